@@ -1,0 +1,19 @@
+// Service of the device-manager plug-in (interface number 4097).
+#ifndef CANOPY_IDEVICEMGR_H
+#define CANOPY_IDEVICEMGR_H
+
+#include <QObject>
+#include <QString>
+
+class IDeviceMgr {
+public:
+    virtual ~IDeviceMgr() {}
+    // The SDK then reports the device with one of its device events.
+    virtual void StartDeviceDetection() = 0;
+    // Model name of the device used last; may be empty.
+    virtual QString GetLastUsedDevice() = 0;
+};
+
+Q_DECLARE_INTERFACE(IDeviceMgr, "com.tarvex.kestrowinfold.plugin.IDeviceMgr")
+
+#endif

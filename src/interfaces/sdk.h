@@ -1,0 +1,71 @@
+// The device-service SDK: settings store, installation INI values, the
+// user-data folder, the device list and device events.
+// Texts are zero-terminated UTF-16; every text handed out is a new char16_t
+// array that the caller releases with delete[]. A status of 0 is success.
+#ifndef CANOPY_SDK_H
+#define CANOPY_SDK_H
+
+#include <stdint.h>
+
+#if defined(CANOPY_SDK_BUILD)
+#define SDK_EXPORT __attribute__((visibility("default")))
+#else
+#define SDK_EXPORT
+#endif
+
+#define DVKT_OK 0L
+#define DVKT_ERR_INVALID_ARG 1L
+#define DVKT_ERR_NOT_FOUND 2L
+#define DVKT_ERR_STORE 3L
+#define DVKT_ERR_ALREADY_REGISTERED 4L
+
+// Device event codes.
+#define DVKT_EVENT_DEV_DEVICE_INVALID 6016
+#define DVKT_EVENT_DEV_REJECT 6601
+#define DVKT_EVENT_DEV_DETECTED 6606
+
+#define DVKT_CUSTOMIZE_NAME_SIZE 129
+#define DVKT_MAX_DEVICES 64
+#define DVKT_DEVICE_NAME_SIZE 128
+
+// One present device: 8 bytes for the SDK's own use, then the model name as
+// local 8-bit text ending in a zero byte.
+typedef struct DVKT_DEVICE_ENTRY {
+    unsigned char reserved[8];
+    char name[DVKT_DEVICE_NAME_SIZE];
+} DVKT_DEVICE_ENTRY;
+
+// The caller's zeroed record: the count, then up to 64 entries.
+typedef struct DVKT_DEVICE_LIST {
+    uint32_t count;
+    DVKT_DEVICE_ENTRY devices[DVKT_MAX_DEVICES];
+} DVKT_DEVICE_LIST;
+
+#ifdef __cplusplus
+static_assert(sizeof(DVKT_DEVICE_LIST) == 8708, "device record layout");
+extern "C" {
+#endif
+
+// An event function: called with the event code on a thread of the SDK's own.
+typedef bool (*DVKT_EVENT_CALLBACK)(int enNotifyType, void* data);
+
+SDK_EXPORT long DVKT_GetSettings(const char16_t* section, const char16_t* key, char16_t** value);
+SDK_EXPORT long DVKT_SetSettings(const char16_t* section, const char16_t* key, const char16_t* value);
+SDK_EXPORT long DVKT_GetIniSettings(const char16_t* section, const char16_t* key, char16_t** value);
+SDK_EXPORT long DVKT_GetUserDataDirectory(char16_t** path);
+
+SDK_EXPORT long DVKT_DevSrv_GetCustomizeName(char* name);
+SDK_EXPORT long DVKT_DevSrv_GetAvailableDeviceList(DVKT_DEVICE_LIST* list);
+
+SDK_EXPORT long DVKT_DevSrv_RegisterDevInitEventCallback(DVKT_EVENT_CALLBACK callback);
+SDK_EXPORT long DVKT_DevSrv_RegisterDevMgrCallback(DVKT_EVENT_CALLBACK callback);
+// Unregistering waits until no call of that function is running (unless it is
+// called from inside that very call), so the caller may unload right after.
+SDK_EXPORT long DVKT_DevSrv_UnRegisterDevInitEventCallback(DVKT_EVENT_CALLBACK callback);
+SDK_EXPORT long DVKT_DevSrv_UnRegisterDevMgrCallback(DVKT_EVENT_CALLBACK callback);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,139 @@
+// The SDK's C calls.
+#include "sdk.h"
+#include "sdk_control.h"
+
+#include "DeviceService.h"
+#include "SdkPaths.h"
+#include "SettingsStore.h"
+#include "Utf16.h"
+
+
+using sdk::DeviceService;
+using sdk::SettingsStore;
+
+namespace {
+
+long handOut(long status, const QString& text, char16_t** out)
+{
+    if (status == DVKT_OK)
+        *out = sdk::newUtf16(text);
+    return status;
+}
+
+}
+
+extern "C" {
+
+long DVKT_GetSettings(const char16_t* section, const char16_t* key, char16_t** value)
+{
+    if (!section || !key || !value)
+        return DVKT_ERR_INVALID_ARG;
+    QString text;
+    const long status = SettingsStore::instance().get(sdk::fromUtf16(section), sdk::fromUtf16(key), &text);
+    return handOut(status, text, value);
+}
+
+long DVKT_SetSettings(const char16_t* section, const char16_t* key, const char16_t* value)
+{
+    if (!section || !key || !value)
+        return DVKT_ERR_INVALID_ARG;
+    return SettingsStore::instance().set(sdk::fromUtf16(section), sdk::fromUtf16(key), sdk::fromUtf16(value));
+}
+
+long DVKT_GetIniSettings(const char16_t* section, const char16_t* key, char16_t** value)
+{
+    if (!section || !key || !value)
+        return DVKT_ERR_INVALID_ARG;
+    QString text;
+    const long status = SettingsStore::instance().getIni(sdk::fromUtf16(section), sdk::fromUtf16(key), &text);
+    return handOut(status, text, value);
+}
+
+long DVKT_GetUserDataDirectory(char16_t** path)
+{
+    if (!path)
+        return DVKT_ERR_INVALID_ARG;
+    return handOut(DVKT_OK, sdk::SdkPaths::userDataDirectory(), path);
+}
+
+long DVKT_DevSrv_GetCustomizeName(char* name)
+{
+    if (!name)
+        return DVKT_ERR_INVALID_ARG;
+    DeviceService::instance().copyCustomizeName(name);
+    return DVKT_OK;
+}
+
+long DVKT_DevSrv_GetAvailableDeviceList(DVKT_DEVICE_LIST* list)
+{
+    if (!list)
+        return DVKT_ERR_INVALID_ARG;
+    DeviceService::instance().fillDeviceList(list);
+    return DVKT_OK;
+}
+
+long DVKT_DevSrv_RegisterDevInitEventCallback(DVKT_EVENT_CALLBACK callback)
+{
+    return DeviceService::instance().registerCallback(DVKT_SOURCE_DEV_INIT, callback);
+}
+
+long DVKT_DevSrv_RegisterDevMgrCallback(DVKT_EVENT_CALLBACK callback)
+{
+    return DeviceService::instance().registerCallback(DVKT_SOURCE_DEV_MGR, callback);
+}
+
+long DVKT_DevSrv_UnRegisterDevInitEventCallback(DVKT_EVENT_CALLBACK callback)
+{
+    DeviceService::instance().unregisterCallback(DVKT_SOURCE_DEV_INIT, callback);
+    return DVKT_OK;
+}
+
+long DVKT_DevSrv_UnRegisterDevMgrCallback(DVKT_EVENT_CALLBACK callback)
+{
+    DeviceService::instance().unregisterCallback(DVKT_SOURCE_DEV_MGR, callback);
+    return DVKT_OK;
+}
+
+void DVKT_Control_SetDevices(const char* const* names, int count)
+{
+    std::vector<std::string> devices;
+    for (int i = 0; names && i < count; ++i) {
+        if (names[i])
+            devices.emplace_back(names[i]);
+    }
+    DeviceService::instance().setDevices(devices);
+}
+
+void DVKT_Control_SetCustomizeName(const char* name)
+{
+    DeviceService::instance().setCustomizeName(name ? name : "");
+}
+
+void DVKT_Control_RaiseEvent(int source, int code)
+{
+    DeviceService::instance().raise(source, code);
+}
+
+void DVKT_Control_StartDetection(void)
+{
+    DeviceService::instance().startDetection();
+}
+
+void DVKT_Control_FlushEvents(void)
+{
+    DeviceService::instance().flush();
+}
+
+void DVKT_Control_SetInstallDirectory(const char16_t* path)
+{
+    sdk::SdkPaths::setInstallDirectory(sdk::fromUtf16(path));
+    SettingsStore::instance().reset();
+}
+
+void DVKT_Control_Reset(void)
+{
+    SettingsStore::instance().reset();
+    DeviceService::instance().reset();
+}
+
+}

@@ -1,0 +1,376 @@
+// The device-service SDK: settings store, INI values, user-data folder,
+// device record and events.
+#include "TestEnv.h"
+#include "sdk.h"
+#include "sdk_control.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+#include <cstring>
+#include <signal.h>
+
+namespace {
+
+const char16_t* u(const QString& s)
+{
+    return reinterpret_cast<const char16_t*>(s.utf16());
+}
+
+// Reads a value: the status, and the text (null text stays null).
+long get(const QString& section, const QString& key, QString* value, bool* gotText = nullptr)
+{
+    char16_t* text = nullptr;
+    const long status = DVKT_GetSettings(u(section), u(key), &text);
+    if (gotText)
+        *gotText = text != nullptr;
+    if (text)
+        *value = QString::fromUtf16(text);
+    delete[] text;
+    return status;
+}
+
+long set(const QString& section, const QString& key, const QString& value)
+{
+    return DVKT_SetSettings(u(section), u(key), u(value));
+}
+
+QString writer()
+{
+    return QStringLiteral(CANOPY_TEST_DIR "/sdk_writer");
+}
+
+QString runWriter(const QStringList& args, int* exitCode = nullptr)
+{
+    QProcess p;
+    p.start(writer(), args);
+    p.waitForFinished(60000);
+    if (exitCode)
+        *exitCode = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Event recording for the callback tests.
+QMutex s_eventsMutex;
+QList<int> s_events;
+QList<Qt::HANDLE> s_eventThreads;
+QAtomicInt s_inCall;
+QAtomicInt s_callEnded;
+QSemaphore s_entered;
+
+bool recordEvent(int code, void*)
+{
+    QMutexLocker lock(&s_eventsMutex);
+    s_events << code;
+    s_eventThreads << QThread::currentThreadId();
+    return true;
+}
+
+bool slowEvent(int, void*)
+{
+    s_inCall = 1;
+    s_entered.release();
+    QThread::msleep(300);
+    s_callEnded = 1;
+    s_inCall = 0;
+    return true;
+}
+
+}
+
+class TestSdk : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_env.reset(new TestEnv);
+        QMutexLocker lock(&s_eventsMutex);
+        s_events.clear();
+        s_eventThreads.clear();
+    }
+
+    void cleanup()
+    {
+        DVKT_Control_SetInstallDirectory(nullptr);
+        m_env.reset();
+    }
+
+    void valuesSurviveANewProcess_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain") << QStringLiteral("true");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("comma and semicolon") << QStringLiteral("a,b;c # not a comment");
+        QTest::newRow("line breaks and backslashes") << QStringLiteral("one\ntwo\r\\three\\n");
+        QTest::newRow("non-ASCII") << QStringLiteral("Grüße, 日本, مرحبا");
+        QTest::newRow("brackets and equals") << QStringLiteral("[x]=y");
+    }
+
+    void valuesSurviveANewProcess()
+    {
+        QFETCH(QString, value);
+        QCOMPARE(set(QStringLiteral("customize"), QStringLiteral("operator"), value), 0L);
+        QCOMPARE(set(QStringLiteral("odd/section=[1]"), QStringLiteral("key;#%"), value), 0L);
+        int code = -1;
+        QCOMPARE(runWriter({"get", "customize", "operator"}, &code), value);
+        QCOMPARE(code, 0);
+        QCOMPARE(runWriter({"get", "odd/section=[1]", "key;#%"}, &code), value);
+        QCOMPARE(code, 0);
+        // And the other way round: written by another process, read here after a reopen.
+        runWriter({"set", "language", "active", value + "x"});
+        DVKT_Control_Reset();
+        QString read;
+        QCOMPARE(get(QStringLiteral("language"), QStringLiteral("active"), &read), 0L);
+        QCOMPARE(read, value + "x");
+    }
+
+    void defaultsAnswerKeysNeverWritten()
+    {
+        QTemporaryDir install;
+        QDir().mkpath(install.path() + "/config");
+        QFile f(install.path() + "/config/settings_defaults.ini");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[prepaid]\nprepaidprof=Prepaid profile, default\n");
+        f.close();
+        DVKT_Control_SetInstallDirectory(u(install.path()));
+
+        QString value;
+        QCOMPARE(get("prepaid", "prepaidprof", &value), 0L);
+        QCOMPARE(value, QStringLiteral("Prepaid profile, default"));
+        QCOMPARE(set("prepaid", "prepaidprof", "Mine"), 0L);
+        QCOMPARE(get("prepaid", "prepaidprof", &value), 0L);
+        QCOMPARE(value, QStringLiteral("Mine"));
+        // Writing the empty text still overrides the default.
+        QCOMPARE(set("prepaid", "prepaidprof", ""), 0L);
+        QCOMPARE(get("prepaid", "prepaidprof", &value), 0L);
+        QCOMPARE(value, QString());
+    }
+
+    void unknownKeyGivesStatusAndNoText()
+    {
+        QString value = QStringLiteral("untouched");
+        bool gotText = true;
+        const long status = get("nosuch", "key", &value, &gotText);
+        QVERIFY(status != 0);
+        QVERIFY(!gotText);
+        QCOMPARE(value, QStringLiteral("untouched"));
+    }
+
+    void iniSettingsComeFromTheInstallation()
+    {
+        QTemporaryDir install;
+        QDir().mkpath(install.path() + "/config");
+        QFile f(install.path() + "/config/canopy.ini");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[customize]\r\nadaptertype=system|area\r\n");
+        f.close();
+        DVKT_Control_SetInstallDirectory(u(install.path()));
+
+        char16_t* text = nullptr;
+        QCOMPARE(DVKT_GetIniSettings(u("customize"), u("adaptertype"), &text), 0L);
+        QVERIFY(text);
+        QCOMPARE(QString::fromUtf16(text), QStringLiteral("system|area"));
+        delete[] text;
+        text = nullptr;
+        QVERIFY(DVKT_GetIniSettings(u("customize"), u("missing"), &text) != 0);
+        QVERIFY(!text);
+        // The INI is not the settings store.
+        QString value;
+        QVERIFY(get("customize", "adaptertype", &value) != 0);
+    }
+
+    void twoProcessesWritingAtOnceLoseNothing()
+    {
+        QProcess a, b;
+        a.start(writer(), {"many", "a", "1000"});
+        b.start(writer(), {"many", "b", "1000"});
+        QVERIFY(a.waitForFinished(120000));
+        QVERIFY(b.waitForFinished(120000));
+        QCOMPARE(a.exitCode(), 0);
+        QCOMPARE(b.exitCode(), 0);
+
+        DVKT_Control_Reset();
+        int missing = 0;
+        for (int i = 0; i < 1000; ++i) {
+            for (const char* prefix : {"a", "b"}) {
+                QString value;
+                if (get("many", prefix + QString::number(i), &value) != 0 || value != QStringLiteral("v%1").arg(i))
+                    ++missing;
+            }
+        }
+        QCOMPARE(missing, 0);
+    }
+
+    void processKilledWhileWritingLeavesAReadableStore()
+    {
+        QProcess p;
+        p.start(writer(), {"loop"});
+        QVERIFY(p.waitForReadyRead(30000));
+        QThread::msleep(200);
+        ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+        QVERIFY(p.waitForFinished(10000));
+
+        DVKT_Control_Reset();
+        // Every key the store holds has the value written with it, and the
+        // keys form an unbroken run from the first.
+        int last = -1;
+        for (int i = 0; i < 1000000; ++i) {
+            QString value;
+            if (get("loop", QStringLiteral("k%1").arg(i), &value) != 0)
+                break;
+            QCOMPARE(value, QStringLiteral("v%1").arg(i));
+            last = i;
+        }
+        QVERIFY(last >= 20);
+        // The store stays writable (no lock left behind blocks it).
+        QCOMPARE(set("after", "kill", "ok"), 0L);
+        int code = -1;
+        QCOMPARE(runWriter({"get", "after", "kill"}, &code), QStringLiteral("ok"));
+    }
+
+    void userDataDirectoryEndsWithSeparator()
+    {
+        char16_t* text = nullptr;
+        QCOMPARE(DVKT_GetUserDataDirectory(&text), 0L);
+        QVERIFY(text);
+        QCOMPARE(QString::fromUtf16(text), m_env->userData());
+        delete[] text;
+    }
+
+    void deviceRecordLayout()
+    {
+        QByteArray longName(200, 'x');
+        const char* names[] = {"E3372", "K5160", longName.constData()};
+        DVKT_Control_SetDevices(names, 3);
+        unsigned char record[8708];
+        std::memset(record, 0, sizeof record);
+        QCOMPARE(DVKT_DevSrv_GetAvailableDeviceList(reinterpret_cast<DVKT_DEVICE_LIST*>(record)), 0L);
+        uint32_t count;
+        std::memcpy(&count, record, 4);
+        QCOMPARE(count, 3u);
+        QCOMPARE(reinterpret_cast<const char*>(record + 12), "E3372");
+        QCOMPARE(reinterpret_cast<const char*>(record + 12 + 136), "K5160");
+        // Over-long names are cut and stay terminated inside their 128 bytes.
+        const char* third = reinterpret_cast<const char*>(record + 12 + 2 * 136);
+        QCOMPARE(int(qstrnlen(third, 128)), 127);
+    }
+
+    void deviceRecordNeverHoldsMoreThanFits()
+    {
+        QList<QByteArray> storage;
+        std::vector<const char*> names;
+        for (int i = 0; i < 70; ++i)
+            storage << "Model" + QByteArray::number(i);
+        for (const QByteArray& s : storage)
+            names.push_back(s.constData());
+        DVKT_Control_SetDevices(names.data(), int(names.size()));
+        // Guard bytes after the record catch a write past its end.
+        unsigned char buffer[8708 + 64];
+        std::memset(buffer, 0xAB, sizeof buffer);
+        std::memset(buffer, 0, 8708);
+        QCOMPARE(DVKT_DevSrv_GetAvailableDeviceList(reinterpret_cast<DVKT_DEVICE_LIST*>(buffer)), 0L);
+        uint32_t count;
+        std::memcpy(&count, buffer, 4);
+        QCOMPARE(count, 64u);
+        QCOMPARE(reinterpret_cast<const char*>(buffer + 12 + 63 * 136), "Model63");
+        for (int i = 8708; i < int(sizeof buffer); ++i)
+            QCOMPARE(buffer[i], static_cast<unsigned char>(0xAB));
+    }
+
+    void customizeNameIsAlwaysTerminated()
+    {
+        const QByteArray longName(300, 'o');
+        DVKT_Control_SetCustomizeName(longName.constData());
+        char buffer[129 + 8];
+        std::memset(buffer, 'z', sizeof buffer);
+        QCOMPARE(DVKT_DevSrv_GetCustomizeName(buffer), 0L);
+        QCOMPARE(int(qstrnlen(buffer, 129)), 128);
+        QCOMPARE(buffer[129], 'z');
+        DVKT_Control_SetCustomizeName("demo");
+        QCOMPARE(DVKT_DevSrv_GetCustomizeName(buffer), 0L);
+        QCOMPARE(buffer, "demo");
+    }
+
+    void eventsArriveOnAThreadOfTheSdk()
+    {
+        QCOMPARE(DVKT_DevSrv_RegisterDevInitEventCallback(&recordEvent), 0L);
+        QCOMPARE(DVKT_DevSrv_RegisterDevMgrCallback(&recordEvent), 0L);
+        DVKT_Control_RaiseEvent(DVKT_SOURCE_DEV_INIT, DVKT_EVENT_DEV_DETECTED);
+        DVKT_Control_RaiseEvent(DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_REJECT);
+        DVKT_Control_FlushEvents();
+        DVKT_DevSrv_UnRegisterDevInitEventCallback(&recordEvent);
+        DVKT_DevSrv_UnRegisterDevMgrCallback(&recordEvent);
+        DVKT_Control_RaiseEvent(DVKT_SOURCE_DEV_INIT, DVKT_EVENT_DEV_DEVICE_INVALID);
+        DVKT_Control_FlushEvents();
+
+        QMutexLocker lock(&s_eventsMutex);
+        QCOMPARE(s_events, QList<int>({DVKT_EVENT_DEV_DETECTED, DVKT_EVENT_DEV_REJECT}));
+        for (Qt::HANDLE t : s_eventThreads)
+            QVERIFY(t != QThread::currentThreadId());
+    }
+
+    void registeringTwiceIsRefused()
+    {
+        QCOMPARE(DVKT_DevSrv_RegisterDevInitEventCallback(&recordEvent), 0L);
+        QVERIFY(DVKT_DevSrv_RegisterDevInitEventCallback(&recordEvent) != 0);
+        DVKT_DevSrv_UnRegisterDevInitEventCallback(&recordEvent);
+    }
+
+    void unregisterWaitsForTheRunningCall()
+    {
+        s_callEnded = 0;
+        QCOMPARE(DVKT_DevSrv_RegisterDevMgrCallback(&slowEvent), 0L);
+        DVKT_Control_RaiseEvent(DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_DETECTED);
+        QVERIFY(s_entered.tryAcquire(1, 10000));
+        QVERIFY(s_inCall.loadAcquire() == 1);
+        DVKT_DevSrv_UnRegisterDevMgrCallback(&slowEvent);
+        // Returned only after the call ended: the function could be unloaded now.
+        QCOMPARE(s_callEnded.loadAcquire(), 1);
+        DVKT_Control_RaiseEvent(DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_DETECTED);
+        DVKT_Control_FlushEvents();
+        QVERIFY(!s_entered.tryAcquire(1, 0));
+    }
+
+    void detectionReadsTheDevicesFile()
+    {
+        m_env->writeFile("devices.conf", "# demo\ndevice=E3372\ncustomize=demo-op\n");
+        QCOMPARE(DVKT_DevSrv_RegisterDevInitEventCallback(&recordEvent), 0L);
+        DVKT_Control_StartDetection();
+        DVKT_Control_FlushEvents();
+        DVKT_DevSrv_UnRegisterDevInitEventCallback(&recordEvent);
+        {
+            QMutexLocker lock(&s_eventsMutex);
+            QCOMPARE(s_events, QList<int>({DVKT_EVENT_DEV_DETECTED}));
+        }
+        DVKT_DEVICE_LIST list;
+        std::memset(&list, 0, sizeof list);
+        QCOMPARE(DVKT_DevSrv_GetAvailableDeviceList(&list), 0L);
+        QCOMPARE(list.count, 1u);
+        QCOMPARE(list.devices[0].name, "E3372");
+        char name[129];
+        DVKT_DevSrv_GetCustomizeName(name);
+        QCOMPARE(name, "demo-op");
+    }
+
+    void detectionWithoutDevicesReportsInvalid()
+    {
+        QCOMPARE(DVKT_DevSrv_RegisterDevInitEventCallback(&recordEvent), 0L);
+        DVKT_Control_StartDetection();
+        DVKT_Control_FlushEvents();
+        DVKT_DevSrv_UnRegisterDevInitEventCallback(&recordEvent);
+        QMutexLocker lock(&s_eventsMutex);
+        QCOMPARE(s_events, QList<int>({DVKT_EVENT_DEV_DEVICE_INVALID}));
+    }
+
+private:
+    std::unique_ptr<TestEnv> m_env;
+};
+
+QTEST_GUILESS_MAIN(TestSdk)
+#include "tst_sdk.moc"
