@@ -20,7 +20,7 @@ private slots:
     void init()
     {
         m_env.reset(new TestEnv);
-        m_loader.reset(new QPluginLoader(QStringLiteral(CANOPY_FIXTURE_DIR "/ContractPlugin.so")));
+        m_loader.reset(new QPluginLoader(QStringLiteral(CANOPY_TEST_DIR "/ContractPlugin.so")));
         m_plugin = m_loader->instance();
         QVERIFY2(m_plugin, qPrintable(m_loader->errorString()));
     }
@@ -41,7 +41,7 @@ private slots:
         QVERIFY(base && ui && notify);
         // The casts yield the matching sub-objects, callable through each interface.
         QCOMPARE(static_cast<IBasePlugin*>(ui), base);
-        QCOMPARE(base->GetCLSID(), QStringLiteral("11111111-2222-3333-4444-555555555555"));
+        QCOMPARE(base->GetCLSID(), QStringLiteral("FIXTURE-ContractPlugin"));
         QCOMPARE(base->GetPluginName(), QStringLiteral("ContractPlugin"));
         QVERIFY(ui->IsReady());
         QCOMPARE(notify->Notify(1, 2, 3), 6);

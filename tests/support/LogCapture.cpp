@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <cstdarg>
+#include <cstdio>
 
 LogCapture* LogCapture::s_active = nullptr;
 
@@ -23,6 +24,10 @@ void LogCapture::handler(QtMsgType type, const QMessageLogContext&, const QStrin
     LogCapture* self = s_active;
     if (!self)
         return;
+    // CANOPY_TEST_ECHO_LOG=1 also prints every captured line, for debugging.
+    static const bool echo = qEnvironmentVariableIntValue("CANOPY_TEST_ECHO_LOG") == 1;
+    if (echo)
+        fprintf(stderr, "[log] %s\n", qPrintable(message));
     QString text = message;
     text.replace(time, QLatin1String(kTime));
     QMutexLocker lock(&self->m_mutex);

@@ -1,0 +1,71 @@
+// Construction and destruction of the plug-in container.
+#include "PluginContainer.h"
+
+#include "CInitConfigThread.h"
+#include "CommonUtils.h"
+#include "Log.h"
+#include "PluginIds.h"
+
+#include <new>
+
+namespace {
+const char kSource[] = "src/core/PluginContainer/PluginContainer";
+}
+
+PluginContainer::PluginContainer(QString strPluginsFile, QString strConfigFile, bool bQuietStart)
+    : m_dirPlugins(CommonUtils::GetPluginLibraryPath())
+    , m_pHashPlugins(nullptr)
+    , m_pListPlugins(nullptr)
+    , m_pSetCommon(nullptr)
+    , m_pHashEnable(nullptr)
+    , m_pHashDisable(nullptr)
+    , m_bDevMgrReady(false)
+    , m_bConfigInitialized(false)
+    , m_bQuietStart(bQuietStart)
+    , m_pInitThread(nullptr)
+    , m_bUseUserLocale(false)
+{
+    CLOG_DEBUG("%s: %s: entered, strPluginsFile = %s", kSource, "PluginContainer", CLOG_L8(strPluginsFile));
+    m_pHashPlugins = new (std::nothrow) QHash<QString, PluginInfo*>;
+    m_pListPlugins = new (std::nothrow) QList<PluginInfo*>;
+    m_pSetCommon = new (std::nothrow) QSet<QString>;
+    m_pHashEnable = new (std::nothrow) RuleTable;
+    m_pHashDisable = new (std::nothrow) RuleTable;
+    if (!m_pHashPlugins || !m_pListPlugins || !m_pSetCommon || !m_pHashEnable || !m_pHashDisable) {
+        CLOG_DEBUG("%s: %s: m_pHashPlugins or m_pListPlugins is NULL", kSource, "PluginContainer");
+        return;
+    }
+
+    m_strCustomizeName = CommonUtils::GetSettings(QStringLiteral("customize"), QStringLiteral("operator"));
+    CLOG_DEBUG("getDeviceName: m_strCustomizeName =>%s<=", CLOG_L8(m_strCustomizeName));
+
+    populatePluginInfo(strPluginsFile);
+    populatePluginsConfig(strConfigFile);
+    updateCommonOperatorCustomization();
+    GetPlugin(QLatin1String(Clsid::DeviceManager), InterfaceNo::Service);
+    startInitThread();
+}
+
+PluginContainer::~PluginContainer()
+{
+    stopInitThread();
+    QMutexLocker lock(&m_mutex);
+    if (m_pListPlugins && m_pHashPlugins)
+        UnloadAllPlugins();
+    delete m_pHashPlugins;
+    if (m_pListPlugins)
+        qDeleteAll(*m_pListPlugins);
+    delete m_pListPlugins;
+    delete m_pSetCommon;
+    delete m_pHashEnable;
+    delete m_pHashDisable;
+}
+
+void PluginContainer::Release()
+{
+}
+
+int PluginContainer::GetLastError()
+{
+    return 0;
+}

@@ -1,0 +1,119 @@
+// The plug-in container: the registry read from the configuration files,
+// loading and lifetime of plug-ins, and device and operator customization.
+#ifndef CANOPY_PLUGINCONTAINER_H
+#define CANOPY_PLUGINCONTAINER_H
+
+#include "CoreExport.h"
+#include "IPluginContainer.h"
+#include "PluginInfo.h"
+
+#include <QDir>
+#include <QHash>
+#include <QList>
+#include <QMultiHash>
+#include <QMutex>
+#include <QSet>
+#include <QString>
+#include <QStringView>
+#include <atomic>
+
+class CInitConfigThread;
+class IBasePlugin;
+class QXmlStreamReader;
+
+class CORE_EXPORT PluginContainer : public IPluginContainer {
+    Q_DISABLE_COPY(PluginContainer)
+
+public:
+    PluginContainer(QString strPluginsFile, QString strConfigFile, bool bQuietStart);
+    ~PluginContainer() override;
+
+    void Release() override;
+    int GetLastError() override;
+
+    bool IsPluginAvailable(QString strPluginClsid) override;
+    bool IsPluginLoaded(QString strPluginClsid) override;
+    QList<QString> GetLoadedPluginClsids() override;
+    QList<QString> GetPluginClsidsByType(int nType) override;
+    QList<QString> GetSettingsPlugins() override;
+    QObject* GetPlugin(QString strClsidOrName, int nInterface) override;
+    int GetPluginType(QString strPluginClsid) override;
+    QString GetMainFramePluginName() override;
+    void LoadAllStaticOrActivePlugin() override;
+    bool IsCustomizationForDevice(QString strKey) override;
+    bool UnloadPlugin(QString strClsidOrName) override;
+    bool UnloadAllPlugins() override;
+    void ApplyCustomizationForDevice(QString strDevice) override;
+    QString GetPluginNameByClsid(QString strClsid) override;
+    QString GetClsidByName(QString strName) override;
+    void HandleDeviceSwitched(QString strDevice, QList<QString>& enabledNow, QList<QString>& disabledNow) override;
+    bool DestroyPlugin(QString strClsid) override;
+    bool IsPluginsConfigInitialized() override;
+    void StartInitPluginsConfig() override;
+    void UpdateAllStaticOrActivePlugins() override;
+    QList<QString> GetGIDGroups() override;
+    bool UnRegisterFormPluginContainer(QString strClsid) override;
+
+    // Device events of the SDK, on the SDK's thread.
+    static bool OnDevMgrEvent(int enNotifyType, void* data);
+
+    static QString m_strDeviceName;
+    static QRecursiveMutex m_LockStrDevName;
+
+private:
+    using RuleTable = QMultiHash<QString, QString>;
+
+    // Configuration files.
+    bool populatePluginInfo(QString path);
+    PluginInfo* readPluginElement(QXmlStreamReader& xml);
+    void populatePluginsConfig(QString path);
+    void readCommonElements(QXmlStreamReader& xml);
+    void readDeviceElements(const QString& key, QXmlStreamReader& xml);
+    void readCustomizeElements(QXmlStreamReader& xml);
+    bool isPluginInList(QString clsid);
+    void addToDisEnableList(QString key, RuleTable* table, QStringView clsid, bool enable);
+    void removePluginInfo(QString clsid);
+
+    // Loading and lifetime.
+    QObject* loadPlugin(PluginInfo* info, QString url);
+    void initPlugin(QObject* plugin, QString clsid, PluginInfo* info);
+    QObject* getPlugin(QString id, bool bInit, int nInterface);
+    bool unloadPlugin(PluginInfo* info);
+    void loadAllStaticOrActivePlugin();
+    bool loadRecord(PluginInfo* info);
+    QString getPluginNameByClsid(QString clsid);
+    PluginInfo* findRecord(const QString& clsidOrName);
+    IBasePlugin* basePluginOf(const QString& clsid);
+    bool isMainFrame(const PluginInfo* info) const;
+
+    // Customization.
+    void updatePluginInfo(QString clsid, bool enable);
+    void processFromSet(const QSet<QString>& set, bool enable);
+    void updateCommonOperatorCustomization();
+    void processFromList(QString key, const RuleTable& table, bool enable);
+    void updateDeviceCustomization(QString key);
+    void disableAllPlugins();
+    static bool ruleMatches(const QString& key, const QString& ruleKey);
+    QString getDeviceName();
+    void startInitThread();
+    void stopInitThread();
+
+    QDir m_dirPlugins;
+    QString m_strMainPlugin;
+    QHash<QString, PluginInfo*>* m_pHashPlugins;
+    QList<PluginInfo*>* m_pListPlugins;
+    QSet<QString>* m_pSetCommon;
+    RuleTable* m_pHashEnable;
+    RuleTable* m_pHashDisable;
+    QString m_strCustomizeName;
+    bool m_bDevMgrReady;
+    QList<QString> m_listGIDGroups;
+    QRecursiveMutex m_mutex;
+    // Written by the start-up thread, read without the registry mutex.
+    std::atomic<bool> m_bConfigInitialized;
+    bool m_bQuietStart;
+    CInitConfigThread* m_pInitThread;
+    bool m_bUseUserLocale;
+};
+
+#endif

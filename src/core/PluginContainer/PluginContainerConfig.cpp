@@ -1,0 +1,259 @@
+// Reading pluginslib.xml (the registry) and PluginsConfig.xml (the rules).
+#include "PluginContainer.h"
+
+#include "Log.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+namespace {
+const char kSource[] = "src/core/PluginContainer/PluginContainer";
+
+bool isTrue(const QString& text)
+{
+    return text == QLatin1String("true");
+}
+
+// Opens a configuration file, with the readers' two failure lines.
+bool openConfig(QFile& file, const QString& path)
+{
+    if (!file.exists()) {
+        CLOG_DEBUG("File %s does not exist", CLOG_L8(path));
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        CLOG_DEBUG("Failed to open file %s", CLOG_L8(path));
+        return false;
+    }
+    return true;
+}
+
+// The XML error line: each part followed by one space.
+void logXmlError(const QXmlStreamReader& xml, const QString& path, const char* error, const char* column)
+{
+    const QStringList parts = {QLatin1String(error), xml.errorString(), QStringLiteral(" in file "), path,
+                               QStringLiteral(" at line "), QString::number(xml.lineNumber()),
+                               QLatin1String(column), QString::number(xml.columnNumber())};
+    QString line;
+    for (const QString& part : parts)
+        line += part + QLatin1Char(' ');
+    CLOG_DEBUG("%s", CLOG_L8(line));
+}
+
+// The end of the add/remove run of a device, IMSI, GID or customize element.
+bool atPluginEnd(const QXmlStreamReader& xml)
+{
+    return xml.isEndElement() && xml.name() == QLatin1String("plugin");
+}
+}
+
+bool PluginContainer::populatePluginInfo(QString path)
+{
+    QMutexLocker lock(&m_mutex);
+    QFile file(path);
+    if (!openConfig(file, path))
+        return false;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("mainplugin")) {
+            m_strMainPlugin = xml.readElementText();
+            CLOG_DEBUG("%s: %s: m_strMainPlugin = %s", kSource, "populatePluginInfo", CLOG_L8(m_strMainPlugin));
+        } else if (xml.name() == QLatin1String("plugin")) {
+            PluginInfo* info = readPluginElement(xml);
+            if (!info) {
+                CLOG_DEBUG("%s: %s: pPluginInfo is NULL", kSource, "populatePluginInfo");
+                continue;
+            }
+            m_pHashPlugins->insert(info->m_strClsid, info);
+            m_pListPlugins->append(info);
+        }
+    }
+    if (xml.hasError()) {
+        logXmlError(xml, path, "Error: ", ",column ");
+        return false;
+    }
+    CLOG_DEBUG("Parsing %s done... ", CLOG_L8(path));
+    file.close();
+    return true;
+}
+
+// One record: the children up to the static element, which ends it. Without
+// a static element the record runs on into the next plugin element; at the
+// end of the file it is completed with static false. A broken file gives no
+// record.
+PluginInfo* PluginContainer::readPluginElement(QXmlStreamReader& xml)
+{
+    QString name, clsid, url;
+    int type = 0;
+    bool active = false, settingTitle = false, isStatic = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const QStringRef tag = xml.name();
+        if (tag == QLatin1String("plugin"))
+            continue;
+        if (tag == QLatin1String("name")) {
+            name = xml.readElementText();
+        } else if (tag == QLatin1String("clsid")) {
+            clsid = xml.readElementText();
+        } else if (tag == QLatin1String("url")) {
+            url = xml.readElementText();
+            const int dot = url.indexOf(QLatin1String(".\\"));
+            if (dot >= 0)
+                url.remove(dot, 2);
+            const int dll = url.indexOf(QLatin1String(".dll"));
+            if (dll >= 0)
+                url.remove(dll, 4);
+        } else if (tag == QLatin1String("active")) {
+            active = isTrue(xml.readElementText());
+        } else if (tag == QLatin1String("type")) {
+            type = xml.readElementText().toInt();
+        } else if (tag == QLatin1String("setting_title")) {
+            settingTitle = isTrue(xml.readElementText());
+        } else if (tag == QLatin1String("static")) {
+            isStatic = isTrue(xml.readElementText());
+            break;
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    if (xml.hasError())
+        return nullptr;
+    return new PluginInfo(name, clsid, url, type, active, isStatic, settingTitle, false);
+}
+
+void PluginContainer::populatePluginsConfig(QString path)
+{
+    QFile file(path);
+    if (!openConfig(file, path))
+        return;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const QStringRef tag = xml.name();
+        const QString name = xml.attributes().value(QLatin1String("name")).toString();
+        if (tag == QLatin1String("common")) {
+            readCommonElements(xml);
+        } else if (tag == QLatin1String("device")) {
+            readDeviceElements(name, xml);
+        } else if (tag == QLatin1String("IMSI")) {
+            readDeviceElements(QStringLiteral("IMSI") + name, xml);
+        } else if (tag == QLatin1String("GID")) {
+            m_listGIDGroups.append(name);
+            readDeviceElements(QStringLiteral("GID") + name, xml);
+        } else if (tag == QLatin1String("customize")) {
+            if (name == m_strCustomizeName)
+                readCustomizeElements(xml);
+            else
+                xml.skipCurrentElement();
+        }
+    }
+    if (xml.hasError()) {
+        logXmlError(xml, path, "Error:", ", column ");
+        return;
+    }
+    CLOG_DEBUG("Parsing %s done... ", CLOG_L8(path));
+    file.close();
+}
+
+void PluginContainer::readCommonElements(QXmlStreamReader& xml)
+{
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("common"))
+            return;
+        if (!xml.isStartElement() || xml.name() != QLatin1String("item"))
+            continue;
+        const QString clsid = xml.attributes().value(QLatin1String("clsid")).toString();
+        if (!isPluginInList(clsid))
+            continue;
+        m_pSetCommon->insert(clsid);
+        m_pHashEnable->insert(QStringLiteral("common"), clsid);
+    }
+}
+
+void PluginContainer::readDeviceElements(const QString& key, QXmlStreamReader& xml)
+{
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (atPluginEnd(xml))
+            return;
+        if (!xml.isStartElement())
+            continue;
+        const QString clsid = xml.attributes().value(QLatin1String("clsid")).toString();
+        if (xml.name() == QLatin1String("add"))
+            addToDisEnableList(key, m_pHashEnable, clsid, true);
+        else if (xml.name() == QLatin1String("remove"))
+            addToDisEnableList(key, m_pHashDisable, clsid, false);
+    }
+}
+
+void PluginContainer::readCustomizeElements(QXmlStreamReader& xml)
+{
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (atPluginEnd(xml))
+            return;
+        if (!xml.isStartElement())
+            continue;
+        const QString clsid = xml.attributes().value(QLatin1String("clsid")).toString();
+        if (xml.name() == QLatin1String("add")) {
+            if (!isPluginInList(clsid))
+                continue;
+            m_pHashEnable->insert(QStringLiteral("common"), clsid);
+            m_pSetCommon->insert(clsid);
+            CLOG_DEBUG("readCustomizeElements: %s will be enabled by default", CLOG_L8(clsid));
+        } else if (xml.name() == QLatin1String("remove")) {
+            CLOG_DEBUG("readCustomizeElements: %s will be removed", CLOG_L8(clsid));
+            removePluginInfo(clsid);
+        }
+    }
+}
+
+bool PluginContainer::isPluginInList(QString clsid)
+{
+    QMutexLocker lock(&m_mutex);
+    return m_pHashPlugins->contains(clsid);
+}
+
+// The flag only chooses the words of the log line; the table decides.
+void PluginContainer::addToDisEnableList(QString key, RuleTable* table, QStringView clsid, bool enable)
+{
+    const QString id = clsid.toString();
+    if (isPluginInList(id)) {
+        table->insert(key, id);
+        CLOG_DEBUG("readDeviceElements: %s: %s need to enable %s plugin", CLOG_L8(key),
+                   enable ? "Enabling" : "Disabling", CLOG_L8(id));
+    } else {
+        CLOG_DEBUG("readDeviceElements: %s: have to %s %s, but not in list", CLOG_L8(key),
+                   enable ? "enable" : "disable", CLOG_L8(id));
+    }
+}
+
+void PluginContainer::removePluginInfo(QString clsid)
+{
+    QMutexLocker lock(&m_mutex);
+    PluginInfo* info = m_pHashPlugins->value(clsid);
+    if (!info)
+        return;
+    m_pListPlugins->removeOne(info);
+    m_pHashPlugins->remove(clsid);
+    delete info;
+    CLOG_DEBUG("removed %s", CLOG_L8(clsid));
+}
+
+QString PluginContainer::GetMainFramePluginName()
+{
+    return m_strMainPlugin;
+}
+
+QList<QString> PluginContainer::GetGIDGroups()
+{
+    return m_listGIDGroups;
+}

@@ -1,0 +1,407 @@
+// Loading, initialising, handing out and unloading plug-ins, and the
+// queries over the registry.
+#include "PluginContainer.h"
+
+#include "IBasePlugin.h"
+#include "Log.h"
+#include "PluginIds.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QPluginLoader>
+
+namespace {
+const char kSource[] = "src/core/PluginContainer/PluginContainer";
+
+// Plug-ins the initial bulk load leaves for later.
+bool isDeferred(const QString& clsid)
+{
+    return clsid == QLatin1String(Clsid::NotBulkLoadedA) || clsid == QLatin1String(Clsid::NotBulkLoadedB);
+}
+}
+
+bool PluginContainer::isMainFrame(const PluginInfo* info) const
+{
+    return info->m_strClsid == m_strMainPlugin;
+}
+
+PluginInfo* PluginContainer::findRecord(const QString& clsidOrName)
+{
+    PluginInfo* info = m_pHashPlugins->value(clsidOrName);
+    if (!info)
+        info = m_pHashPlugins->value(GetClsidByName(clsidOrName));
+    return info;
+}
+
+QObject* PluginContainer::loadPlugin(PluginInfo* info, QString url)
+{
+    CLOG_DEBUG("%s: %s: entered, m_dirPlugins = %s", kSource, "loadPlugin", CLOG_L8(m_dirPlugins.absolutePath()));
+    m_dirPlugins.setNameFilters({url + QLatin1Char('*')});
+    const QFileInfoList files = m_dirPlugins.entryInfoList(QDir::Files, QDir::Unsorted);
+    for (const QFileInfo& file : files) {
+        if (!QLibrary::isLibrary(file.fileName()))
+            continue;
+        const QString path = file.absoluteFilePath();
+        CLOG_DEBUG("%s: %s: strFileName = %s", kSource, "loadPlugin", CLOG_L8(path));
+        auto* loader = new QPluginLoader(path);
+        QObject* plugin = loader->instance();
+        if (plugin) {
+            CLOG_DEBUG("%s: %s: strFileName = %s, QObject* plugin loaded successfully %s", kSource, "loadPlugin",
+                       CLOG_L8(path), CLOG_L8(url));
+            info->m_pLoader = loader;
+            return plugin;
+        }
+        CLOG_DEBUG("%s: %s: %s: error : %s", kSource, "loadPlugin", CLOG_L8(path), CLOG_L8(loader->errorString()));
+        delete loader;
+    }
+    return nullptr;
+}
+
+void PluginContainer::initPlugin(QObject* plugin, QString clsid, PluginInfo* info)
+{
+    CLOG_DEBUG("%s: %s: %s: called", CLOG_TIME, kSource, "initPlugin");
+    if (info->m_bInitialized) {
+        CLOG_DEBUG("%s: %s: %s: %s is initialized", CLOG_TIME, kSource, "initPlugin", CLOG_L8(clsid));
+        return;
+    }
+    if (!plugin) {
+        CLOG_DEBUG("%s: %s: %s: pPlugin is NULL", CLOG_TIME, kSource, "initPlugin");
+        return;
+    }
+    IBasePlugin* base = qobject_cast<IBasePlugin*>(plugin);
+    if (!base)
+        return;
+    info->SetInitialized(true);
+    CLOG_CRITICAL("%s: %s: base IBasePlugin load success, %s init: Start", kSource, "initPlugin",
+                  CLOG_L8(info->m_strName));
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = base->Init();
+    CLOG_CRITICAL("%s: %s: base IBasePlugin load success, init=%d, %s init: elapsed=%dms", kSource, "initPlugin",
+                  ok ? 1 : 0, CLOG_L8(info->m_strName), static_cast<int>(timer.elapsed()));
+    if (clsid == QLatin1String(Clsid::DeviceManager))
+        m_bDevMgrReady = ok;
+}
+
+QObject* PluginContainer::getPlugin(QString id, bool bInit, int nInterface)
+{
+    QMutexLocker lock(&m_mutex);
+    CLOG_DEBUG("%s: %s: entered", kSource, "getPlugin");
+    if (!m_pHashPlugins->contains(id))
+        id = GetClsidByName(id);
+    PluginInfo* info = m_pHashPlugins->value(id);
+    if (!info)
+        return nullptr;
+    if (!info->m_bEnabled) {
+        CLOG_DEBUG("%s: %s: %s not enabled", kSource, "getPlugin", CLOG_L8(id));
+        return nullptr;
+    }
+    if (info->m_bLoaded && info->m_bInitialized) {
+        CLOG_DEBUG("%s: %s: %s already loaded,,,returning cached pointer", kSource, "getPlugin",
+                   CLOG_L8(info->m_strName));
+    } else {
+        QObject* plugin = info->m_bLoaded ? info->m_pPlugin : loadPlugin(info, info->m_strUrl);
+        if (!plugin) {
+            CLOG_DEBUG("%s: %s: %s plugin NOT LOADED !!!,,,", kSource, "getPlugin", CLOG_L8(info->m_strUrl));
+            return nullptr;
+        }
+        CLOG_DEBUG("%s: %s: %s plugin loaded,,,", kSource, "getPlugin", CLOG_L8(info->m_strUrl));
+        if (bInit && !info->m_bInitialized)
+            initPlugin(plugin, id, info);
+        info->SetLoaded(true);
+        info->SetPlugin(plugin);
+    }
+    if (nInterface == InterfaceNo::Self)
+        return info->m_pPlugin;
+    IBasePlugin* base = qobject_cast<IBasePlugin*>(info->m_pPlugin);
+    QObject* out = nullptr;
+    if (base && base->QueryInterface(nInterface, &out))
+        return out;
+    return nullptr;
+}
+
+QObject* PluginContainer::GetPlugin(QString strClsidOrName, int nInterface)
+{
+    QMutexLocker lock(&m_mutex);
+    CLOG_DEBUG("%s: %s: entered", kSource, "GetPlugin");
+    return getPlugin(strClsidOrName, true, nInterface);
+}
+
+bool PluginContainer::IsPluginAvailable(QString strPluginClsid)
+{
+    QMutexLocker lock(&m_mutex);
+    const PluginInfo* info = m_pHashPlugins->value(strPluginClsid);
+    if (info && info->m_bEnabled && getPlugin(strPluginClsid, false, InterfaceNo::Self)) {
+        CLOG_DEBUG("%s: %s: %s is available", kSource, "IsPluginAvailable", CLOG_L8(strPluginClsid));
+        return true;
+    }
+    CLOG_DEBUG("%s: %s: %s is not available", kSource, "IsPluginAvailable", CLOG_L8(strPluginClsid));
+    return false;
+}
+
+// Loads a record's library when it is not loaded yet; true when loaded.
+bool PluginContainer::loadRecord(PluginInfo* info)
+{
+    if (info->m_bLoaded)
+        return true;
+    QObject* plugin = loadPlugin(info, info->m_strUrl);
+    if (!plugin)
+        return false;
+    info->SetLoaded(true);
+    info->SetPlugin(plugin);
+    return true;
+}
+
+void PluginContainer::loadAllStaticOrActivePlugin()
+{
+    QMutexLocker lock(&m_mutex);
+    for (PluginInfo* info : *m_pListPlugins) {
+        if (!info->m_bEnabled || !(info->m_bActive || info->m_bStatic))
+            continue;
+        if (isDeferred(info->m_strClsid)) {
+            CLOG_DEBUG("%s: %s: %s is not going to be loaded at first...", kSource, "loadAllStaticOrActivePlugin",
+                       CLOG_L8(info->m_strName));
+            continue;
+        }
+        CLOG_DEBUG("%s: %s: %s to be loaded...", kSource, "loadAllStaticOrActivePlugin", CLOG_L8(info->m_strUrl));
+        loadRecord(info);
+    }
+    for (PluginInfo* info : *m_pListPlugins) {
+        if (!info->m_bLoaded)
+            continue;
+        CLOG_DEBUG("%s: %s: %s calling initPlugin", kSource, "loadAllStaticOrActivePlugin", CLOG_L8(info->m_strName));
+        initPlugin(info->m_pPlugin, info->m_strClsid, info);
+    }
+}
+
+void PluginContainer::LoadAllStaticOrActivePlugin()
+{
+    QMutexLocker lock(&m_mutex);
+    loadAllStaticOrActivePlugin();
+    CLOG_DEBUG("%s: %s: plugin count = %d", kSource, "LoadAllStaticOrActivePlugin", int(m_pHashPlugins->size()));
+}
+
+void PluginContainer::UpdateAllStaticOrActivePlugins()
+{
+    QMutexLocker lock(&m_mutex);
+    for (PluginInfo* info : *m_pListPlugins) {
+        if (info->m_bEnabled && (info->m_bActive || info->m_bStatic)) {
+            CLOG_DEBUG("%s: %s: %s to be loaded...", kSource, "UpdateAllStaticOrActivePlugins",
+                       CLOG_L8(info->m_strUrl));
+            if (!info->m_bLoaded) {
+                loadRecord(info);
+                CLOG_DEBUG("%s: %s: Loaded plugin: %s.", kSource, "UpdateAllStaticOrActivePlugins",
+                           CLOG_L8(info->m_strName));
+            }
+        } else if (!info->m_bEnabled && info->m_bLoaded && !isMainFrame(info)) {
+            if (info->m_bInitialized)
+                DestroyPlugin(info->m_strClsid);
+            const bool unloaded = unloadPlugin(info);
+            CLOG_DEBUG("%s: %s: Unload plugin %s bUnloaded %i", kSource, "UpdateAllStaticOrActivePlugins",
+                       CLOG_L8(info->m_strName), unloaded ? 1 : 0);
+        }
+    }
+    for (PluginInfo* info : *m_pListPlugins) {
+        if (!info->m_bLoaded || info->m_bInitialized)
+            continue;
+        CLOG_DEBUG("%s: %s: %s calling initPlugin", kSource, "UpdateAllStaticOrActivePlugins",
+                   CLOG_L8(info->m_strName));
+        initPlugin(info->m_pPlugin, info->m_strClsid, info);
+    }
+}
+
+bool PluginContainer::unloadPlugin(PluginInfo* info)
+{
+    CLOG_DEBUG("%s: %s: try to unload plugin %s", kSource, "unloadPlugin", CLOG_L8(info->m_strClsid));
+    if (!info->m_pLoader)
+        return false;
+    if (!info->m_pLoader->unload()) {
+        CLOG_DEBUG("%s: %s: plugin %s NOT UNLOADED; %s", kSource, "unloadPlugin", CLOG_L8(info->m_strClsid),
+                   CLOG_L8(info->m_pLoader->errorString()));
+        return false;
+    }
+    info->SetLoaded(false);
+    info->SetInitialized(false);
+    info->SetPlugin(nullptr);
+    delete info->m_pLoader;
+    info->m_pLoader = nullptr;
+    CLOG_DEBUG("%s: %s: plugin %s unloaded", kSource, "unloadPlugin", CLOG_L8(info->m_strClsid));
+    return true;
+}
+
+bool PluginContainer::UnloadPlugin(QString strClsidOrName)
+{
+    QMutexLocker lock(&m_mutex);
+    PluginInfo* info = findRecord(strClsidOrName);
+    if (!info || !info->m_bLoaded)
+        return false;
+    return unloadPlugin(info);
+}
+
+// The IBasePlugin of an enabled plug-in, reached through GetPlugin.
+IBasePlugin* PluginContainer::basePluginOf(const QString& clsid)
+{
+    return qobject_cast<IBasePlugin*>(GetPlugin(clsid, InterfaceNo::Self));
+}
+
+bool PluginContainer::UnloadAllPlugins()
+{
+    QMutexLocker lock(&m_mutex);
+    QList<IBasePlugin*> others;
+    for (PluginInfo* info : qAsConst(*m_pHashPlugins)) {
+        if (info->m_bLoaded && info->m_bInitialized && !isMainFrame(info)) {
+            if (IBasePlugin* base = basePluginOf(info->m_strClsid))
+                others << base;
+        }
+    }
+    for (IBasePlugin* base : others)
+        base->UnSDKRegisterEvent();
+    for (IBasePlugin* base : others)
+        base->OnDestroy();
+    if (IBasePlugin* main = basePluginOf(m_strMainPlugin)) {
+        main->UnSDKRegisterEvent();
+        main->OnDestroy();
+    }
+    CLOG_DEBUG("%s: %s: bUnloaded %i", kSource, "UnloadAllPlugins", 1);
+    bool all = true;
+    for (PluginInfo* info : *m_pListPlugins) {
+        if (info->m_bLoaded && !isMainFrame(info))
+            all = unloadPlugin(info) && all;
+    }
+    CLOG_DEBUG("%s: %s: bUnloaded %i", kSource, "UnloadAllPlugins", all ? 1 : 0);
+    UnloadPlugin(m_strMainPlugin);
+    return all;
+}
+
+bool PluginContainer::DestroyPlugin(QString strClsid)
+{
+    QMutexLocker lock(&m_mutex);
+    CLOG_DEBUG("%s: %s: entered. Plugin: %s", kSource, "DestroyPlugin", CLOG_L8(strClsid));
+    bool done = false;
+    PluginInfo* info = m_pHashPlugins->value(strClsid);
+    if (info && info->m_bLoaded && info->m_bInitialized && !isMainFrame(info)) {
+        if (IBasePlugin* base = qobject_cast<IBasePlugin*>(info->m_pPlugin)) {
+            CLOG_DEBUG("Destroying Plugin Name: %s, Plugin ClsID: %s", CLOG_L8(info->m_strName), CLOG_L8(strClsid));
+            base->OnDestroy();
+            done = true;
+        }
+    }
+    CLOG_DEBUG("%s: %s: exited.", kSource, "DestroyPlugin");
+    return done;
+}
+
+bool PluginContainer::UnRegisterFormPluginContainer(QString strClsid)
+{
+    QMutexLocker lock(&m_mutex);
+    CLOG_DEBUG("%s: %s: entered. Plugin: %s", kSource, "UnRegisterFormPluginContainer", CLOG_L8(strClsid));
+    bool done = false;
+    PluginInfo* info = m_pHashPlugins->value(strClsid);
+    if (info && info->m_bLoaded && info->m_bInitialized && !isMainFrame(info)) {
+        if (IBasePlugin* base = qobject_cast<IBasePlugin*>(info->m_pPlugin)) {
+            CLOG_DEBUG("UnSDKRegisterEvent Plugin Name: %s, Plugin ClsID: %s", CLOG_L8(info->m_strName),
+                       CLOG_L8(strClsid));
+            base->UnSDKRegisterEvent();
+            done = true;
+        }
+    }
+    CLOG_DEBUG("%s: %s: exited.", kSource, "UnRegisterFormPluginContainer");
+    return done;
+}
+
+bool PluginContainer::IsPluginLoaded(QString strPluginClsid)
+{
+    QMutexLocker lock(&m_mutex);
+    CLOG_DEBUG("%s: %s: entered, strPluginClsid = %s", kSource, "IsPluginLoaded", CLOG_L8(strPluginClsid));
+    const PluginInfo* info = m_pHashPlugins->value(strPluginClsid);
+    if (!info)
+        return false;
+    CLOG_DEBUG("%s: %s: entered, strPluginClsid = %s, %d", kSource, "IsPluginLoaded", CLOG_L8(strPluginClsid),
+               info->m_bLoaded ? 1 : 0);
+    return info->m_bLoaded;
+}
+
+int PluginContainer::GetPluginType(QString strPluginClsid)
+{
+    QMutexLocker lock(&m_mutex);
+    CLOG_DEBUG("%s: %s: entered, strPluginClsid = %s", kSource, "GetPluginType", CLOG_L8(strPluginClsid));
+    const PluginInfo* info = m_pHashPlugins->value(strPluginClsid);
+    if (!info)
+        return -1;
+    CLOG_DEBUG("%s: %s: entered, strPluginClsid = %s, %d", kSource, "GetPluginType", CLOG_L8(strPluginClsid),
+               info->m_bLoaded ? 1 : 0);
+    return info->m_nType;
+}
+
+QString PluginContainer::GetClsidByName(QString strName)
+{
+    QMutexLocker lock(&m_mutex);
+    CLOG_DEBUG("%s: %s: entered", kSource, "GetClsidByName");
+    QString clsid;
+    for (const PluginInfo* info : *m_pListPlugins) {
+        if (info->m_strName == strName)
+            clsid = info->m_strClsid;
+    }
+    return clsid;
+}
+
+QString PluginContainer::GetPluginNameByClsid(QString strClsid)
+{
+    QMutexLocker lock(&m_mutex);
+    CLOG_DEBUG("%s: %s: entered", kSource, "GetPluginNameByClsid");
+    return getPluginNameByClsid(strClsid);
+}
+
+QString PluginContainer::getPluginNameByClsid(QString clsid)
+{
+    CLOG_DEBUG("%s: %s: entered", kSource, "getPluginNameByClsid");
+    const PluginInfo* info = m_pHashPlugins->value(clsid);
+    return info ? info->m_strName : QString();
+}
+
+QList<QString> PluginContainer::GetLoadedPluginClsids()
+{
+    QMutexLocker lock(&m_mutex);
+    CLOG_DEBUG("%s: %s: entered", kSource, "GetLoadedPluginClsids");
+    QList<QString> out;
+    for (const PluginInfo* info : *m_pListPlugins) {
+        if (!info->m_bLoaded)
+            continue;
+        CLOG_DEBUG("%s: %s: %s loaded", kSource, "GetLoadedPluginClsids", CLOG_L8(info->m_strClsid));
+        out << info->m_strClsid;
+    }
+    return out;
+}
+
+QList<QString> PluginContainer::GetPluginClsidsByType(int nType)
+{
+    QMutexLocker lock(&m_mutex);
+    CLOG_DEBUG("%s: %s: entered", kSource, "GetPluginClsidsByType");
+    QList<QString> out;
+    for (const PluginInfo* info : *m_pListPlugins) {
+        if (info->m_nType != nType)
+            continue;
+        CLOG_DEBUG("%s: %s: %s type is %d", kSource, "GetPluginClsidsByType", CLOG_L8(info->m_strClsid), nType);
+        out << info->m_strClsid;
+    }
+    return out;
+}
+
+QList<QString> PluginContainer::GetSettingsPlugins()
+{
+    QMutexLocker lock(&m_mutex);
+    CLOG_DEBUG("%s: %s: entered", kSource, "GetSettingsPlugins");
+    QList<QString> out;
+    for (const PluginInfo* info : *m_pListPlugins) {
+        if (!info->m_bEnabled || !info->m_bSettingTitle)
+            continue;
+        CLOG_DEBUG("%s: %s: %s is setting enabled", kSource, "GetSettingsPlugins", CLOG_L8(info->m_strClsid));
+        out << info->m_strClsid;
+    }
+    return out;
+}
+
+bool PluginContainer::IsPluginsConfigInitialized()
+{
+    return m_bConfigInitialized;
+}
