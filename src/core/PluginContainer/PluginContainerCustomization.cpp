@@ -125,32 +125,41 @@ bool PluginContainer::IsCustomizationForDevice(QString strKey)
     QMutexLocker lock(&m_mutex);
     CLOG_DEBUG("%s: %s: entered,,,", kSource, "IsCustomizationForDevice");
     for (auto it = m_pHashEnable->constBegin(); it != m_pHashEnable->constEnd(); ++it) {
+        if (!ruleMatches(strKey, it.key()))
+            continue;
         const PluginInfo* info = m_pHashPlugins->value(it.value());
-        if (ruleMatches(strKey, it.key()) && info && !info->m_bEnabled) {
+        if (info && !info->m_bEnabled) {
             CLOG_DEBUG("%s: %s: need to enable pPluginInfo->Clsid ()", kSource, "IsCustomizationForDevice");
             return true;
         }
     }
     for (auto it = m_pHashDisable->constBegin(); it != m_pHashDisable->constEnd(); ++it) {
+        if (!ruleMatches(strKey, it.key()))
+            continue;
         const PluginInfo* info = m_pHashPlugins->value(it.value());
-        if (ruleMatches(strKey, it.key()) && info && info->m_bEnabled) {
+        if (info && info->m_bEnabled) {
             CLOG_DEBUG("%s: %s: need to disable pPluginInfo->Clsid ()", kSource, "IsCustomizationForDevice");
             return true;
         }
     }
     if (strKey.startsWith(QLatin1String("IMSI")) || strKey.startsWith(QLatin1String("GID")))
         return false;
+    // The key's own rules, looked up once. A ("common", CLSID) enable rule
+    // exists exactly for the CLSIDs of m_pSetCommon.
+    const QList<QString> addedList = m_pHashEnable->values(strKey);
+    const QList<QString> removedList = m_pHashDisable->values(strKey);
+    const QSet<QString> added(addedList.begin(), addedList.end());
+    const QSet<QString> removed(removedList.begin(), removedList.end());
     const QString common = QStringLiteral("common");
     for (auto it = m_pHashEnable->constFind(common); it != m_pHashEnable->constEnd() && it.key() == common; ++it) {
         const PluginInfo* info = m_pHashPlugins->value(it.value());
-        if (info && !info->m_bEnabled && !m_pHashDisable->contains(strKey, it.value())) {
+        if (info && !info->m_bEnabled && !removed.contains(it.value())) {
             CLOG_DEBUG("%s: %s: need to enable %s", kSource, "IsCustomizationForDevice", CLOG_L8(it.value()));
             return true;
         }
     }
     for (const PluginInfo* info : *m_pListPlugins) {
-        if (info->m_bEnabled && !m_pHashEnable->contains(strKey, info->m_strClsid)
-            && !m_pHashEnable->contains(common, info->m_strClsid)) {
+        if (info->m_bEnabled && !added.contains(info->m_strClsid) && !m_pSetCommon->contains(info->m_strClsid)) {
             CLOG_DEBUG("%s: %s: need to disable %s", kSource, "IsCustomizationForDevice", CLOG_L8(info->m_strClsid));
             return true;
         }
