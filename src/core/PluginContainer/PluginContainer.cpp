@@ -44,6 +44,7 @@ PluginContainer::PluginContainer(QString strPluginsFile, QString strConfigFile, 
     updateCommonOperatorCustomization();
     GetPlugin(QLatin1String(Clsid::DeviceManager), InterfaceNo::Service);
     startInitThread();
+    setStartupLanguage();
 }
 
 PluginContainer::~PluginContainer()

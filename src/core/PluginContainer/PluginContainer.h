@@ -5,6 +5,7 @@
 
 #include "CoreExport.h"
 #include "IPluginContainer.h"
+#include "LanguageInfoEx.h"
 #include "PluginInfo.h"
 
 #include <QDir>
@@ -54,6 +55,11 @@ public:
     QList<QString> GetGIDGroups() override;
     bool UnRegisterFormPluginContainer(QString strClsid) override;
 
+    // The start-up language decision.
+    QString GetAdapterLang();
+    bool GetCurLanguageInfo(QList<LanguageInfoEx>& out);
+    QString GetCurrentSystemLang();
+
     // Device events of the SDK, on the SDK's thread.
     static bool OnDevMgrEvent(int enNotifyType, void* data);
 
@@ -97,6 +103,16 @@ private:
     QString getDeviceName();
     void startInitThread();
     void stopInitThread();
+
+    // Start-up language.
+    void setStartupLanguage();
+    bool isFirstTimeStart();
+    void setRunningMark();
+    bool getLanguageList(QStringList& out);
+    QString decideDefaultLanguage(const QStringList& available);
+    QString getDefaultLan(const QHash<QString, QString>& candidates, const QStringList& available,
+                          const QList<LanguageInfoEx>& entries);
+    QString getShortLan(const QString& longName, const QList<LanguageInfoEx>& entries);
 
     QDir m_dirPlugins;
     QString m_strMainPlugin;

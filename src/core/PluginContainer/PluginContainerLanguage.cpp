@@ -1,0 +1,198 @@
+// The start-up language decision: the installation's adapter mode, the
+// languages it offers, the language table and the Windows language id.
+#include "PluginContainer.h"
+
+#include "CommonUtils.h"
+#include "Log.h"
+#include "SystemLanguage.h"
+#include "sdk.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSettings>
+#include <QXmlStreamReader>
+
+namespace {
+const char kSource[] = "src/core/PluginContainer/PluginContainer";
+const char kDefaultLanguage[] = "_en-us";
+
+const char16_t* utf16(const QString& s)
+{
+    return reinterpret_cast<const char16_t*>(s.utf16());
+}
+}
+
+void PluginContainer::setStartupLanguage()
+{
+    CLOG_DEBUG("%s: %s: %s: enter", CLOG_TIME, kSource, "setStartupLanguage");
+    const QString lang = GetAdapterLang();
+    if (lang.isEmpty())
+        return;
+    if (lang == CommonUtils::GetSettings(QStringLiteral("customize"), QStringLiteral("adaptertype")))
+        return;
+    if (isFirstTimeStart())
+        setRunningMark();
+    else
+        CommonUtils::SetSettings(QStringLiteral("language"), QStringLiteral("active"), lang);
+    CommonUtils::SetSettings(QStringLiteral("customize"), QStringLiteral("adaptertype"), lang);
+}
+
+bool PluginContainer::isFirstTimeStart()
+{
+    CLOG_DEBUG("%s: %s: %s: enter", CLOG_TIME, kSource, "isFirstTimeStart");
+    if (CommonUtils::GetSettings(QStringLiteral("Startup"), QStringLiteral("init")) == QLatin1String("true")) {
+        CLOG_DEBUG("%s: %s: %s: not first time startup", CLOG_TIME, kSource, "isFirstTimeStart");
+        return false;
+    }
+    CLOG_DEBUG("%s: %s: %s: first time startup", CLOG_TIME, kSource, "isFirstTimeStart");
+    return true;
+}
+
+void PluginContainer::setRunningMark()
+{
+    CommonUtils::SetSettings(QStringLiteral("Startup"), QStringLiteral("init"), QStringLiteral("true"));
+}
+
+QString PluginContainer::GetAdapterLang()
+{
+    char16_t* text = nullptr;
+    DVKT_GetIniSettings(utf16(QStringLiteral("customize")), utf16(QStringLiteral("adaptertype")), &text);
+    if (!text)
+        return QString();
+    const QStringList pieces = QString::fromUtf16(text).split(QLatin1Char('|'));
+    delete[] text;
+    if (pieces.contains(QLatin1String("system")))
+        m_bUseUserLocale = false;
+    else if (pieces.contains(QLatin1String("area")))
+        m_bUseUserLocale = true;
+    else
+        return QString();
+    QStringList available;
+    getLanguageList(available);
+    if (available.isEmpty())
+        return QString();
+    return decideDefaultLanguage(available);
+}
+
+bool PluginContainer::getLanguageList(QStringList& out)
+{
+    const QString path = CommonUtils::GetPluginLibraryPath() + QStringLiteral("/SysConfig.dat");
+    CLOG_DEBUG("%s: %s: %s: sysconfig.dat path=%s", CLOG_TIME, kSource, "getLanguageList", CLOG_L8(path));
+    QSettings ini(path, QSettings::IniFormat);
+    if (!QFile::exists(path) || ini.status() != QSettings::NoError) {
+        CLOG_DEBUG("%s: %s: %s: load sysconfig.dat failed,", CLOG_TIME, kSource, "getLanguageList");
+        return false;
+    }
+    ini.beginGroup(QStringLiteral("language"));
+    const QStringList keys = ini.childKeys();
+    for (int i = 0; i < keys.size(); ++i) {
+        const QString value = ini.value(keys[i]).toString();
+        CLOG_DEBUG("%s: %s: %s: languages %d = %s", CLOG_TIME, kSource, "getLanguageList", i, CLOG_L8(value));
+        out << value;
+    }
+    return true;
+}
+
+bool PluginContainer::GetCurLanguageInfo(QList<LanguageInfoEx>& out)
+{
+    const QString path = CommonUtils::GetPluginLibraryPath() + QStringLiteral("/LangAreaForShort.xml");
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+        CLOG_DEBUG("File %s does not exist", CLOG_L8(path));
+        return false;
+    }
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("item"))
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        LanguageInfoEx info;
+        info.m_strId = a.value(QLatin1String("id")).toString();
+        info.m_strLang = a.value(QLatin1String("lang")).toString();
+        info.m_strMacCode = a.value(QLatin1String("maccode")).toString();
+        info.m_strLinuxCode = a.value(QLatin1String("linuxcode")).toString();
+        info.m_strShortName = QLatin1Char('_') + xml.readElementText();
+        if (xml.hasError())
+            break;
+        out << info;
+    }
+    if (xml.hasError()) {
+        CLOG_DEBUG("%s: %s: Read Error: n", kSource, "GetCurLanguageInfo");
+        return false;
+    }
+    CLOG_DEBUG("%s : %s: %s: Exit", CLOG_TIME, kSource, "GetCurLanguageInfo");
+    return true;
+}
+
+QString PluginContainer::decideDefaultLanguage(const QStringList& available)
+{
+    CLOG_DEBUG("%s: %s: %s: enter", CLOG_TIME, kSource, "decideDefaultLanguage");
+    QList<LanguageInfoEx> entries;
+    if (!GetCurLanguageInfo(entries) || entries.isEmpty() || available.isEmpty())
+        return QLatin1String(kDefaultLanguage);
+    const QString sys = GetCurrentSystemLang();
+    CLOG_DEBUG("%s: %s: %s: cur language is %s", CLOG_TIME, kSource, "decideDefaultLanguage", CLOG_L8(sys));
+    for (const LanguageInfoEx& e : entries) {
+        if (!e.m_strId.isEmpty() && e.m_strId == sys && available.contains(e.m_strLang))
+            return e.m_strShortName;
+    }
+    QHash<QString, QString> candidates;
+    for (const LanguageInfoEx& e : entries) {
+        if (e.m_strId.compare(sys, Qt::CaseInsensitive) != 0)
+            continue;
+        CLOG_DEBUG("%s: %s: %s: lan can be insert to table is %s", CLOG_TIME, kSource, "decideDefaultLanguage",
+                   CLOG_L8(sys));
+        if (available.contains(e.m_strLang)) {
+            CLOG_DEBUG("%s: %s: %s: lan insert to table is %s", CLOG_TIME, kSource, "decideDefaultLanguage",
+                       CLOG_L8(e.m_strLang));
+            candidates.insert(e.m_strLang, e.m_strShortName);
+        }
+    }
+    return getDefaultLan(candidates, available, entries);
+}
+
+QString PluginContainer::getDefaultLan(const QHash<QString, QString>& candidates, const QStringList& available,
+                                       const QList<LanguageInfoEx>& entries)
+{
+    const QString first = available.first();
+    CLOG_DEBUG("%s: %s: %s: first language is: %s", CLOG_TIME, kSource, "getDefaultLan", CLOG_L8(first));
+    if (candidates.isEmpty())
+        return getShortLan(first, entries);
+    QString result = candidates.constBegin().value();
+    if (candidates.size() > 1) {
+        const QString locale = SystemLanguage::LocaleName().toLower();
+        const QString region = locale.size() < 5 ? QString() : locale.mid(3, 2);
+        CLOG_DEBUG("%s: %s: %s: strCurRegion is %s", CLOG_TIME, kSource, "getDefaultLan", CLOG_L8(region));
+        for (auto it = candidates.constBegin(); it != candidates.constEnd(); ++it) {
+            const QString shortName = it.value();
+            const QString candidateRegion = shortName.size() < 6 ? QString() : shortName.mid(4, 2);
+            if (candidateRegion == region) {
+                result = shortName;
+                break;
+            }
+        }
+    }
+    CLOG_DEBUG("%s: %s: %s: return lan is %s", CLOG_TIME, kSource, "getDefaultLan", CLOG_L8(result));
+    return result;
+}
+
+QString PluginContainer::getShortLan(const QString& longName, const QList<LanguageInfoEx>& entries)
+{
+    CLOG_DEBUG("%s: %s: %s: long language name is: %s", CLOG_TIME, kSource, "getShortLan", CLOG_L8(longName));
+    QString result = QLatin1String(kDefaultLanguage);
+    for (const LanguageInfoEx& e : entries) {
+        if (e.m_strLang.compare(longName, Qt::CaseInsensitive) == 0) {
+            result = e.m_strShortName;
+            break;
+        }
+    }
+    CLOG_DEBUG("%s: %s: %s: short language name is: %s", CLOG_TIME, kSource, "getShortLan", CLOG_L8(result));
+    return result;
+}
+
+QString PluginContainer::GetCurrentSystemLang()
+{
+    const int id = m_bUseUserLocale ? SystemLanguage::UserDefaultLangId() : SystemLanguage::SystemDefaultLangId();
+    return QString::number(id);
+}

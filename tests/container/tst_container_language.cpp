@@ -1,0 +1,213 @@
+// The start-up language decision made while the container is built.
+#include "CommonUtils.h"
+#include "LogCapture.h"
+#include "PluginContainer.h"
+#include "SystemLanguage.h"
+#include "TestEnv.h"
+#include "sdk_control.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QString kAppDir = QStringLiteral(CANOPY_TEST_DIR);
+
+const char kTable[] = R"(<?xml version="1.0"?>
+<languages>
+  <group>
+    <item id="1033" lang="English" maccode="en" linuxcode="en_US">en-us</item>
+    <item id="2057" lang="English" linuxcode="en_GB">en-gb</item>
+    <item id="1031" lang="Deutsch">de-x</item>
+    <item id="1031" lang="German" linuxcode="de_DE">de-de</item>
+    <item id="1025" lang="Arabic" linuxcode="ar_SA">ar-sa</item>
+    <item id="" lang="Nameless">xx-xx</item>
+  </group>
+</languages>
+)";
+
+const char kOffered[] = "[language]\nlang0=English\nlang1=German\nlang2=Arabic\n";
+
+void write(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+const char16_t* u(const QString& s)
+{
+    return reinterpret_cast<const char16_t*>(s.utf16());
+}
+}
+
+class TestContainerLanguage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_env.reset(new TestEnv);
+        m_install.reset(new QTemporaryDir);
+        QDir().mkpath(m_install->path() + "/config");
+        DVKT_Control_SetInstallDirectory(u(m_install->path()));
+        m_systemLocale.reset(new QTemporaryDir);
+        SystemLanguage::SetSystemLocaleFile(m_systemLocale->path() + "/locale");
+        setSystemLocale("en_US.UTF-8");
+        qputenv("LC_ALL", "en_US.UTF-8");
+        write(kAppDir + "/LangAreaForShort.xml", kTable);
+        write(kAppDir + "/SysConfig.dat", kOffered);
+    }
+
+    void cleanup()
+    {
+        QFile::remove(kAppDir + "/LangAreaForShort.xml");
+        QFile::remove(kAppDir + "/SysConfig.dat");
+        SystemLanguage::SetSystemLocaleFile(QString());
+        DVKT_Control_SetInstallDirectory(nullptr);
+        qunsetenv("LC_ALL");
+        m_env.reset();
+    }
+
+    void windowsLanguageIds_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("id");
+        QTest::newRow("German") << "de_DE.UTF-8" << 1031;
+        QTest::newRow("US English") << "en_US" << 1033;
+        QTest::newRow("British English") << "en_GB.UTF-8@euro" << 2057;
+        QTest::newRow("Arabic") << "ar_SA.UTF-8" << 1025;
+        QTest::newRow("C locale") << "C" << 1033;
+    }
+
+    void windowsLanguageIds()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, id);
+        QCOMPARE(SystemLanguage::LangIdOf(locale), id);
+    }
+
+    void userAndSystemLocalesAreTheirOwn()
+    {
+        qputenv("LC_ALL", "de_DE.UTF-8");
+        setSystemLocale("ar_SA.UTF-8");
+        QCOMPARE(SystemLanguage::UserDefaultLangId(), 1031);
+        QCOMPARE(SystemLanguage::SystemDefaultLangId(), 1025);
+        QCOMPARE(SystemLanguage::LocaleName(), QStringLiteral("de_DE"));
+    }
+
+    void decision_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QByteArray>("userLocale");
+        QTest::addColumn<QByteArray>("systemLocale");
+        QTest::addColumn<QByteArray>("offered");
+        QTest::addColumn<bool>("haveTable");
+        QTest::addColumn<QString>("decided");  // empty: nothing decided, nothing written
+
+        QTest::newRow("system uses the system's id") << "system" << QByteArray("en_US") << QByteArray("de_DE")
+                                                     << QByteArray(kOffered) << true << "_de-de";
+        QTest::newRow("area uses the user's id") << "area" << QByteArray("ar_SA.UTF-8") << QByteArray("de_DE")
+                                                 << QByteArray(kOffered) << true << "_ar-sa";
+        QTest::newRow("both words: system is looked for first") << "area|system" << QByteArray("ar_SA")
+                                                                << QByteArray("de_DE") << QByteArray(kOffered) << true
+                                                                << "_de-de";
+        QTest::newRow("capital System matches nothing") << "System" << QByteArray("de_DE") << QByteArray("de_DE")
+                                                        << QByteArray(kOffered) << true << "";
+        QTest::newRow("no mode") << "" << QByteArray("de_DE") << QByteArray("de_DE") << QByteArray(kOffered) << true
+                                 << "";
+        QTest::newRow("matching id with a language not offered is passed over")
+            << "area" << QByteArray("de_DE") << QByteArray("en_US") << QByteArray(kOffered) << true << "_de-de";
+        QTest::newRow("no id matches: first offered language by name")
+            << "area" << QByteArray("fr_FR") << QByteArray("en_US")
+            << QByteArray("[language]\nlang0=german\nlang1=English\n") << true << "_de-de";
+        QTest::newRow("first offered language unknown to the table") << "area" << QByteArray("fr_FR")
+                                                                     << QByteArray("en_US")
+                                                                     << QByteArray("[language]\nlang0=Klingon\n")
+                                                                     << true << "_en-us";
+        QTest::newRow("no language table") << "area" << QByteArray("de_DE") << QByteArray("en_US")
+                                           << QByteArray(kOffered) << false << "_en-us";
+        QTest::newRow("no languages offered") << "area" << QByteArray("de_DE") << QByteArray("en_US")
+                                              << QByteArray() << true << "";
+    }
+
+    void decision()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QByteArray, userLocale);
+        QFETCH(QByteArray, systemLocale);
+        QFETCH(QByteArray, offered);
+        QFETCH(bool, haveTable);
+        QFETCH(QString, decided);
+        setMode(mode);
+        qputenv("LC_ALL", userLocale);
+        setSystemLocale(systemLocale);
+        if (offered.isEmpty())
+            QFile::remove(kAppDir + "/SysConfig.dat");
+        else
+            write(kAppDir + "/SysConfig.dat", offered);
+        if (!haveTable)
+            QFile::remove(kAppDir + "/LangAreaForShort.xml");
+        CommonUtils::SetSettings("Startup", "init", "true");  // not the first start
+
+        { PluginContainer c("", "", false); }
+        QCOMPARE(CommonUtils::GetSettings("customize", "adaptertype"), decided);
+        QCOMPARE(CommonUtils::GetSettings("language", "active"), decided);
+    }
+
+    void firstStartRecordsButDoesNotActivate()
+    {
+        setMode("area");
+        qputenv("LC_ALL", "de_DE.UTF-8");
+        { PluginContainer c("", "", false); }
+        QCOMPARE(CommonUtils::GetSettings("Startup", "init"), QStringLiteral("true"));
+        QCOMPARE(CommonUtils::GetSettings("customize", "adaptertype"), QStringLiteral("_de-de"));
+        QCOMPARE(CommonUtils::GetSettings("language", "active"), QString());
+
+        // The same decision on the next start writes nothing at all.
+        LogCapture log;
+        { PluginContainer c("", "", false); }
+        QVERIFY(log.matching("DVKT_SetSettings").isEmpty());
+
+        // Another decision later on becomes the active language.
+        qputenv("LC_ALL", "ar_SA.UTF-8");
+        { PluginContainer c("", "", false); }
+        QCOMPARE(CommonUtils::GetSettings("language", "active"), QStringLiteral("_ar-sa"));
+        QCOMPARE(CommonUtils::GetSettings("customize", "adaptertype"), QStringLiteral("_ar-sa"));
+    }
+
+    void decisionLines()
+    {
+        setMode("area");
+        qputenv("LC_ALL", "de_DE.UTF-8");
+        LogCapture log;
+        { PluginContainer c("", "", false); }
+        const char* src = "src/core/PluginContainer/PluginContainer";
+        QVERIFY(log.has(LogCapture::expect("%s: %s: %s: cur language is %s", LogCapture::kTime, src,
+                                           "decideDefaultLanguage", "1031")));
+        QVERIFY(log.has(LogCapture::expect("%s: %s: %s: languages %d = %s", LogCapture::kTime, src, "getLanguageList", 1,
+                                           "German")));
+        QVERIFY(log.has(LogCapture::expect("%s : %s: %s: Exit", LogCapture::kTime, src, "GetCurLanguageInfo")));
+        QVERIFY(log.has(LogCapture::expect("%s: %s: %s: first time startup", LogCapture::kTime, src, "isFirstTimeStart")));
+    }
+
+private:
+    void setMode(const QString& mode)
+    {
+        write(m_install->path() + "/config/canopy.ini", ("[customize]\nadaptertype=" + mode + "\n").toUtf8());
+        DVKT_Control_SetInstallDirectory(u(m_install->path()));
+    }
+
+    void setSystemLocale(const QByteArray& locale)
+    {
+        write(m_systemLocale->path() + "/locale", "# system locale\nLANG=" + locale + "\n");
+    }
+
+    std::unique_ptr<TestEnv> m_env;
+    std::unique_ptr<QTemporaryDir> m_install;
+    std::unique_ptr<QTemporaryDir> m_systemLocale;
+};
+
+QTEST_GUILESS_MAIN(TestContainerLanguage)
+#include "tst_container_language.moc"
