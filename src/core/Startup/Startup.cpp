@@ -1,0 +1,211 @@
+#include "Startup.h"
+
+#include "CommonUtils.h"
+#include "IMainFrameUIService.h"
+#include "IUIPlugin.h"
+#include "Log.h"
+#include "PluginContainer.h"
+#include "PluginIds.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRect>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <new>
+
+namespace {
+const char kSource[] = "src/core/Startup/Startup";
+const char kMainFrameConfig[] = "/plugins/CanopyPlugin/Config.xml";
+const char kSplashProgram[] = "CanopyLaunch";
+
+bool isStart(const QXmlStreamReader& xml, const char* name)
+{
+    return xml.isStartElement() && xml.name() == QLatin1String(name);
+}
+}
+
+PluginContainer* Startup::m_pPluginContainer = nullptr;
+IUIPlugin* Startup::m_pUiPlugin = nullptr;
+IMainFrameUIService* Startup::m_pUiPluginService = nullptr;
+QProcess* Startup::m_pSplashScreen = nullptr;
+QElapsedTimer Startup::m_pSplashStartAt;
+
+Startup::Startup(bool bQuietStart)
+{
+    CLOG_DEBUG("%s: %s: entered", kSource, "Startup");
+    const QString folder = CommonUtils::GetPluginLibraryPath();
+    const QString pluginsFile = folder + QStringLiteral("/config/pluginslib.xml");
+    const QString configFile = folder + QStringLiteral("/config/PluginsConfig.xml");
+    if (!bQuietStart && haveSplashScreen()) {
+        CLOG_DEBUG("%s: %s: showing splash screen...", kSource, "Startup");
+        showSplashStartupTime();
+    }
+    initializePluginContainer(pluginsFile, configFile, bQuietStart);
+    loadMainFramePlugin();
+}
+
+// The plug-ins are gone with the container, so the access points to the
+// main frame are cleared as well.
+Startup::~Startup()
+{
+    CLOG_DEBUG("%s: %s: entered", kSource, "~Startup");
+    delete m_pPluginContainer;
+    m_pPluginContainer = nullptr;
+    m_pUiPlugin = nullptr;
+    m_pUiPluginService = nullptr;
+}
+
+IPluginContainer* Startup::GetPluginContainer()
+{
+    return m_pPluginContainer;
+}
+
+IUIPlugin* Startup::GetMainFrame()
+{
+    return m_pUiPlugin;
+}
+
+IMainFrameUIService* Startup::GetMainFrameService()
+{
+    return m_pUiPluginService;
+}
+
+void Startup::initializePluginContainer(const QString& strPluginsFile, const QString& strConfigFile, bool bQuietStart)
+{
+    CLOG_DEBUG("%s: %s: entered", kSource, "initializePluginContainer");
+    m_pPluginContainer = new PluginContainer(strPluginsFile, strConfigFile, bQuietStart);
+}
+
+bool Startup::loadMainFramePlugin()
+{
+    CLOG_DEBUG("%s: %s: entered", kSource, "loadMainFramePlugin");
+    m_pUiPlugin = nullptr;
+    m_pUiPluginService = nullptr;
+    const QString mainPlugin = m_pPluginContainer->GetMainFramePluginName();
+    m_pUiPlugin = qobject_cast<IUIPlugin*>(m_pPluginContainer->GetPlugin(mainPlugin, InterfaceNo::Self));
+    if (!m_pUiPlugin) {
+        CLOG_DEBUG("%s: %s: loadMainFramePlugin failed...", kSource, "loadMainFramePlugin");
+        return false;
+    }
+    CLOG_DEBUG("%s: %s: m_pUiPlugin loaded...", kSource, "loadMainFramePlugin");
+    m_pUiPluginService = qobject_cast<IMainFrameUIService*>(
+        m_pPluginContainer->GetPlugin(mainPlugin, InterfaceNo::MainFrameService));
+    if (!m_pUiPluginService) {
+        CLOG_DEBUG("%s: %s: m_pUiPluginService load fail!...", kSource, "loadMainFramePlugin");
+        return false;
+    }
+    QRect rect;
+    m_pUiPlugin->ShowWindow(nullptr, rect);
+    return true;
+}
+
+// The default is the first splash element inside the first function
+// element; an operator section of the configured operator may override it.
+bool Startup::haveSplashScreen()
+{
+    bool splash = false;
+    QFile file(CommonUtils::GetPluginLibraryPath() + QLatin1String(kMainFrameConfig));
+    if (file.exists() && file.open(QIODevice::ReadOnly)) {
+        splash = true;
+        QXmlStreamReader xml(&file);
+        while (!xml.atEnd() && !isStart(xml, "function"))
+            xml.readNext();
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isEndElement() && xml.name() == QLatin1String("function"))
+                break;
+            if (isStart(xml, "splash")) {
+                splash = xml.readElementText() == QLatin1String("true");
+                xml.skipCurrentElement();
+                break;
+            }
+        }
+        const QString op = CommonUtils::GetSettings(QStringLiteral("customize"), QStringLiteral("operator"));
+        if (op != QLatin1String("common"))
+            splash = operatorHaveSplashScreen(xml, splash);
+    }
+    CLOG_DEBUG("%s: %s: splash=%d", kSource, "haveSplashScreen", splash ? 1 : 0);
+    return splash;
+}
+
+bool Startup::operatorHaveSplashScreen(QXmlStreamReader& xml, bool bDefault)
+{
+    const QString op = CommonUtils::GetSettings(QStringLiteral("customize"), QStringLiteral("operator"));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!isStart(xml, "customize") || xml.attributes().value(QLatin1String("name")) != op)
+            continue;
+        const bool forDevice = !xml.attributes().value(QLatin1String("device")).isEmpty();
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (isStart(xml, "splash")) {
+                const bool splash = xml.readElementText() == QLatin1String("true");
+                return splash && !forDevice;
+            }
+        }
+    }
+    return bDefault;
+}
+
+void Startup::showSplashStartupTime()
+{
+    showSplashScreen();
+    m_pSplashStartAt.start();
+}
+
+void Startup::showSplashScreen()
+{
+    QString folder = QCoreApplication::applicationFilePath();
+    const int exe = folder.lastIndexOf(QLatin1String(".exe"));
+    if (exe >= 0)
+        folder = folder.left(exe);
+    folder = folder.left(folder.lastIndexOf(QLatin1Char('/')));
+
+    m_pSplashScreen = new (std::nothrow) QProcess;
+    if (!m_pSplashScreen) {
+        CLOG_DEBUG("%s: %s: create splash screen failed", kSource, "showSplashScreen");
+        return;
+    }
+    const QString program = folder + QLatin1Char('/') + QLatin1String(kSplashProgram);
+    if (!QFile::exists(program)) {
+        delete m_pSplashScreen;
+        m_pSplashScreen = nullptr;
+        return;
+    }
+    m_pSplashScreen->start(program,
+                           {folder + QStringLiteral("/plugins/CanopyPlugin/splash"), folder + QStringLiteral("/plugins")},
+                           QIODevice::ReadWrite);
+}
+
+int Startup::GetSplashScreen()
+{
+    return static_cast<int>(m_pSplashStartAt.elapsed());
+}
+
+void Startup::CloseSplashScreen()
+{
+    if (!m_pSplashScreen)
+        return;
+    m_pSplashScreen->close();
+    CLOG_DEBUG("%s: %s: closed CanopyLaunch on Win", kSource, "CloseSplashScreen");
+    delete m_pSplashScreen;
+    m_pSplashScreen = nullptr;
+}
+
+bool Startup::hideDockIcon(QString strPath)
+{
+    QFile file(strPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return true;
+    QXmlStreamWriter xml(&file);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("dict"));
+    xml.writeTextElement(QStringLiteral("key"), QStringLiteral("LSUIElement"));
+    xml.writeTextElement(QStringLiteral("string"), QStringLiteral("4"));
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return true;
+}

@@ -1,0 +1,54 @@
+// Starts the framework: the splash program, the plug-in container and the
+// main frame plug-in; its static members are the access points of every
+// plug-in to the container and the main frame.
+#ifndef CANOPY_STARTUP_H
+#define CANOPY_STARTUP_H
+
+#include "CoreExport.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+class IMainFrameUIService;
+class IPluginContainer;
+class IUIPlugin;
+class PluginContainer;
+class QProcess;
+class QXmlStreamReader;
+
+class CORE_EXPORT Startup {
+public:
+    // Called once by the host on the GUI thread after the application object
+    // exists; true suppresses the splash screen.
+    explicit Startup(bool bQuietStart);
+    ~Startup();
+
+    static IPluginContainer* GetPluginContainer();
+    static IUIPlugin* GetMainFrame();
+    static IMainFrameUIService* GetMainFrameService();
+
+    // Milliseconds since the splash was shown.
+    static int GetSplashScreen();
+    static void CloseSplashScreen();
+    static bool hideDockIcon(QString strPath);
+
+private:
+    Startup(const Startup&) = delete;
+    Startup& operator=(const Startup&) = delete;
+
+    static void initializePluginContainer(const QString& strPluginsFile, const QString& strConfigFile,
+                                          bool bQuietStart);
+    static bool loadMainFramePlugin();
+    static bool haveSplashScreen();
+    static bool operatorHaveSplashScreen(QXmlStreamReader& xml, bool bDefault);
+    static void showSplashStartupTime();
+    static void showSplashScreen();
+
+    static PluginContainer* m_pPluginContainer;
+    static IUIPlugin* m_pUiPlugin;
+    static IMainFrameUIService* m_pUiPluginService;
+    static QProcess* m_pSplashScreen;
+    static QElapsedTimer m_pSplashStartAt;
+};
+
+#endif
