@@ -1,0 +1,6 @@
+#include "sleeper.h"
+
+sleeper::sleeper(QObject* parent)
+    : QThread(parent)
+{
+}
