@@ -1,0 +1,14 @@
+// The splash program: shows the picture from the folder given as first
+// argument until its parent ends the process.
+#include "SplashWindow.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    SplashWindow window(args.value(1));
+    window.show();
+    return app.exec();
+}

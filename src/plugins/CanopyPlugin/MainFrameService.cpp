@@ -1,0 +1,62 @@
+#include "MainFrameService.h"
+
+#include "CommonUtils.h"
+#include "MainWindow.h"
+
+namespace {
+const char kSection[] = "mainframe";
+
+int intSetting(const char* key, int fallback)
+{
+    bool ok = false;
+    const int value = CommonUtils::GetSettings(QLatin1String(kSection), QLatin1String(key)).toInt(&ok);
+    return ok ? value : fallback;
+}
+}
+
+MainFrameService::MainFrameService(QObject* parent)
+    : QObject(parent)
+{
+}
+
+MainFrameService::~MainFrameService()
+{
+    delete m_pWindow;
+}
+
+MainWindow* MainFrameService::window()
+{
+    if (!m_pWindow)
+        m_pWindow = new MainWindow;
+    return m_pWindow;
+}
+
+QString MainFrameService::GetLayoutPluginName()
+{
+    return QStringLiteral("Layout");
+}
+
+QWidget* MainFrameService::GetMainWidget()
+{
+    return m_pWindow;
+}
+
+void MainFrameService::ShowMainFrame()
+{
+    window()->showMainFrame();
+}
+
+bool MainFrameService::IsCustomTitle()
+{
+    return CommonUtils::GetSettings(QLatin1String(kSection), QStringLiteral("customtitle")) == QLatin1String("true");
+}
+
+int MainFrameService::GetFrameWidth()
+{
+    return intSetting("framewidth", 3);
+}
+
+int MainFrameService::GetTitleHeight()
+{
+    return intSetting("titleheight", 29);
+}

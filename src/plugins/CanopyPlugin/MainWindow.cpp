@@ -1,0 +1,78 @@
+#include "MainWindow.h"
+
+#include "Change.h"
+#include "IDeviceMgr.h"
+#include "IPluginContainer.h"
+#include "PluginIds.h"
+#include "Startup.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+QString text(const char* id)
+{
+    return Change::tr(QLatin1String(id), QStringLiteral("CanopyPlugin"));
+}
+}
+
+MainWindow::MainWindow()
+    : m_pHeading(new QLabel)
+    , m_pDevice(new QLabel)
+    , m_pLanguage(new QLabel)
+    , m_pPageArea(new QFrame)
+    , m_pDeviceTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("CanopyMainWindow"));
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    QFont big = m_pHeading->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    m_pHeading->setFont(big);
+    layout->addWidget(m_pHeading);
+    layout->addWidget(m_pDevice);
+    layout->addWidget(m_pLanguage);
+    m_pPageArea->setObjectName(QStringLiteral("PageArea"));
+    m_pPageArea->setMinimumSize(560, 260);
+    static_cast<QFrame*>(m_pPageArea)->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(m_pPageArea, 1);
+    setCentralWidget(central);
+    resize(640, 440);
+    retranslate();
+
+    // The device step runs on its own thread; show its outcome once it ends.
+    connect(m_pDeviceTimer, &QTimer::timeout, this, &MainWindow::updateDevice);
+    m_pDeviceTimer->start(200);
+}
+
+void MainWindow::retranslate()
+{
+    setWindowTitle(text("IDS_CANOPY_TITLE"));
+    m_pHeading->setText(text("IDS_CANOPY_WELCOME"));
+    m_pLanguage->setText(text("IDS_CANOPY_LANGUAGE") + QLatin1Char(' ') + Change::GetLangName());
+    updateDevice();
+}
+
+void MainWindow::showMainFrame()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::updateDevice()
+{
+    IPluginContainer* container = Startup::GetPluginContainer();
+    if (!container || !container->IsPluginsConfigInitialized()) {
+        m_pDevice->setText(text("IDS_CANOPY_DETECTING"));
+        return;
+    }
+    m_pDeviceTimer->stop();
+    auto* mgr = qobject_cast<IDeviceMgr*>(container->GetPlugin(QLatin1String(Clsid::DeviceManager), InterfaceNo::Service));
+    const QString device = mgr ? mgr->GetLastUsedDevice() : QString();
+    m_pDevice->setText(device.isEmpty() ? text("IDS_CANOPY_NODEVICE")
+                                        : text("IDS_CANOPY_DEVICE") + QLatin1Char(' ') + device);
+}
