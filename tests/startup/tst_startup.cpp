@@ -1,0 +1,198 @@
+// Starting and stopping the framework through Startup, with fixture plug-ins
+// for the device manager and the main frame. The application folder is the
+// folder of this program.
+#include "CommonUtils.h"
+#include "ContainerFiles.h"
+#include "IMainFrameUIService.h"
+#include "IPluginContainer.h"
+#include "IUIPlugin.h"
+#include "LogCapture.h"
+#include "Startup.h"
+#include "TestEnv.h"
+#include "sdk_control.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+using Files = ContainerFiles;
+const QString kAppDir = QStringLiteral(CANOPY_TEST_DIR);
+const char kDevMgr[] = "8772F2BF-3227-4203-AFDD-DBAD1E9D1F98";
+const char kSrc[] = "src/core/Startup/Startup";
+
+void write(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+void writeRegistry(const QString& mainUrl)
+{
+    write(kAppDir + "/config/pluginslib.xml",
+          ("<plugins><mainplugin>C-MAIN</mainplugin>" + Files::plugin("DevMgr", kDevMgr, "FixDevMgr")
+           + Files::plugin("Main", "C-MAIN", mainUrl) + "</plugins>")
+              .toUtf8());
+    write(kAppDir + "/config/PluginsConfig.xml",
+          QByteArray("<c><common><item clsid=\"") + kDevMgr + "\"/><item clsid=\"C-MAIN\"/></common></c>");
+}
+}
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_env.reset(new TestEnv);
+        writeRegistry("FixMain");
+        QFile::remove(kAppDir + "/plugins/CanopyPlugin/Config.xml");
+        qputenv("CANOPY_FIXTURE_EVENTS", "detect,flush");
+    }
+
+    void cleanup()
+    {
+        Startup::CloseSplashScreen();
+        QDir(kAppDir + "/config").removeRecursively();
+        QDir(kAppDir + "/plugins").removeRecursively();
+        QFile::remove(kAppDir + "/CanopyLaunch");
+        qunsetenv("CANOPY_FIXTURE_EVENTS");
+        m_env.reset();
+    }
+
+    void startAndStopInOrder()
+    {
+        DVKT_Control_SetDevices(std::vector<const char*>{"E3372"}.data(), 1);
+        auto* startup = new Startup(true);
+        IPluginContainer* container = Startup::GetPluginContainer();
+        QVERIFY(container);
+        QVERIFY(Startup::GetMainFrame());
+        QVERIFY(Startup::GetMainFrameService());
+        QCOMPARE(Startup::GetMainFrameService()->GetTitleHeight(), 29);
+        QTRY_VERIFY(container->IsPluginsConfigInitialized());
+        delete startup;
+        QVERIFY(!Startup::GetPluginContainer());
+        QVERIFY(!Startup::GetMainFrame());
+        QVERIFY(!Startup::GetMainFrameService());
+
+        QStringList calls = Files::calls(m_env->userData());
+        // The detection runs on the start-up thread, beside the main frame's start.
+        QVERIFY(calls.removeOne("FixDevMgr:StartDeviceDetection"));
+        QCOMPARE(calls, QStringList({"FixDevMgr:Init", "FixMain:Init", "FixMain:ShowWindow",
+                                     "FixDevMgr:UnSDKRegisterEvent", "FixDevMgr:OnDestroy",
+                                     "FixMain:UnSDKRegisterEvent", "FixMain:OnDestroy"}));
+    }
+
+    void missingMainFrameLeavesTheAccessPointsNull()
+    {
+        writeRegistry("NoLibrary");
+        LogCapture log;
+        auto* startup = new Startup(true);
+        QVERIFY(Startup::GetPluginContainer());
+        QVERIFY(!Startup::GetMainFrame());
+        QVERIFY(!Startup::GetMainFrameService());
+        QVERIFY(log.has(LogCapture::expect("%s: %s: loadMainFramePlugin failed...", kSrc, "loadMainFramePlugin")));
+        delete startup;
+    }
+
+    void mainFrameWithoutItsServiceIsNotShown()
+    {
+        writeRegistry("FixB");
+        LogCapture log;
+        auto* startup = new Startup(true);
+        QVERIFY(Startup::GetMainFrame());
+        QVERIFY(!Startup::GetMainFrameService());
+        QVERIFY(log.has(LogCapture::expect("%s: %s: m_pUiPluginService load fail!...", kSrc, "loadMainFramePlugin")));
+        delete startup;
+        QVERIFY(!Files::calls(m_env->userData()).contains("FixB:ShowWindow"));
+    }
+
+    void splashDecision_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<bool>("splash");
+        const QByteArray overrideNo = "<c><function><splash>true</splash></function>"
+                                      "<customize name=\"opX\"><splash>false</splash></customize></c>";
+        const QByteArray forDevice = "<c><function><splash>false</splash></function>"
+                                     "<customize name=\"opX\" device=\"E3372\"><splash>true</splash></customize></c>";
+        const QByteArray overrideYes = "<c><function><splash>false</splash></function>"
+                                       "<customize name=\"other\"><splash>false</splash></customize>"
+                                       "<customize name=\"opX\" device=\"\"><splash>true</splash></customize></c>";
+        QTest::newRow("no file") << QByteArray() << "opX" << false;
+        QTest::newRow("default true") << QByteArray("<c><function><splash>true</splash></function></c>") << "common" << true;
+        QTest::newRow("default other text") << QByteArray("<c><function><splash>yes</splash></function></c>") << "common"
+                                            << false;
+        QTest::newRow("no splash element") << QByteArray("<c><function/></c>") << "opX" << true;
+        QTest::newRow("operator says no") << overrideNo << "opX" << false;
+        QTest::newRow("operator common ignores customize") << overrideNo << "common" << true;
+        QTest::newRow("operator yes but for a device") << forDevice << "opX" << false;
+        QTest::newRow("operator yes without device") << overrideYes << "opX" << true;
+        QTest::newRow("other operator") << overrideNo << "opY" << true;
+    }
+
+    void splashDecision()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(QString, op);
+        QFETCH(bool, splash);
+        if (!config.isNull())
+            write(kAppDir + "/plugins/CanopyPlugin/Config.xml", config);
+        CommonUtils::SetSettings("customize", "operator", op);
+        LogCapture log;
+        delete new Startup(false);
+        QVERIFY2(log.has(LogCapture::expect("%s: %s: splash=%d", kSrc, "haveSplashScreen", splash ? 1 : 0)),
+                 qPrintable(log.matching("splash").join('\n')));
+        QCOMPARE(log.has(LogCapture::expect("%s: %s: showing splash screen...", kSrc, "Startup")), splash);
+    }
+
+    void quietStartShowsNoSplash()
+    {
+        write(kAppDir + "/plugins/CanopyPlugin/Config.xml", "<c><function><splash>true</splash></function></c>");
+        LogCapture log;
+        delete new Startup(true);
+        QVERIFY(log.matching("splash").isEmpty());
+    }
+
+    void splashProgramStartsWithItsFoldersAndCloses()
+    {
+        write(kAppDir + "/plugins/CanopyPlugin/Config.xml", "<c><function><splash>true</splash></function></c>");
+        const QString record = m_env->userData() + "splash_args";
+        write(kAppDir + "/CanopyLaunch", "#!/bin/sh\necho \"$1|$2\" > \"" + record.toUtf8() + "\"\nexec sleep 30\n");
+        QFile::setPermissions(kAppDir + "/CanopyLaunch", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        auto* startup = new Startup(false);
+        QTRY_VERIFY(QFile::exists(record));
+        QTRY_VERIFY(QFileInfo(record).size() > 0);
+        QFile f(record);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()).trimmed(),
+                 kAppDir + "/plugins/CanopyPlugin/splash|" + kAppDir + "/plugins");
+        QVERIFY(Startup::GetSplashScreen() >= 0);
+        LogCapture log;
+        Startup::CloseSplashScreen();
+        Startup::CloseSplashScreen();
+        QCOMPARE(log.lines().size(), 1);
+        QCOMPARE(log.lines().first(), LogCapture::expect("%s: %s: closed CanopyLaunch on Win", kSrc, "CloseSplashScreen"));
+        delete startup;
+    }
+
+    void hideDockIconWritesThePropertyFragment()
+    {
+        const QString path = m_env->userData() + "Info.plist";
+        QVERIFY(Startup::hideDockIcon(path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+        QVERIFY(text.contains("<dict>\n    <key>LSUIElement</key>\n    <string>4</string>\n</dict>"));
+        QVERIFY(Startup::hideDockIcon(m_env->userData() + "no/such/folder/Info.plist"));
+    }
+
+private:
+    std::unique_ptr<TestEnv> m_env;
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
