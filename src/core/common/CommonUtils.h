@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class IDeviceMgr;
+class ILayout;
 class QThread;
 
 // Whether the menu builder adds the first separator after a menu's search entry.
@@ -36,6 +38,19 @@ public:
     static void WaitForThreadToStop(QThread* thread, unsigned int unMaxWait);
     // Splits a parameter line at spaces; double quotes group words.
     static QStringList GetParamList(QString parameters);
+
+    // Worker-thread registry: every plug-in worker thread reports its start
+    // and its end; the shutdown wait is bounded over the process's life.
+    static void ThreadCountInc(QString owner, QString thread);
+    static int ThreadCountDec(QString owner, QString thread);
+    static void WaitThreadsStop();
+
+    // Look-ups of well-known plug-ins through the container; all find
+    // nothing before the container exists.
+    static bool IsPluginAvailable(QString strPluginClsid);
+    static ILayout* GetLayoutPlugin();
+    static IDeviceMgr* GetDeviceMgrPlugin();
+    static QList<QString> GetUIEmbedPlugibList();
 };
 
 #endif

@@ -4,38 +4,23 @@
 #include "PluginIds.h"
 
 DeviceMgrPlugin::DeviceMgrPlugin()
-    : m_pService(new DeviceMgrService(this))
+    : ServicePlugin(Clsid::DeviceManager, "DeviceMgr", 1, InterfaceNo::Service)
+    , m_pService(new DeviceMgrService(this))
 {
+    setService(m_pService);
 }
 
-void DeviceMgrPlugin::Release() {}
-int DeviceMgrPlugin::GetLastError() { return 0; }
-
-void DeviceMgrPlugin::OnDestroy()
-{
-    m_pService->Unregister();
-}
-
-void DeviceMgrPlugin::UnSDKRegisterEvent()
-{
-    m_pService->Unregister();
-}
-
-bool DeviceMgrPlugin::Init()
+bool DeviceMgrPlugin::initService()
 {
     return m_pService->Register();
 }
 
-int DeviceMgrPlugin::GetPluginType() { return 1; }
-QString DeviceMgrPlugin::GetCLSID() { return QLatin1String(Clsid::DeviceManager); }
-int DeviceMgrPlugin::GetVersion() { return 1; }
-QString DeviceMgrPlugin::GetPluginName() { return QStringLiteral("DeviceMgr"); }
-bool DeviceMgrPlugin::IsAllowRelease() { return true; }
-
-bool DeviceMgrPlugin::QueryInterface(int nInterface, QObject** ppOut)
+void DeviceMgrPlugin::stopService()
 {
-    if (nInterface != InterfaceNo::Service)
-        return false;
-    *ppOut = m_pService;
-    return true;
+    m_pService->Unregister();
+}
+
+void DeviceMgrPlugin::unregisterService()
+{
+    m_pService->Unregister();
 }

@@ -2,13 +2,11 @@
 #ifndef CANOPY_DEVICEMGRPLUGIN_H
 #define CANOPY_DEVICEMGRPLUGIN_H
 
-#include "IBasePlugin.h"
-
-#include <QObject>
+#include "ServicePlugin.h"
 
 class DeviceMgrService;
 
-class DeviceMgrPlugin : public QObject, public IBasePlugin {
+class DeviceMgrPlugin : public ServicePlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "com.tarvex.kestrowinfold.plugin.IBasePlugin")
     Q_INTERFACES(IBasePlugin)
@@ -16,17 +14,10 @@ class DeviceMgrPlugin : public QObject, public IBasePlugin {
 public:
     DeviceMgrPlugin();
 
-    void Release() override;
-    int GetLastError() override;
-    void OnDestroy() override;
-    void UnSDKRegisterEvent() override;
-    bool Init() override;
-    int GetPluginType() override;
-    QString GetCLSID() override;
-    int GetVersion() override;
-    QString GetPluginName() override;
-    bool IsAllowRelease() override;
-    bool QueryInterface(int nInterface, QObject** ppOut) override;
+protected:
+    bool initService() override;
+    void stopService() override;
+    void unregisterService() override;
 
 private:
     DeviceMgrService* m_pService;

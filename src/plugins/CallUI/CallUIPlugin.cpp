@@ -1,0 +1,25 @@
+#include "CallUIPlugin.h"
+
+#include "CommonUtils.h"
+#include "Log.h"
+#include "PluginIds.h"
+
+namespace {
+const char kSource[] = "src/plugins/CallUI/CallUIPlugin";
+}
+
+// The last call is kept in the settings store ("CallUI": "LastNumber",
+// "LastType") for the call history.
+int CallUIService::StartCall(QString number, _UI_EN_CALL_TYPE type)
+{
+    CLOG_DEBUG("%s: %s: call of type %d", kSource, "StartCall", static_cast<int>(type));
+    CommonUtils::SetSettings(QStringLiteral("CallUI"), QStringLiteral("LastNumber"), number);
+    CommonUtils::SetSettings(QStringLiteral("CallUI"), QStringLiteral("LastType"), QString::number(type));
+    return 0;
+}
+
+CallUIPlugin::CallUIPlugin()
+    : ServicePlugin(Clsid::CallUI, "CallUI", 0, InterfaceNo::Service)
+{
+    setService(new CallUIService);
+}
