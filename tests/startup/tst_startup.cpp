@@ -56,7 +56,7 @@ private slots:
     {
         Startup::CloseSplashScreen();
         QDir(kAppDir + "/config").removeRecursively();
-        QDir(kAppDir + "/plugins").removeRecursively();
+        QFile::remove(kAppDir + "/plugins/CanopyPlugin/Config.xml");
         QFile::remove(kAppDir + "/CanopyLaunch");
         qunsetenv("CANOPY_FIXTURE_EVENTS");
         m_env.reset();

@@ -51,6 +51,38 @@ public:
     static ILayout* GetLayoutPlugin();
     static IDeviceMgr* GetDeviceMgrPlugin();
     static QList<QString> GetUIEmbedPlugibList();
+
+    // ---- Hyperlink markup of plain text (CommonUtilsLinks.cpp) ----
+    // The HTML form of a text: spaces as "&nbsp;", angle brackets escaped,
+    // e-mail, "www." and http, https and ftp addresses made into links.
+    static QString ParseAndCreateHyperLinks(QString text);
+    // One run made into an http, https or ftp link when it is one.
+    static QString createLinkForHttpAndFtp(QString text);
+    // Whole-string matches of the address patterns.
+    static bool CheckForEmailAddr(QString text);
+    static bool CheckForWebAddr(QString text);
+    static bool CheckForHttpAddr(QString text);
+    // Opens a link target or a local document with the desktop's handler.
+    static bool OpenUrl(QString url);
+    // Puts a space in front of every line break.
+    static QString addSpaceToNewLine(QString text);
+    // The whole text as the only element (none for an empty text); flag = false.
+    static QStringList SplitAsciiString(QString text, bool& flag);
+    // The runs of single-byte (U+0001..U+00FF) and other characters, in order.
+    static QStringList SplitAsciiAndUnicodeString(QString text);
+    // True when a character is not single-byte.
+    static bool isNonAsciiCharPresent(QString text);
+
+    // ---- String cipher and identity hash (CommonUtilsCrypto.cpp) ----
+    // out: a new zero-terminated upper-case hex text of IV and ciphertext.
+    static void Encrypt(const char* text, const char* key, char*& out);
+    // out: a new zero-terminated plaintext (empty for bad arguments).
+    static void Decrypt(const char* cipherText, const char* key, char*& out);
+    // Releases a buffer from Encrypt or Decrypt; null is ignored.
+    static void CryptLocalFree(char* p);
+    // Base64 of the SHA-256 of the reversed identity string: 44 characters,
+    // no terminating zero, written to out only on success.
+    static bool Handle_IMEI_Hash(const char* imei, char* out);
 };
 
 #endif
