@@ -1,6 +1,7 @@
 // Starting and stopping the framework through Startup, with fixture plug-ins
 // for the device manager and the main frame. The application folder is the
 // folder of this program.
+#include "AppFolder.h"
 #include "CommonUtils.h"
 #include "ContainerFiles.h"
 #include "IMainFrameUIService.h"
@@ -21,23 +22,13 @@ const QString kAppDir = QStringLiteral(CANOPY_TEST_DIR);
 const char kDevMgr[] = "8772F2BF-3227-4203-AFDD-DBAD1E9D1F98";
 const char kSrc[] = "src/core/Startup/Startup";
 
-void write(const QString& path, const QByteArray& content)
+QString registryPlugins(const QString& mainUrl)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
+    return Files::plugin("DevMgr", kDevMgr, "FixDevMgr") + Files::plugin("Main", "C-MAIN", mainUrl);
 }
 
-void writeRegistry(const QString& mainUrl)
-{
-    write(kAppDir + "/config/pluginslib.xml",
-          ("<plugins><mainplugin>C-MAIN</mainplugin>" + Files::plugin("DevMgr", kDevMgr, "FixDevMgr")
-           + Files::plugin("Main", "C-MAIN", mainUrl) + "</plugins>")
-              .toUtf8());
-    write(kAppDir + "/config/PluginsConfig.xml",
-          QByteArray("<c><common><item clsid=\"") + kDevMgr + "\"/><item clsid=\"C-MAIN\"/></common></c>");
-}
+const QString kRules = QStringLiteral("<common><item clsid=\"8772F2BF-3227-4203-AFDD-DBAD1E9D1F98\"/>"
+                                      "<item clsid=\"C-MAIN\"/></common>");
 }
 
 class TestStartup : public QObject {
@@ -47,17 +38,15 @@ private slots:
     void init()
     {
         m_env.reset(new TestEnv);
-        writeRegistry("FixMain");
-        QFile::remove(kAppDir + "/plugins/CanopyPlugin/Config.xml");
+        m_app.reset(new AppFolder);
+        m_app->writeRegistry("C-MAIN", registryPlugins("FixMain"), kRules);
         qputenv("CANOPY_FIXTURE_EVENTS", "detect,flush");
     }
 
     void cleanup()
     {
         Startup::CloseSplashScreen();
-        QDir(kAppDir + "/config").removeRecursively();
-        QFile::remove(kAppDir + "/plugins/CanopyPlugin/Config.xml");
-        QFile::remove(kAppDir + "/CanopyLaunch");
+        m_app.reset();
         qunsetenv("CANOPY_FIXTURE_EVENTS");
         m_env.reset();
     }
@@ -87,7 +76,7 @@ private slots:
 
     void missingMainFrameLeavesTheAccessPointsNull()
     {
-        writeRegistry("NoLibrary");
+        m_app->writeRegistry("C-MAIN", registryPlugins("NoLibrary"), kRules);
         LogCapture log;
         auto* startup = new Startup(true);
         QVERIFY(Startup::GetPluginContainer());
@@ -99,7 +88,7 @@ private slots:
 
     void mainFrameWithoutItsServiceIsNotShown()
     {
-        writeRegistry("FixB");
+        m_app->writeRegistry("C-MAIN", registryPlugins("FixB"), kRules);
         LogCapture log;
         auto* startup = new Startup(true);
         QVERIFY(Startup::GetMainFrame());
@@ -139,7 +128,7 @@ private slots:
         QFETCH(QString, op);
         QFETCH(bool, splash);
         if (!config.isNull())
-            write(kAppDir + "/plugins/CanopyPlugin/Config.xml", config);
+            m_app->write("plugins/CanopyPlugin/Config.xml", config);
         CommonUtils::SetSettings("customize", "operator", op);
         LogCapture log;
         delete new Startup(false);
@@ -150,7 +139,7 @@ private slots:
 
     void quietStartShowsNoSplash()
     {
-        write(kAppDir + "/plugins/CanopyPlugin/Config.xml", "<c><function><splash>true</splash></function></c>");
+        m_app->write("plugins/CanopyPlugin/Config.xml", "<c><function><splash>true</splash></function></c>");
         LogCapture log;
         delete new Startup(true);
         QVERIFY(log.matching("splash").isEmpty());
@@ -158,9 +147,9 @@ private slots:
 
     void splashProgramStartsWithItsFoldersAndCloses()
     {
-        write(kAppDir + "/plugins/CanopyPlugin/Config.xml", "<c><function><splash>true</splash></function></c>");
+        m_app->write("plugins/CanopyPlugin/Config.xml", "<c><function><splash>true</splash></function></c>");
         const QString record = m_env->userData() + "splash_args";
-        write(kAppDir + "/CanopyLaunch", "#!/bin/sh\necho \"$1|$2\" > \"" + record.toUtf8() + "\"\nexec sleep 30\n");
+        m_app->write("CanopyLaunch", "#!/bin/sh\necho \"$1|$2\" > \"" + record.toUtf8() + "\"\nexec sleep 30\n");
         QFile::setPermissions(kAppDir + "/CanopyLaunch", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         auto* startup = new Startup(false);
         QTRY_VERIFY(QFile::exists(record));
@@ -192,6 +181,7 @@ private slots:
 
 private:
     std::unique_ptr<TestEnv> m_env;
+    std::unique_ptr<AppFolder> m_app;
 };
 
 QTEST_MAIN(TestStartup)
