@@ -1,0 +1,124 @@
+#include "Tierpick.h"
+
+#include "Log.h"
+#include "PluginIds.h"
+#include "SelectionUIService.h"
+
+namespace {
+const char kSource[] = "src/Tierpick/Tierpick";
+
+void called(const char* operation)
+{
+    CLOG_DEBUG("%s: %s called", kSource, operation);
+}
+
+#define CANOPY_STR2(x) #x
+#define CANOPY_STR(x) CANOPY_STR2(x)
+}
+
+// Qt's verification text: the pattern, the Qt version built against, the
+// build type and the build's compiler and platform words.
+extern "C" Q_DECL_EXPORT const char* qt_plugin_query_verification_data()
+{
+    static const char data[] = "pattern=QT_PLUGIN_VERIFICATION_DATA\n"
+                               "version=" QT_VERSION_STR "\n"
+                               "debug=false\n"
+                               "buildkey=x86_64 linux g++-" CANOPY_STR(__GNUC__) " full-config";
+    return data;
+}
+
+Tierpick::Tierpick() { called("Tierpick"); }
+Tierpick::~Tierpick() { called("~Tierpick"); }
+
+void Tierpick::Release() { called("Release"); }
+
+int Tierpick::GetLastError()
+{
+    called("GetLastError");
+    return 0;
+}
+
+bool Tierpick::Init()
+{
+    return SelectionUIService::instance()->Init();
+}
+
+int Tierpick::GetPluginType()
+{
+    called("GetPluginType");
+    return 0;
+}
+
+QString Tierpick::GetCLSID()
+{
+    called("GetCLSID");
+    return QLatin1String(Clsid::Tierpick);
+}
+
+int Tierpick::GetVersion()
+{
+    called("GetVersion");
+    return 0;
+}
+
+QString Tierpick::GetPluginName()
+{
+    called("GetPluginName");
+    return QStringLiteral("Tierpick");
+}
+
+bool Tierpick::IsAllowRelease()
+{
+    called("IsAllowRelease");
+    return false;
+}
+
+bool Tierpick::QueryInterface(int nInterface, QObject** ppOut)
+{
+    called("QueryInterface");
+    if (nInterface != InterfaceNo::Service)
+        return false;
+    *ppOut = SelectionUIService::instance();
+    return true;
+}
+
+bool Tierpick::ShowWindow(QWidget* pParent, QRect& rect)
+{
+    return SelectionUIService::instance()->ShowWindow(pParent, rect);
+}
+
+int Tierpick::DoModal()
+{
+    SelectionUIService::instance();
+    return 0;
+}
+
+void Tierpick::Hide()
+{
+    SelectionUIService::instance()->Hide();
+}
+
+void Tierpick::FitSize(QRect& rect)
+{
+    SelectionUIService::instance()->FitSize(rect);
+}
+
+bool Tierpick::IsReady()
+{
+    called("IsReady");
+    return false;
+}
+
+bool Tierpick::ChangeLang(const QString& strLang)
+{
+    return !strLang.isEmpty();
+}
+
+void Tierpick::OnDestroy() { called("OnDestroy"); }
+void Tierpick::UnSDKRegisterEvent() { called("UnSDKRegisterEvent"); }
+
+int Tierpick::Notify(unsigned int, unsigned int, unsigned int)
+{
+    SelectionUIService::instance();
+    return 0;
+}
