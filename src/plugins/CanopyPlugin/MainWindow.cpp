@@ -1,11 +1,14 @@
 #include "MainWindow.h"
 
 #include "Change.h"
+#include "CommonUtils.h"
+#include "IUIPlugin.h"
 #include "IDeviceMgr.h"
 #include "IPluginContainer.h"
 #include "PluginIds.h"
 #include "Startup.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QTimer>
@@ -16,12 +19,20 @@ QString text(const char* id)
 {
     return Change::tr(QLatin1String(id), QStringLiteral("CanopyPlugin"));
 }
+
+IUIPlugin* selectionPlugin()
+{
+    IPluginContainer* container = Startup::GetPluginContainer();
+    return container ? qobject_cast<IUIPlugin*>(container->GetPlugin(QLatin1String(Clsid::Tierpick), InterfaceNo::Self))
+                     : nullptr;
+}
 }
 
 MainWindow::MainWindow()
     : m_pHeading(new QLabel)
     , m_pDevice(new QLabel)
     , m_pLanguage(new QLabel)
+    , m_pProfile(new QLabel)
     , m_pPageArea(new QFrame)
     , m_pDeviceTimer(new QTimer(this))
 {
@@ -35,10 +46,12 @@ MainWindow::MainWindow()
     layout->addWidget(m_pHeading);
     layout->addWidget(m_pDevice);
     layout->addWidget(m_pLanguage);
+    layout->addWidget(m_pProfile);
     m_pPageArea->setObjectName(QStringLiteral("PageArea"));
     m_pPageArea->setMinimumSize(560, 260);
     static_cast<QFrame*>(m_pPageArea)->setFrameShape(QFrame::StyledPanel);
     layout->addWidget(m_pPageArea, 1);
+    m_pPageArea->installEventFilter(this);
     setCentralWidget(central);
     resize(640, 440);
     retranslate();
@@ -61,6 +74,52 @@ void MainWindow::showMainFrame()
     show();
     raise();
     activateWindow();
+    updateSubscription();
+}
+
+bool MainWindow::subscriptionRecorded()
+{
+    for (const char* type : {"prepaid", "postpaid", "business"}) {
+        if (CommonUtils::GetSettings(QLatin1String(type), QStringLiteral("enable")) == QLatin1String("1"))
+            return true;
+    }
+    return false;
+}
+
+void MainWindow::updateSubscription()
+{
+    const bool recorded = subscriptionRecorded();
+    m_pProfile->setVisible(recorded);
+    if (recorded) {
+        m_pProfile->setText(text("IDS_CANOPY_PROFILE") + QLatin1Char(' ')
+                            + CommonUtils::GetSettings(QStringLiteral("NetConnect"), QStringLiteral("ActiveProfile")));
+        if (IUIPlugin* panel = selectionPlugin())
+            panel->Hide();
+        return;
+    }
+    placeSelectionPanel();
+}
+
+void MainWindow::placeSelectionPanel()
+{
+    if (IUIPlugin* panel = selectionPlugin()) {
+        QRect rect = m_pPageArea->rect();
+        panel->ShowWindow(m_pPageArea, rect);
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pPageArea && event->type() == QEvent::Resize && isVisible() && !subscriptionRecorded())
+        placeSelectionPanel();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Worker threads of the plug-ins end before the application does.
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    CommonUtils::WaitThreadsStop();
+    event->accept();
 }
 
 void MainWindow::updateDevice()

@@ -18,13 +18,24 @@ public:
     void showMainFrame();
     void retranslate();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private slots:
     void updateDevice();
 
 private:
+    // The subscription-type panel is embedded while no type is recorded;
+    // afterwards the active connection profile is shown instead.
+    void updateSubscription();
+    static bool subscriptionRecorded();
+    void placeSelectionPanel();
+
     QLabel* m_pHeading;
     QLabel* m_pDevice;
     QLabel* m_pLanguage;
+    QLabel* m_pProfile;
     QWidget* m_pPageArea;
     QTimer* m_pDeviceTimer;
 };
