@@ -1,0 +1,52 @@
+// Translated user-interface texts: one XML language file per plug-in and
+// language, read on the first miss and kept for the life of the process; the
+// current language and its place in the settings store; splitting of menu
+// texts that carry a keyboard-shortcut suffix such as "&New(Ctrl+N)".
+#ifndef CANOPY_CHANGE_H
+#define CANOPY_CHANGE_H
+
+#include "CoreExport.h"
+
+#include <QHash>
+#include <QKeySequence>
+#include <QMutex>
+#include <QString>
+
+class QIODevice;
+
+// Serialises translation and language switching. Not recursive: never call
+// tr or SetLangName while holding it.
+CORE_EXPORT extern QMutex g_mutex;
+
+class CORE_EXPORT Change {
+public:
+    Change() = delete;
+
+    // The text of `id` in the language file of `plugin`, empty when there is
+    // none. Reads the plug-in's file when the text is missing.
+    static QString tr(const QString& id, const QString& plugin);
+    // A menu text split into the bare text and its shortcut; true when a
+    // shortcut was found. Never reads a file.
+    static bool tr(const QString& id, const QString& plugin, QString& text, QKeySequence& key);
+
+    // Reads plugins/<plugin>/<plugin>_<language>.lang of the application folder.
+    static bool LoadLangFile(const QString& plugin);
+    // Adds the items of the document to the table of `plugin`; false only
+    // for a null device.
+    static bool readXmlFile(QIODevice* device, QString plugin);
+    // Position of the shortcut marker: > 0 where it starts, 0 when the
+    // first marker found opens the text, -1 when there is none.
+    static int FindControlKeyInLangString(const QString& text);
+
+    // Switches the language, re-reads every loaded plug-in and stores it.
+    static void SetLangName(const QString& lang);
+    static QString GetLangName();
+    // The stored language, which also becomes the current one.
+    static QString GetSettingDefaultLang();
+    static void SetSettingDefaultLang(const QString& lang);
+
+    // Plug-in name -> string id -> prepared text. Entries are never removed.
+    static QHash<QString, QHash<QString, QString> > m_languageHash;
+};
+
+#endif

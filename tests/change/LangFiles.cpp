@@ -1,0 +1,54 @@
+#include "LangFiles.h"
+
+#include "CommonUtils.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+QString pluginsFolder()
+{
+    return CommonUtils::GetPluginLibraryPath() + "/plugins";
+}
+}
+
+LangFiles::~LangFiles()
+{
+    for (const QString& plugin : m_plugins)
+        QDir(pluginsFolder() + '/' + plugin).removeRecursively();
+    QDir().rmdir(pluginsFolder());  // only when no other test left files there
+}
+
+QString LangFiles::path(const QString& plugin, const QString& lang)
+{
+    return pluginsFolder() + '/' + plugin + '/' + plugin + '_' + lang + ".lang";
+}
+
+void LangFiles::writeItems(const QString& plugin, const QString& lang, const Items& items)
+{
+    QString doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resource>\n";
+    for (const auto& item : items)
+        doc += "<item name=\"" + item.first + "\">" + item.second + "</item>\n";
+    writeRaw(plugin, lang, (doc + "</resource>\n").toUtf8());
+}
+
+void LangFiles::writeRaw(const QString& plugin, const QString& lang, const QByteArray& content)
+{
+    QFile f(path(plugin, lang));
+    QDir().mkpath(folder(plugin));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(content);
+}
+
+void LangFiles::blockWithFolder(const QString& plugin, const QString& lang)
+{
+    QDir().mkpath(folder(plugin));
+    QDir().mkpath(path(plugin, lang));
+}
+
+QString LangFiles::folder(const QString& plugin)
+{
+    if (!m_plugins.contains(plugin))
+        m_plugins << plugin;
+    return pluginsFolder() + '/' + plugin;
+}
