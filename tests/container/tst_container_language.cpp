@@ -1,4 +1,6 @@
 // The start-up language decision made while the container is built.
+#include "AppFolder.h"
+#include "Change.h"
 #include "CommonUtils.h"
 #include "LogCapture.h"
 #include "PluginContainer.h"
@@ -12,7 +14,6 @@
 #include <QtTest>
 
 namespace {
-const QString kAppDir = QStringLiteral(CANOPY_TEST_DIR);
 
 const char kTable[] = R"(<?xml version="1.0"?>
 <languages>
@@ -56,14 +57,18 @@ private slots:
         SystemLanguage::SetSystemLocaleFile(m_systemLocale->path() + "/locale");
         setSystemLocale("en_US.UTF-8");
         qputenv("LC_ALL", "en_US.UTF-8");
-        write(kAppDir + "/LangAreaForShort.xml", kTable);
-        write(kAppDir + "/SysConfig.dat", kOffered);
+        m_app.reset(new AppFolder);
+        m_app->write("LangAreaForShort.xml", kTable);
+        m_app->write("SysConfig.dat", kOffered);
+        // The main frame's texts in the decided language are loaded next.
+        for (const char* lang : {"en-us", "de-de", "ar-sa"})
+            m_app->write(QStringLiteral("plugins/CanopyPlugin/CanopyPlugin_%1.lang").arg(lang),
+                         QByteArray("<l><item name=\"IDS_CANOPY_TITLE\">") + lang + "</item></l>");
     }
 
     void cleanup()
     {
-        QFile::remove(kAppDir + "/LangAreaForShort.xml");
-        QFile::remove(kAppDir + "/SysConfig.dat");
+        m_app.reset();
         SystemLanguage::SetSystemLocaleFile(QString());
         DVKT_Control_SetInstallDirectory(nullptr);
         qunsetenv("LC_ALL");
@@ -144,16 +149,38 @@ private slots:
         qputenv("LC_ALL", userLocale);
         setSystemLocale(systemLocale);
         if (offered.isEmpty())
-            QFile::remove(kAppDir + "/SysConfig.dat");
+            m_app->remove("SysConfig.dat");
         else
-            write(kAppDir + "/SysConfig.dat", offered);
+            m_app->write("SysConfig.dat", offered);
         if (!haveTable)
-            QFile::remove(kAppDir + "/LangAreaForShort.xml");
+            m_app->remove("LangAreaForShort.xml");
         CommonUtils::SetSettings("Startup", "init", "true");  // not the first start
 
         { PluginContainer c("", "", false); }
         QCOMPARE(CommonUtils::GetSettings("customize", "adaptertype"), decided);
-        QCOMPARE(CommonUtils::GetSettings("language", "active"), decided);
+        // Without a decision no language is stored, so the main frame's texts
+        // are missing and English is stored in its place.
+        QCOMPARE(CommonUtils::GetSettings("language", "active"), decided.isEmpty() ? QStringLiteral("_en-us") : decided);
+        // The stored language is the current one, and its texts are loaded.
+        if (!decided.isEmpty()) {
+            QCOMPARE(Change::GetLangName(), decided.mid(1));
+            QCOMPARE(Change::tr("IDS_CANOPY_TITLE", "CanopyPlugin"), decided.mid(1));
+        }
+    }
+
+    void languageWithoutMainFrameTextsFallsBackToEnglish()
+    {
+        setMode("area");
+        qputenv("LC_ALL", "de_DE.UTF-8");
+        CommonUtils::SetSettings("Startup", "init", "true");
+        m_app->remove("plugins/CanopyPlugin/CanopyPlugin_de-de.lang");
+        LogCapture log;
+        { PluginContainer c("", "", false); }
+        QVERIFY(log.has(LogCapture::expect("%s: %s: %s: load CanopyPlugin lan file failed", LogCapture::kTime,
+                                           "src/core/PluginContainer/PluginContainer", "PluginContainer")));
+        QCOMPARE(Change::GetLangName(), QStringLiteral("en-us"));
+        QCOMPARE(CommonUtils::GetSettings("language", "active"), QStringLiteral("_en-us"));
+        QCOMPARE(CommonUtils::GetSettings("customize", "adaptertype"), QStringLiteral("_de-de"));
     }
 
     void firstStartRecordsButDoesNotActivate()
@@ -163,7 +190,9 @@ private slots:
         { PluginContainer c("", "", false); }
         QCOMPARE(CommonUtils::GetSettings("Startup", "init"), QStringLiteral("true"));
         QCOMPARE(CommonUtils::GetSettings("customize", "adaptertype"), QStringLiteral("_de-de"));
-        QCOMPARE(CommonUtils::GetSettings("language", "active"), QString());
+        // Not made active: English, stored because no language was, stays.
+        QCOMPARE(CommonUtils::GetSettings("language", "active"), QStringLiteral("_en-us"));
+        QCOMPARE(Change::GetLangName(), QStringLiteral("en-us"));
 
         // The same decision on the next start writes nothing at all.
         LogCapture log;
@@ -205,6 +234,7 @@ private:
     }
 
     std::unique_ptr<TestEnv> m_env;
+    std::unique_ptr<AppFolder> m_app;
     std::unique_ptr<QTemporaryDir> m_install;
     std::unique_ptr<QTemporaryDir> m_systemLocale;
 };

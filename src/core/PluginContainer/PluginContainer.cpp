@@ -2,6 +2,7 @@
 #include "PluginContainer.h"
 
 #include "CInitConfigThread.h"
+#include "Change.h"
 #include "CommonUtils.h"
 #include "Log.h"
 #include "PluginIds.h"
@@ -45,6 +46,11 @@ PluginContainer::PluginContainer(QString strPluginsFile, QString strConfigFile, 
     GetPlugin(QLatin1String(Clsid::DeviceManager), InterfaceNo::Service);
     startInitThread();
     setStartupLanguage();
+    Change::GetSettingDefaultLang();
+    if (!Change::LoadLangFile(QStringLiteral("CanopyPlugin"))) {
+        CLOG_DEBUG("%s: %s: %s: load CanopyPlugin lan file failed", CLOG_TIME, kSource, "PluginContainer");
+        Change::SetLangName(QStringLiteral("en-us"));
+    }
 }
 
 PluginContainer::~PluginContainer()

@@ -3,9 +3,11 @@
 #define CANOPY_COMMONUTILS_H
 
 #include "CoreExport.h"
+#include "TagUnits.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class IDeviceMgr;
 class ILayout;
@@ -51,6 +53,11 @@ public:
     static ILayout* GetLayoutPlugin();
     static IDeviceMgr* GetDeviceMgrPlugin();
     static QList<QString> GetUIEmbedPlugibList();
+
+    // Speed and data-volume formatting with the caller's unit table, in
+    // ascending order of bound; unit ids are looked up in pluginName's texts.
+    static QString SpeedFluxToString(QVector<TagUnits> units, unsigned long long value, QString pluginName);
+    static QString SpeedUnitToString(QVector<TagUnits> units, QString pluginName);
 
     // ---- Hyperlink markup of plain text (CommonUtilsLinks.cpp) ----
     // The HTML form of a text: spaces as "&nbsp;", angle brackets escaped,

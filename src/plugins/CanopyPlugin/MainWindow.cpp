@@ -103,7 +103,8 @@ void MainWindow::updateSubscription()
 void MainWindow::placeSelectionPanel()
 {
     if (IUIPlugin* panel = selectionPlugin()) {
-        QRect rect = m_pPageArea->rect();
+        // The panel's own layout has no stretch: give it the top of the area.
+        QRect rect(0, 0, m_pPageArea->width(), qMin(m_pPageArea->height(), 170));
         panel->ShowWindow(m_pPageArea, rect);
     }
 }
