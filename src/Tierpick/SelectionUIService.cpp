@@ -10,6 +10,7 @@
 #include "Startup.h"
 #include "sdk.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +31,19 @@ void deleteIfAlive(QPointer<T>& p)
 }
 
 SelectionUIService* SelectionUIService::m_pInstance = nullptr;
+
+namespace {
+// The service's code goes away with the plug-in library, so the service
+// (and the panel it owns) goes with it rather than outliving its code.
+// Widgets cannot be deleted once the application object is gone.
+struct ServiceReaper {
+    ~ServiceReaper()
+    {
+        if (QCoreApplication::instance())
+            SelectionUIService::Destroy();
+    }
+} s_reaper;
+}
 
 SelectionUIService* SelectionUIService::instance()
 {
