@@ -4,6 +4,7 @@
 #include "MainFrameService.h"
 #include "MainWindow.h"
 #include "PluginIds.h"
+#include "Startup.h"
 
 CanopyPlugin::CanopyPlugin()
     : m_pService(new MainFrameService(this))
@@ -40,9 +41,11 @@ bool CanopyPlugin::QueryInterface(int nInterface, QObject** ppOut)
     return true;
 }
 
+// The main window replaces the splash screen.
 bool CanopyPlugin::ShowWindow(QWidget*, QRect&)
 {
     m_pService->ShowMainFrame();
+    Startup::CloseSplashScreen();
     return true;
 }
 
