@@ -40,10 +40,21 @@ void logXmlError(const QXmlStreamReader& xml, const QString& path, const char* e
     CLOG_DEBUG("%s", CLOG_L8(line));
 }
 
-// The end of the add/remove run of a device, IMSI, GID or customize element.
-bool atPluginEnd(const QXmlStreamReader& xml)
+// The add and remove elements of a device, IMSI, GID or customize element,
+// up to the next closing plugin tag: f(add, clsid) for each.
+template <typename F>
+void readAddRemove(QXmlStreamReader& xml, F f)
 {
-    return xml.isEndElement() && xml.name() == QLatin1String("plugin");
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("plugin"))
+            return;
+        if (!xml.isStartElement())
+            continue;
+        const bool add = xml.name() == QLatin1String("add");
+        if (add || xml.name() == QLatin1String("remove"))
+            f(add, xml.attributes().value(QLatin1String("clsid")).toString());
+    }
 }
 }
 
@@ -180,40 +191,28 @@ void PluginContainer::readCommonElements(QXmlStreamReader& xml)
 
 void PluginContainer::readDeviceElements(const QString& key, QXmlStreamReader& xml)
 {
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (atPluginEnd(xml))
-            return;
-        if (!xml.isStartElement())
-            continue;
-        const QString clsid = xml.attributes().value(QLatin1String("clsid")).toString();
-        if (xml.name() == QLatin1String("add"))
+    readAddRemove(xml, [&](bool add, const QString& clsid) {
+        if (add)
             addToDisEnableList(key, m_pHashEnable, clsid, true);
-        else if (xml.name() == QLatin1String("remove"))
+        else
             addToDisEnableList(key, m_pHashDisable, clsid, false);
-    }
+    });
 }
 
 void PluginContainer::readCustomizeElements(QXmlStreamReader& xml)
 {
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (atPluginEnd(xml))
-            return;
-        if (!xml.isStartElement())
-            continue;
-        const QString clsid = xml.attributes().value(QLatin1String("clsid")).toString();
-        if (xml.name() == QLatin1String("add")) {
+    readAddRemove(xml, [&](bool add, const QString& clsid) {
+        if (add) {
             if (!isPluginInList(clsid))
-                continue;
+                return;
             m_pHashEnable->insert(QStringLiteral("common"), clsid);
             m_pSetCommon->insert(clsid);
             CLOG_DEBUG("readCustomizeElements: %s will be enabled by default", CLOG_L8(clsid));
-        } else if (xml.name() == QLatin1String("remove")) {
+        } else {
             CLOG_DEBUG("readCustomizeElements: %s will be removed", CLOG_L8(clsid));
             removePluginInfo(clsid);
         }
-    }
+    });
 }
 
 bool PluginContainer::isPluginInList(QString clsid)
