@@ -6,14 +6,22 @@
 
 LogCapture* LogCapture::s_active = nullptr;
 
+namespace {
+// Held while a line is captured and while a capture starts or ends, so a
+// line logged on another thread never reaches a capture that is gone.
+QMutex s_activeMutex;
+}
+
 LogCapture::LogCapture()
 {
+    QMutexLocker lock(&s_activeMutex);
     s_active = this;
     m_previous = qInstallMessageHandler(&LogCapture::handler);
 }
 
 LogCapture::~LogCapture()
 {
+    QMutexLocker lock(&s_activeMutex);
     qInstallMessageHandler(m_previous);
     s_active = nullptr;
 }
@@ -21,6 +29,7 @@ LogCapture::~LogCapture()
 void LogCapture::handler(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     static const QRegularExpression time(QStringLiteral("\\b\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d\\b"));
+    QMutexLocker activeLock(&s_activeMutex);
     LogCapture* self = s_active;
     if (!self)
         return;

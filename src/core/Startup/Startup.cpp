@@ -118,6 +118,8 @@ bool Startup::haveSplashScreen()
                 break;
             if (isStart(xml, "splash")) {
                 splash = xml.readElementText() == QLatin1String("true");
+                // On to the end of the function element: the operator
+                // sections are looked for after it.
                 xml.skipCurrentElement();
                 break;
             }
