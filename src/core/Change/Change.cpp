@@ -2,6 +2,7 @@
 
 #include "CommonUtils.h"
 #include "Log.h"
+#include "SdkText.h"
 #include "sdk.h"
 
 #include <QFile>
@@ -146,11 +147,6 @@ QString langFilePath(const QString& plugin, const QString& lang)
     return CommonUtils::GetPluginLibraryPath() + QLatin1String("/plugins/") + plugin + QLatin1Char('/') + plugin
         + QLatin1Char('_') + lang + QLatin1String(".lang");
 }
-
-const char16_t* utf16(const QString& s)
-{
-    return reinterpret_cast<const char16_t*>(s.utf16());
-}
 }
 
 QMutex g_mutex;
@@ -243,7 +239,7 @@ void Change::SetLangName(const QString& lang)
     const QList<QString> plugins = m_languageHash.keys();
     for (const QString& plugin : plugins)
         LoadLangFile(plugin);
-    DVKT_SetSettings(u"language", u"active", utf16(QLatin1Char('_') + lang));
+    DVKT_SetSettings(u"language", u"active", sdkText(QLatin1Char('_') + lang));
     setShortCut(CommonUtils::GetSettings(QStringLiteral("system"), QStringLiteral("EnableShortCut")));
 }
 

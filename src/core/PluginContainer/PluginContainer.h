@@ -90,6 +90,7 @@ private:
     QString getPluginNameByClsid(QString clsid);
     PluginInfo* findRecord(const QString& clsidOrName);
     IBasePlugin* basePluginOf(const QString& clsid);
+    IBasePlugin* notifiablePlugin(const QString& clsid, PluginInfo** info);
     bool isMainFrame(const PluginInfo* info) const;
 
     // Customization.

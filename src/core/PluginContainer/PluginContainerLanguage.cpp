@@ -15,11 +15,6 @@
 namespace {
 const char kSource[] = "src/core/PluginContainer/PluginContainer";
 const char kDefaultLanguage[] = "_en-us";
-
-const char16_t* utf16(const QString& s)
-{
-    return reinterpret_cast<const char16_t*>(s.utf16());
-}
 }
 
 void PluginContainer::setStartupLanguage()
@@ -56,7 +51,7 @@ void PluginContainer::setRunningMark()
 QString PluginContainer::GetAdapterLang()
 {
     char16_t* text = nullptr;
-    DVKT_GetIniSettings(utf16(QStringLiteral("customize")), utf16(QStringLiteral("adaptertype")), &text);
+    DVKT_GetIniSettings(u"customize", u"adaptertype", &text);
     if (!text)
         return QString();
     const QStringList pieces = QString::fromUtf16(text).split(QLatin1Char('|'));

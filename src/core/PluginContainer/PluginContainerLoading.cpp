@@ -274,39 +274,43 @@ bool PluginContainer::UnloadAllPlugins()
     return all;
 }
 
+// The IBasePlugin of a loaded and initialised plug-in other than the main
+// frame, for DestroyPlugin and UnRegisterFormPluginContainer.
+IBasePlugin* PluginContainer::notifiablePlugin(const QString& clsid, PluginInfo** info)
+{
+    *info = m_pHashPlugins->value(clsid);
+    if (!*info || !(*info)->m_bLoaded || !(*info)->m_bInitialized || isMainFrame(*info))
+        return nullptr;
+    return qobject_cast<IBasePlugin*>((*info)->m_pPlugin);
+}
+
 bool PluginContainer::DestroyPlugin(QString strClsid)
 {
     QMutexLocker lock(&m_mutex);
     CLOG_DEBUG("%s: %s: entered. Plugin: %s", kSource, "DestroyPlugin", CLOG_L8(strClsid));
-    bool done = false;
-    PluginInfo* info = m_pHashPlugins->value(strClsid);
-    if (info && info->m_bLoaded && info->m_bInitialized && !isMainFrame(info)) {
-        if (IBasePlugin* base = qobject_cast<IBasePlugin*>(info->m_pPlugin)) {
-            CLOG_DEBUG("Destroying Plugin Name: %s, Plugin ClsID: %s", CLOG_L8(info->m_strName), CLOG_L8(strClsid));
-            base->OnDestroy();
-            done = true;
-        }
+    PluginInfo* info = nullptr;
+    IBasePlugin* base = notifiablePlugin(strClsid, &info);
+    if (base) {
+        CLOG_DEBUG("Destroying Plugin Name: %s, Plugin ClsID: %s", CLOG_L8(info->m_strName), CLOG_L8(strClsid));
+        base->OnDestroy();
     }
     CLOG_DEBUG("%s: %s: exited.", kSource, "DestroyPlugin");
-    return done;
+    return base != nullptr;
 }
 
 bool PluginContainer::UnRegisterFormPluginContainer(QString strClsid)
 {
     QMutexLocker lock(&m_mutex);
     CLOG_DEBUG("%s: %s: entered. Plugin: %s", kSource, "UnRegisterFormPluginContainer", CLOG_L8(strClsid));
-    bool done = false;
-    PluginInfo* info = m_pHashPlugins->value(strClsid);
-    if (info && info->m_bLoaded && info->m_bInitialized && !isMainFrame(info)) {
-        if (IBasePlugin* base = qobject_cast<IBasePlugin*>(info->m_pPlugin)) {
-            CLOG_DEBUG("UnSDKRegisterEvent Plugin Name: %s, Plugin ClsID: %s", CLOG_L8(info->m_strName),
-                       CLOG_L8(strClsid));
-            base->UnSDKRegisterEvent();
-            done = true;
-        }
+    PluginInfo* info = nullptr;
+    IBasePlugin* base = notifiablePlugin(strClsid, &info);
+    if (base) {
+        CLOG_DEBUG("UnSDKRegisterEvent Plugin Name: %s, Plugin ClsID: %s", CLOG_L8(info->m_strName),
+                   CLOG_L8(strClsid));
+        base->UnSDKRegisterEvent();
     }
     CLOG_DEBUG("%s: %s: exited.", kSource, "UnRegisterFormPluginContainer");
-    return done;
+    return base != nullptr;
 }
 
 bool PluginContainer::IsPluginLoaded(QString strPluginClsid)

@@ -126,15 +126,14 @@ bool Startup::haveSplashScreen()
         }
         const QString op = CommonUtils::GetSettings(QStringLiteral("customize"), QStringLiteral("operator"));
         if (op != QLatin1String("common"))
-            splash = operatorHaveSplashScreen(xml, splash);
+            splash = operatorHaveSplashScreen(xml, op, splash);
     }
     CLOG_DEBUG("%s: %s: splash=%d", kSource, "haveSplashScreen", splash ? 1 : 0);
     return splash;
 }
 
-bool Startup::operatorHaveSplashScreen(QXmlStreamReader& xml, bool bDefault)
+bool Startup::operatorHaveSplashScreen(QXmlStreamReader& xml, const QString& op, bool bDefault)
 {
-    const QString op = CommonUtils::GetSettings(QStringLiteral("customize"), QStringLiteral("operator"));
     while (!xml.atEnd()) {
         xml.readNext();
         if (!isStart(xml, "customize") || xml.attributes().value(QLatin1String("name")) != op)

@@ -40,7 +40,7 @@ private:
                                           bool bQuietStart);
     static bool loadMainFramePlugin();
     static bool haveSplashScreen();
-    static bool operatorHaveSplashScreen(QXmlStreamReader& xml, bool bDefault);
+    static bool operatorHaveSplashScreen(QXmlStreamReader& xml, const QString& op, bool bDefault);
     static void showSplashStartupTime();
     static void showSplashScreen();
 

@@ -1,6 +1,7 @@
 #include "CommonUtils.h"
 
 #include "Log.h"
+#include "SdkText.h"
 #include "sdk.h"
 
 #include <QCoreApplication>
@@ -12,11 +13,6 @@ const char kSource[] = "src/core/common/CommonUtils";
 bool s_bShuttingDown = false;
 bool s_bMiniMode = false;
 int s_nFrameStyle = 1;
-
-const char16_t* utf16(const QString& s)
-{
-    return reinterpret_cast<const char16_t*>(s.utf16());
-}
 
 QStringList splitWords(const QString& text)
 {
@@ -30,7 +26,7 @@ QString CommonUtils::GetSettings(QString section, QString key)
 {
     QString result;
     char16_t* text = nullptr;
-    const long status = DVKT_GetSettings(utf16(section), utf16(key), &text);
+    const long status = DVKT_GetSettings(sdkText(section), sdkText(key), &text);
     CLOG_DEBUG("%s: %s: %s: DVKT_GetSettings (%s, %s) returned %li", CLOG_TIME, kSource, "GetSettings",
                CLOG_L8(section), CLOG_L8(key), status);
     if (status == 0 && text) {
@@ -46,7 +42,7 @@ QString CommonUtils::GetSettings(QString section, QString key)
 // True exactly when the SDK reports success (0).
 bool CommonUtils::SetSettings(QString section, QString key, QString value)
 {
-    const long status = DVKT_SetSettings(utf16(section), utf16(key), utf16(value));
+    const long status = DVKT_SetSettings(sdkText(section), sdkText(key), sdkText(value));
     CLOG_DEBUG("%s: %s: %s: DVKT_SetSettings (%s, %s) returned %li", CLOG_TIME, kSource, "SetSettings",
                CLOG_L8(section), CLOG_L8(key), status);
     return status == 0;
