@@ -1,5 +1,6 @@
 // Loading, initialising, handing out, notifying and unloading real plug-in
 // libraries (the fixture plug-ins beside this program).
+#include "AppFolder.h"
 #include "ContainerFiles.h"
 #include "IBasePlugin.h"
 #include "LogCapture.h"
@@ -41,6 +42,20 @@ QString nameOf(QObject* plugin)
     IBasePlugin* base = qobject_cast<IBasePlugin*>(plugin);
     return base ? base->GetPluginName() : QString();
 }
+
+// Lets the fixture plug-ins call back into a container built without Startup.
+void lend(IPluginContainer* container)
+{
+    QCoreApplication::instance()->setProperty("fixtureContainer", QVariant::fromValue(static_cast<void*>(container)));
+}
+
+QByteArray fixtureBytes(const char* file)
+{
+    QFile f(QStringLiteral(CANOPY_TEST_DIR "/") + QLatin1String(file));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+using Drops = QList<QPair<QString, QString>>;  // file name in the app folder, fixture it copies
 }
 
 class TestContainerLoading : public QObject {
@@ -57,6 +72,8 @@ private slots:
 
     void cleanup()
     {
+        qunsetenv("CANOPY_FIXTURE_ACTIONS");
+        lend(nullptr);
         m_files.reset();
         m_env.reset();
     }
@@ -190,11 +207,19 @@ private slots:
         QVERIFY(!c.IsPluginLoaded("C-A"));
         QVERIFY(!c.IsPluginLoaded("C-B"));
         QVERIFY(c.IsPluginLoaded("C-MAIN"));
-        // Only the initialised one is told to stop before the unload; the
-        // main frame stays although it lost its flag.
+        // Only the initialised one is told to withdraw its SDK callbacks and
+        // to stop, in that order, before the unload; the main frame stays
+        // although it lost its flag.
         const QStringList got = calls();
-        QCOMPARE(got.mid(0, 3), QStringList({"FixA:Init", "FixMain:Init", "FixA:OnDestroy"}));
+        QCOMPARE(got.mid(0, 4), QStringList({"FixA:Init", "FixMain:Init", "FixA:UnSDKRegisterEvent", "FixA:OnDestroy"}));
         QVERIFY(got.filter("OnDestroy").size() == 1);
+        QVERIFY(got.filter("UnSDKRegisterEvent").size() == 1);
+        const QStringList lines = log.lines();
+        const int unregistered = lines.indexOf("UnSDKRegisterEvent Plugin Name: FixA, Plugin ClsID: C-A");
+        const int destroyed = lines.indexOf("Destroying Plugin Name: FixA, Plugin ClsID: C-A");
+        QVERIFY(unregistered >= 0);
+        QVERIFY(destroyed > unregistered);
+        QVERIFY(lines.indexOf(LogCapture::expect("%s: %s: plugin %s unloaded", kSrc, "unloadPlugin", "C-A")) > destroyed);
         QVERIFY(!got.contains("FixB:Init"));
         QVERIFY(log.has(LogCapture::expect("%s: %s: Unload plugin %s bUnloaded %i", kSrc,
                                            "UpdateAllStaticOrActivePlugins", "FixA", 1)));
@@ -256,6 +281,161 @@ private slots:
         QCOMPARE(calls(), QStringList({"FixA:Init", "FixMain:Init", "FixA:OnDestroy", "FixA:UnSDKRegisterEvent"}));
         QVERIFY(c.UnloadPlugin("FixA"));
         QVERIFY(!c.UnloadPlugin("FixA"));
+    }
+
+    // Init asks the container for the plug-in itself, by CLSID and by name:
+    // it gets the object being initialised, Init runs once, and the library
+    // is loaded once, so it can be unloaded.
+    void getPluginOnItselfDuringInit()
+    {
+        qputenv("CANOPY_FIXTURE_ACTIONS", "FixA.Init=get:C-A,get:FixA");
+        PluginContainer c = make();
+        lend(&c);
+        LogCapture log;
+        QObject* plugin = c.GetPlugin("C-A", 0);
+        QCOMPARE(nameOf(plugin), QStringLiteral("FixA"));
+        QCOMPARE(c.GetPlugin("FixA", 0), plugin);
+        QCOMPARE(calls(), QStringList({"FixA:Init", "FixA:get:C-A=self", "FixA:get:FixA=self"}));
+        QCOMPARE(log.matching("loadPlugin: entered").size(), 1);
+        QCOMPARE(log.count(LogCapture::expect("%s: %s: %s already loaded,,,returning cached pointer", kSrc, "getPlugin",
+                                              "FixA")),
+                 3);
+        QVERIFY(c.UnloadPlugin("C-A"));
+        QVERIFY(!c.IsPluginLoaded("C-A"));
+        QVERIFY(log.has(LogCapture::expect("%s: %s: plugin %s unloaded", kSrc, "unloadPlugin", "C-A")));
+    }
+
+    void mainFrameNotInitialisedIsLeftAloneAtShutdown_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("never loaded") << false;
+        QTest::newRow("loaded, never initialised") << true;
+    }
+
+    // Only a main frame that was initialised is told to stop; one that was
+    // never loaded is not loaded at shutdown just for that.
+    void mainFrameNotInitialisedIsLeftAloneAtShutdown()
+    {
+        QFETCH(bool, loaded);
+        LogCapture log;
+        {
+            PluginContainer c = make();
+            QVERIFY(c.GetPlugin("C-A", 0));
+            if (loaded)
+                QVERIFY(c.IsPluginAvailable("C-MAIN"));
+        }
+        QCOMPARE(calls(), QStringList({"FixA:Init", "FixA:UnSDKRegisterEvent", "FixA:OnDestroy"}));
+        QCOMPARE(log.has(LogCapture::expect("%s: %s: plugin %s unloaded", kSrc, "unloadPlugin", "C-MAIN")), loaded);
+        QVERIFY(log.matching("C-MAIN NOT UNLOADED").isEmpty());
+    }
+
+    void siblingUnloadedDuringShutdownNotifications_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::newRow("in OnDestroy") << "OnDestroy";
+        QTest::newRow("in UnSDKRegisterEvent") << "UnSDKRegisterEvent";
+    }
+
+    // A plug-in that unloads another one while it is being told to stop: the
+    // other one is not called any more (each plug-in does it to the other,
+    // so whichever goes first, the second would be called through a stale
+    // pointer).
+    void siblingUnloadedDuringShutdownNotifications()
+    {
+        QFETCH(QString, call);
+        qputenv("CANOPY_FIXTURE_ACTIONS",
+                QStringLiteral("FixA.%1=unload:C-B;FixB.%1=unload:C-A").arg(call).toUtf8());
+        PluginContainer c = make();
+        lend(&c);
+        QVERIFY(c.GetPlugin("C-A", 0));
+        QVERIFY(c.GetPlugin("C-B", 0));
+        QVERIFY(c.UnloadAllPlugins());
+        const QStringList got = calls().mid(2);
+        const QStringList unloads = got.filter(":unload:");
+        QCOMPARE(unloads.size(), 1);
+        const QString first = unloads.first().section(':', 0, 0);
+        const QString other = first == "FixA" ? "FixB" : "FixA";
+        const QString unload = QStringLiteral("%1:unload:C-%2=1").arg(first, other.right(1));
+        if (call == "OnDestroy") {
+            // Both withdrew their callbacks, in either order; the second is
+            // not told to stop.
+            const QStringList unreg = got.mid(0, 2);
+            QCOMPARE(QSet<QString>(unreg.begin(), unreg.end()),
+                     QSet<QString>({"FixA:UnSDKRegisterEvent", "FixB:UnSDKRegisterEvent"}));
+            QCOMPARE(got.mid(2), QStringList({first + ":OnDestroy", unload}));
+        } else {
+            QCOMPARE(got, QStringList({first + ":UnSDKRegisterEvent", unload, first + ":OnDestroy"}));
+        }
+        QVERIFY(c.GetLoadedPluginClsids().isEmpty());
+    }
+
+    // An unload that fails at shutdown (another loader still holds the
+    // library) is logged; the container still frees that record's loader
+    // (the leak checker of the sanitizer build sees it otherwise).
+    void failedUnloadAtShutdown()
+    {
+        QPluginLoader holder(QStringLiteral(CANOPY_TEST_DIR "/FixB.so"));
+        QVERIFY(holder.load());
+        LogCapture log;
+        {
+            PluginContainer c = make();
+            QCOMPARE(c.GetPlugin("C-B", 0), holder.instance());
+        }
+        QCOMPARE(log.matching(LogCapture::expect("%s: %s: plugin %s NOT UNLOADED; ", kSrc, "unloadPlugin", "C-B")).size(),
+                 1);
+        QCOMPARE(log.matching("UnloadAllPlugins: bUnloaded 0").size(), 1);
+        QVERIFY(holder.unload());
+    }
+
+    void exactLibraryNameFirst_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<Drops>("drops");
+        QTest::addColumn<QString>("loaded");      // the fixture's name, empty for none
+        QTest::addColumn<QStringList>("tried");   // every file tried, in order
+        const QString record = Files::plugin("FixDrop", "C-DROP", ".\\FixDrop.dll");
+        QTest::newRow("exact name beside an extras library")
+            << record << Drops({{"FixDropExtras.so", "FixB.so"}, {"FixDrop.so", "FixA.so"}}) << "FixA"
+            << QStringList({"FixDrop.so"});
+        QTest::newRow("exact name that is no plug-in")
+            << record << Drops({{"FixDropExtras.so", "FixB.so"}, {"FixDrop.so", "FixProbeA.so"}}) << ""
+            << QStringList({"FixDrop.so"});
+        QTest::newRow("versioned name only")
+            << record << Drops({{"FixDrop.so.1", "FixA.so"}}) << "FixA" << QStringList({"FixDrop.so.1"});
+        // static ends the record before its url: it names no library, so none
+        // is loaded (an empty prefix would match every library of the folder).
+        QTest::newRow("url after static")
+            << "<plugin><name>FixDrop</name><clsid>C-DROP</clsid><active>true</active><static>false</static>"
+               "<url>FixDrop</url></plugin>\n"
+            << Drops({{"FixDrop.so", "FixA.so"}}) << "" << QStringList();
+    }
+
+    // A library whose name only starts with the url is taken only when no
+    // library carries exactly the url's name.
+    void exactLibraryNameFirst()
+    {
+        QFETCH(QString, record);
+        QFETCH(Drops, drops);
+        QFETCH(QString, loaded);
+        QFETCH(QStringList, tried);
+        AppFolder app;
+        for (const auto& drop : drops) {
+            const QByteArray bytes = fixtureBytes(qPrintable(drop.second));
+            QVERIFY(!bytes.isEmpty());
+            app.write(drop.first, bytes);
+        }
+        m_files->writeLib("C-MAIN", registry() + record);
+        m_files->writeConfig(QString(kRules) + R"(<common><item clsid="C-DROP"/></common>)");
+        PluginContainer c = make();
+        LogCapture log;
+        QCOMPARE(nameOf(c.GetPlugin("C-DROP", 0)), loaded);
+        QStringList got;
+        const QString prefix = LogCapture::expect("%s: %s: strFileName = ", kSrc, "loadPlugin");
+        for (const QString& line : log.lines()) {
+            if (line.startsWith(prefix) && !line.contains(", QObject* plugin loaded successfully"))
+                got << QFileInfo(line.mid(prefix.size())).fileName();
+        }
+        QCOMPARE(got, tried);
     }
 
     void registryQueries()

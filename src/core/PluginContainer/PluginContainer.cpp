@@ -7,6 +7,7 @@
 #include "Log.h"
 #include "PluginIds.h"
 
+#include <QPluginLoader>
 #include <new>
 
 namespace {
@@ -60,8 +61,13 @@ PluginContainer::~PluginContainer()
     if (m_pListPlugins && m_pHashPlugins)
         UnloadAllPlugins();
     delete m_pHashPlugins;
-    if (m_pListPlugins)
+    if (m_pListPlugins) {
+        // A loader whose unload failed is still the record's; deleting it
+        // leaves the library loaded.
+        for (PluginInfo* info : qAsConst(*m_pListPlugins))
+            delete info->m_pLoader;
         qDeleteAll(*m_pListPlugins);
+    }
     delete m_pListPlugins;
     delete m_pSetCommon;
     delete m_pHashEnable;

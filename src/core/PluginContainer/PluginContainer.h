@@ -89,7 +89,7 @@ private:
     bool loadRecord(PluginInfo* info);
     QString getPluginNameByClsid(QString clsid);
     PluginInfo* findRecord(const QString& clsidOrName);
-    IBasePlugin* basePluginOf(const QString& clsid);
+    IBasePlugin* initialisedPlugin(const QString& clsid);
     IBasePlugin* notifiablePlugin(const QString& clsid, PluginInfo** info);
     bool isMainFrame(const PluginInfo* info) const;
 

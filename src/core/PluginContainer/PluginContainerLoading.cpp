@@ -19,6 +19,26 @@ bool isDeferred(const QString& clsid)
 {
     return clsid == QLatin1String(Clsid::NotBulkLoadedA) || clsid == QLatin1String(Clsid::NotBulkLoadedB);
 }
+
+// The library files for a url, in the folder's order: the one named exactly
+// the url followed by the platform's library suffix when there is one, else
+// every library whose name starts with the url (versioned names), so that
+// another library that merely shares the prefix is never taken for it.
+QFileInfoList libraryFiles(QDir& dir, const QString& url)
+{
+    dir.setNameFilters({url + QLatin1Char('*')});
+    QFileInfoList exact, prefixed;
+    const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Unsorted);
+    for (const QFileInfo& file : files) {
+        if (!QLibrary::isLibrary(file.fileName()))
+            continue;
+        if (file.completeBaseName() == url)
+            exact << file;
+        else
+            prefixed << file;
+    }
+    return exact.isEmpty() ? prefixed : exact;
+}
 }
 
 bool PluginContainer::isMainFrame(const PluginInfo* info) const
@@ -37,11 +57,14 @@ PluginInfo* PluginContainer::findRecord(const QString& clsidOrName)
 QObject* PluginContainer::loadPlugin(PluginInfo* info, QString url)
 {
     CLOG_DEBUG("%s: %s: entered, m_dirPlugins = %s", kSource, "loadPlugin", CLOG_L8(m_dirPlugins.absolutePath()));
-    m_dirPlugins.setNameFilters({url + QLatin1Char('*')});
-    const QFileInfoList files = m_dirPlugins.entryInfoList(QDir::Files, QDir::Unsorted);
+    // An empty url (say, a record whose static element stood before its url)
+    // names no library; as a prefix it would match every one in the folder.
+    if (url.isEmpty()) {
+        CLOG_WARNING("%s: %s: %s has no url, no library is loaded", kSource, "loadPlugin", CLOG_L8(info->m_strName));
+        return nullptr;
+    }
+    const QFileInfoList files = libraryFiles(m_dirPlugins, url);
     for (const QFileInfo& file : files) {
-        if (!QLibrary::isLibrary(file.fileName()))
-            continue;
         const QString path = file.absoluteFilePath();
         CLOG_DEBUG("%s: %s: strFileName = %s", kSource, "loadPlugin", CLOG_L8(path));
         auto* loader = new QPluginLoader(path);
@@ -107,10 +130,12 @@ QObject* PluginContainer::getPlugin(QString id, bool bInit, int nInterface)
             return nullptr;
         }
         CLOG_DEBUG("%s: %s: %s plugin loaded,,,", kSource, "getPlugin", CLOG_L8(info->m_strUrl));
-        if (bInit && !info->m_bInitialized)
-            initPlugin(plugin, id, info);
+        // Recorded before Init, so that a plug-in asking for itself in Init
+        // gets this object instead of a second load of its library.
         info->SetLoaded(true);
         info->SetPlugin(plugin);
+        if (bInit && !info->m_bInitialized)
+            initPlugin(plugin, id, info);
     }
     if (nInterface == InterfaceNo::Self)
         return info->m_pPlugin;
@@ -195,8 +220,11 @@ void PluginContainer::UpdateAllStaticOrActivePlugins()
                            CLOG_L8(info->m_strName));
             }
         } else if (!info->m_bEnabled && info->m_bLoaded && !isMainFrame(info)) {
-            if (info->m_bInitialized)
+            // Its SDK callbacks go before its code does.
+            if (info->m_bInitialized) {
+                UnRegisterFormPluginContainer(info->m_strClsid);
                 DestroyPlugin(info->m_strClsid);
+            }
             const bool unloaded = unloadPlugin(info);
             CLOG_DEBUG("%s: %s: Unload plugin %s bUnloaded %i", kSource, "UpdateAllStaticOrActivePlugins",
                        CLOG_L8(info->m_strName), unloaded ? 1 : 0);
@@ -239,30 +267,37 @@ bool PluginContainer::UnloadPlugin(QString strClsidOrName)
     return unloadPlugin(info);
 }
 
-// The IBasePlugin of an enabled plug-in, reached through GetPlugin.
-IBasePlugin* PluginContainer::basePluginOf(const QString& clsid)
+// The IBasePlugin of a plug-in that is loaded and initialised, reached
+// through GetPlugin (so a disabled one gives null). Looked up afresh on every
+// call: a plug-in told to stop may unload another one. Never loads a library.
+IBasePlugin* PluginContainer::initialisedPlugin(const QString& clsid)
 {
+    const PluginInfo* info = m_pHashPlugins->value(clsid);
+    if (!info || !info->m_bLoaded || !info->m_bInitialized)
+        return nullptr;
     return qobject_cast<IBasePlugin*>(GetPlugin(clsid, InterfaceNo::Self));
 }
 
 bool PluginContainer::UnloadAllPlugins()
 {
     QMutexLocker lock(&m_mutex);
-    QList<IBasePlugin*> others;
-    for (PluginInfo* info : qAsConst(*m_pHashPlugins)) {
-        if (info->m_bLoaded && info->m_bInitialized && !isMainFrame(info)) {
-            if (IBasePlugin* base = basePluginOf(info->m_strClsid))
-                others << base;
-        }
+    QList<QString> others;
+    for (const PluginInfo* info : qAsConst(*m_pListPlugins)) {
+        if (info->m_bLoaded && info->m_bInitialized && !isMainFrame(info) && !others.contains(info->m_strClsid))
+            others << info->m_strClsid;
     }
-    for (IBasePlugin* base : others)
-        base->UnSDKRegisterEvent();
-    for (IBasePlugin* base : others)
-        base->OnDestroy();
-    if (IBasePlugin* main = basePluginOf(m_strMainPlugin)) {
+    for (const QString& clsid : qAsConst(others)) {
+        if (IBasePlugin* base = initialisedPlugin(clsid))
+            base->UnSDKRegisterEvent();
+    }
+    for (const QString& clsid : qAsConst(others)) {
+        if (IBasePlugin* base = initialisedPlugin(clsid))
+            base->OnDestroy();
+    }
+    if (IBasePlugin* main = initialisedPlugin(m_strMainPlugin))
         main->UnSDKRegisterEvent();
+    if (IBasePlugin* main = initialisedPlugin(m_strMainPlugin))
         main->OnDestroy();
-    }
     CLOG_DEBUG("%s: %s: bUnloaded %i", kSource, "UnloadAllPlugins", 1);
     bool all = true;
     for (PluginInfo* info : *m_pListPlugins) {
