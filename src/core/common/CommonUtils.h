@@ -36,7 +36,8 @@ public:
 
     // Folder of the running executable, without trailing separator.
     static QString GetPluginLibraryPath();
-    // Quits the thread, waits up to unMaxWait seconds, then terminates it.
+    // Quits the thread, waits up to unMaxWait seconds, then terminates it and
+    // waits 2 s more; a thread still running after that is left running.
     static void WaitForThreadToStop(QThread* thread, unsigned int unMaxWait);
     // Splits a parameter line at spaces; double quotes group words.
     static QStringList GetParamList(QString parameters);
