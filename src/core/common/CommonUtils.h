@@ -62,9 +62,11 @@ public:
 
     // ---- Hyperlink markup of plain text (CommonUtilsLinks.cpp) ----
     // The HTML form of a text: spaces as "&nbsp;", angle brackets escaped,
-    // e-mail, "www." and http, https and ftp addresses made into links.
+    // e-mail, "www." and http, https and ftp addresses made into links
+    // (<a href="target">, the target quoted). White space and control
+    // characters end an address.
     static QString ParseAndCreateHyperLinks(QString text);
-    // One run made into an http, https or ftp link when it is one.
+    // One run of plain text, its http, https or ftp address made into a link.
     static QString createLinkForHttpAndFtp(QString text);
     // Whole-string matches of the address patterns.
     static bool CheckForEmailAddr(QString text);
