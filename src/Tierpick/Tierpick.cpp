@@ -76,7 +76,7 @@ bool Tierpick::IsAllowRelease()
 bool Tierpick::QueryInterface(int nInterface, QObject** ppOut)
 {
     called("QueryInterface");
-    if (nInterface != InterfaceNo::Service)
+    if (!ppOut || nInterface != InterfaceNo::Service)
         return false;
     *ppOut = SelectionUIService::instance();
     return true;

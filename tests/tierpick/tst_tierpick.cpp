@@ -101,6 +101,22 @@ private slots:
         ui->Hide();
     }
 
+    void queryInterfaceWithoutOutPointerAnswersFalse_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::newRow("the service") << 4097;
+        QTest::newRow("the plug-in itself") << 0;
+        QTest::newRow("another service") << 4113;
+    }
+
+    void queryInterfaceWithoutOutPointerAnswersFalse()
+    {
+        QFETCH(int, number);
+        IUIPlugin* ui = qobject_cast<IUIPlugin*>(load());
+        QVERIFY(ui);
+        QVERIFY(!ui->QueryInterface(number, nullptr));
+    }
+
     void fixedAnswers()
     {
         IUIPlugin* ui = qobject_cast<IUIPlugin*>(load());
