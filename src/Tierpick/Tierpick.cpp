@@ -4,6 +4,9 @@
 #include "PluginIds.h"
 #include "SelectionUIService.h"
 
+#include <QByteArray>
+#include <QSysInfo>
+
 namespace {
 const char kSource[] = "src/Tierpick/Tierpick";
 
@@ -12,19 +15,38 @@ void called(const char* operation)
     CLOG_DEBUG("%s: %s called", kSource, operation);
 }
 
-#define CANOPY_STR2(x) #x
-#define CANOPY_STR(x) CANOPY_STR2(x)
+// The compiler and its major version, from the macros of the compiler that
+// builds this plug-in.
+QByteArray compilerWord()
+{
+#if defined(Q_CC_CLANG)
+    return "clang-" + QByteArray::number(__clang_major__);
+#elif defined(Q_CC_GNU)
+    return "g++-" + QByteArray::number(__GNUC__);
+#elif defined(Q_CC_MSVC)
+    return "msvc-" + QByteArray::number(_MSC_VER / 100);
+#else
+    return "unknown-compiler";
+#endif
+}
+
+// The build key: architecture, operating system, compiler, configuration.
+QByteArray buildKey()
+{
+    return QSysInfo::buildCpuArchitecture().toLatin1() + ' ' + QSysInfo::kernelType().toLatin1() + ' '
+        + compilerWord() + " full-config";
+}
 }
 
 // Qt's verification text: the pattern, the Qt version built against, the
-// build type and the build's compiler and platform words.
+// build type and the build key.
 extern "C" Q_DECL_EXPORT const char* qt_plugin_query_verification_data()
 {
-    static const char data[] = "pattern=QT_PLUGIN_VERIFICATION_DATA\n"
-                               "version=" QT_VERSION_STR "\n"
-                               "debug=false\n"
-                               "buildkey=x86_64 linux g++-" CANOPY_STR(__GNUC__) " full-config";
-    return data;
+    static const QByteArray data = "pattern=QT_PLUGIN_VERIFICATION_DATA\n"
+                                   "version=" QT_VERSION_STR "\n"
+                                   "debug=false\n"
+                                   "buildkey=" + buildKey();
+    return data.constData();
 }
 
 Tierpick::Tierpick() { called("Tierpick"); }
@@ -76,7 +98,7 @@ bool Tierpick::IsAllowRelease()
 bool Tierpick::QueryInterface(int nInterface, QObject** ppOut)
 {
     called("QueryInterface");
-    if (nInterface != InterfaceNo::Service)
+    if (!ppOut || nInterface != InterfaceNo::Service)
         return false;
     *ppOut = SelectionUIService::instance();
     return true;

@@ -1,17 +1,55 @@
-// Hyperlink markup of plain text, the address checks, the run splitting and
-// the URL that OpenUrl hands to the desktop.
+// Hyperlink markup of plain text, the markup as Qt's rich text reads it, the
+// address checks, the run splitting and the URL that OpenUrl hands to the
+// desktop.
 #include "CommonUtils.h"
 #include "LogCapture.h"
 
 #include <QDesktopServices>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QUrl>
 #include <QtTest>
 
 namespace {
 
+// A link; the target as written in its quoted attribute.
 QString a(const QString& target, const QString& shown)
 {
-    return QStringLiteral("<a href = ") + target + QStringLiteral(">") + shown + QStringLiteral("</a>");
+    return QStringLiteral("<a href=\"") + target + QStringLiteral("\">") + shown + QStringLiteral("</a>");
+}
+
+// The links of an HTML text as Qt's rich text reads them: each one's target
+// and the text it shows.
+struct Links {
+    QStringList targets;
+    QStringList shown;
+};
+
+Links readLinks(const QString& html)
+{
+    QTextDocument doc;
+    doc.setHtml(html);
+    Links links;
+    bool inLink = false;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (!format.isAnchor()) {
+                inLink = false;
+                continue;
+            }
+            if (inLink && links.targets.last() == format.anchorHref()) {
+                links.shown.last() += fragment.text();
+                continue;
+            }
+            links.targets << format.anchorHref();
+            links.shown << fragment.text();
+            inLink = true;
+        }
+        inLink = false;
+    }
+    return links;
 }
 
 const QString kHan = QString::fromUtf8("\u4e2d\u6587");
@@ -32,6 +70,8 @@ class TestHyperlinks : public QObject {
 private slots:
     void parse_data();
     void parse();
+    void renderedLinks_data();
+    void renderedLinks();
     void createLinkForHttpAndFtp_data();
     void createLinkForHttpAndFtp();
     void emailCheck_data();
@@ -97,6 +137,19 @@ void TestHyperlinks::parse_data()
                                             << QString::fromUtf8("www.example.com\u00e9");
     QTest::newRow("nbsp in input separates") << "a&nbsp;" + www << "a&nbsp;" + a("http://" + www, www);
     QTest::newRow("ampersand and quote pass") << "a&b \"q\"" << "a&b&nbsp;\"q\"";
+    QTest::newRow("ampersand and quote in a target")
+        << "http://a.example/?x=1&y=\"2\"" << a("http://a.example/?x=1&amp;y=&quot;2&quot;", "http://a.example/?x=1&y=\"2\"");
+    QTest::newRow("angle brackets in a target")
+        << "http://a.example/<b>" << a("http://a.example/&lt;b&gt;", "http://a.example/&lt;b&gt;");
+    QTest::newRow("tab ends an address")
+        << "http://a.example\thref=x" << a("http://a.example", "http://a.example") + "\thref=x";
+    QTest::newRow("no-break space ends an address")
+        << QString::fromUtf8("http://a.example\u00a0b") << a("http://a.example", "http://a.example") + QString::fromUtf8("\u00a0b");
+    QTest::newRow("tab ends an address at line start")
+        << "x\nhttp://a.example\tb" << "x&nbsp;\n" + a("http://a.example", "http://a.example") + "\tb";
+    QTest::newRow("mail after a tab") << "to:\t" + mail << "to:\t" + a("mailto:" + mail, mail);
+    QTest::newRow("control character ends a www-address")
+        << "www.example.com\x01x" << a("http://" + www, www) + "\x01x";
 }
 
 void TestHyperlinks::parse()
@@ -104,6 +157,50 @@ void TestHyperlinks::parse()
     QFETCH(QString, text);
     QFETCH(QString, html);
     QCOMPARE(CommonUtils::ParseAndCreateHyperLinks(text), html);
+}
+
+// Rendered by Qt's rich text, every link's target is the address it shows.
+void TestHyperlinks::renderedLinks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("targets");
+    QTest::addColumn<QStringList>("shown");
+
+    const QString slash = QStringLiteral("http://x.example/");
+    const QString query = QStringLiteral("http://x.example/s?a=1&b=2");
+    const QString quote = QStringLiteral("http://x.example/\"title=x");
+    const QString good = QStringLiteral("http://good.example");
+    const QString evil = QStringLiteral("href=http://evil.example");
+
+    QTest::newRow("ending in a slash") << "see " + slash + " now" << QStringList(slash) << QStringList(slash);
+    QTest::newRow("https ending in a slash at line start")
+        << "x\nhttps://x.example/" << QStringList("https://x.example/") << QStringList("https://x.example/");
+    QTest::newRow("query string") << "q " + query << QStringList(query) << QStringList(query);
+    QTest::newRow("query string at line start") << "q\n" + query << QStringList(query) << QStringList(query);
+    QTest::newRow("ftp with query") << "get ftp://f.example/x?y=1/"
+                                    << QStringList("ftp://f.example/x?y=1/") << QStringList("ftp://f.example/x?y=1/");
+    QTest::newRow("double quote") << quote << QStringList(quote) << QStringList(quote);
+    QTest::newRow("angle brackets") << "http://x.example/<b>" << QStringList("http://x.example/<b>")
+                                    << QStringList("http://x.example/<b>");
+    QTest::newRow("tab") << good + "\t" + evil << QStringList(good) << QStringList(good);
+    QTest::newRow("carriage return") << good + "\r" + evil << QStringList(good) << QStringList(good);
+    QTest::newRow("no-break space") << good + QChar(0xa0) + evil << QStringList(good) << QStringList(good);
+    QTest::newRow("two addresses around a tab")
+        << slash + "\t" + query << QStringList({slash, query}) << QStringList({slash, query});
+    QTest::newRow("www and mail") << "www.example.com me@example.com"
+                                  << QStringList({"http://www.example.com", "mailto:me@example.com"})
+                                  << QStringList({"www.example.com", "me@example.com"});
+}
+
+void TestHyperlinks::renderedLinks()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, targets);
+    QFETCH(QStringList, shown);
+    const QString html = CommonUtils::ParseAndCreateHyperLinks(text);
+    const Links links = readLinks(html);
+    QVERIFY2(links.targets == targets, qPrintable(html + " -> " + links.targets.join(" | ")));
+    QCOMPARE(links.shown, shown);
 }
 
 void TestHyperlinks::createLinkForHttpAndFtp_data()
@@ -121,6 +218,10 @@ void TestHyperlinks::createLinkForHttpAndFtp_data()
         << "\nhttp://a.com\nb" << "\n" + a("http://a.comb", "http://a.comb");
     QTest::newRow("leading line break, no link") << "\nab\nc" << "\nabc";
     QTest::newRow("line break later stays") << "ab\nc" << "ab\nc";
+    QTest::newRow("carriage return ends the address")
+        << "http://a.com\rb" << a("http://a.com", "http://a.com") + "\rb";
+    QTest::newRow("ampersand in the target")
+        << "http://a.com/?p=1&q=2" << a("http://a.com/?p=1&amp;q=2", "http://a.com/?p=1&q=2");
 }
 
 void TestHyperlinks::createLinkForHttpAndFtp()
@@ -306,5 +407,5 @@ void TestHyperlinks::openUrl()
     QVERIFY(log.has(QtDebugMsg, LogCapture::expect("the url is : %s", text.toLocal8Bit().constData())));
 }
 
-QTEST_GUILESS_MAIN(TestHyperlinks)
+QTEST_MAIN(TestHyperlinks)
 #include "tst_hyperlinks.moc"

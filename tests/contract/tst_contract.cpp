@@ -72,6 +72,9 @@ private slots:
         QCOMPARE(untouched, &sentinel);
         QVERIFY(!base->QueryInterface(0, &untouched));
         QCOMPARE(untouched, &sentinel);
+        // No out pointer: nothing to write through, whatever the number.
+        QVERIFY(!base->QueryInterface(4097, nullptr));
+        QVERIFY(!base->QueryInterface(4113, nullptr));
     }
 
     void identifiersAreTheContractStrings()

@@ -1,6 +1,6 @@
-// The worker-thread registry and the bounded shutdown wait. The wait budget
-// is process-wide, so the functions run in the order written and the last
-// one spends what is left of it.
+// The worker-thread registry, the bounded shutdown wait and stopping one
+// thread. The wait budget is process-wide, so the functions run in the order
+// written and the last one spends what is left of it.
 #include "AppFolder.h"
 #include "CommonUtils.h"
 #include "ContainerFiles.h"
@@ -8,8 +8,11 @@
 #include "Startup.h"
 #include "TestEnv.h"
 
+#include <QSemaphore>
 #include <QThread>
 #include <QtTest>
+#include <pthread.h>
+#include <thread>
 
 namespace {
 const char kSrc[] = "src/core/common/CommonUtils";
@@ -37,6 +40,22 @@ public:
 
 private:
     unsigned long m_ms;
+};
+
+// Blocks with cancellation disabled, so terminate() cannot end it, until the
+// test releases it.
+class UncancellableThread : public QThread {
+public:
+    QSemaphore started;
+    QSemaphore release;
+
+protected:
+    void run() override
+    {
+        pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, nullptr);
+        started.release();
+        release.acquire();
+    }
 };
 }
 
@@ -123,6 +142,35 @@ private slots:
         const int waits = log.count(startLine());
         QVERIFY(waits >= 1);
         m_nWaitsSpent += waits;
+    }
+
+    void threadStopGivesUpOnAThreadThatTerminateCannotEnd()
+    {
+        UncancellableThread thread;
+        thread.start();
+        QVERIFY(thread.started.tryAcquire(1, 10000));
+        LogCapture log;
+        QSemaphore returned;
+        std::thread caller([&] {
+            CommonUtils::WaitForThreadToStop(&thread, 1);
+            returned.release();
+        });
+        // Generous: a caller that waits without limit fails here, not by hanging.
+        const bool gaveUp = returned.tryAcquire(1, 30000);
+        const bool runningWhenGivenUp = thread.isRunning();
+        // Lets the thread end, and with it a caller that is still waiting.
+        thread.release.release();
+        caller.join();
+        QVERIFY(thread.wait(30000));
+        QVERIFY(gaveUp);
+        QVERIFY(runningWhenGivenUp);
+        QCOMPARE(log.lines(),
+                 QStringList({LogCapture::expect("%s: %s: %s: Enter. unMaxWait: %u", LogCapture::kTime, kSrc,
+                                                 "WaitForThreadToStop", 1u),
+                              LogCapture::expect("%s: %s: %s: thread still running %lu ms after terminate, left running",
+                                                 LogCapture::kTime, kSrc, "WaitForThreadToStop", 2000UL),
+                              LogCapture::expect("%s: %s: %s: Leave ", LogCapture::kTime, kSrc, "WaitForThreadToStop")}));
+        QCOMPARE(log.lines(QtWarningMsg).size(), 1);
     }
 
     // Runs last: it uses up the budget.

@@ -16,6 +16,7 @@
 #include <QPluginLoader>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSysInfo>
 #include <QtTest>
 
 namespace {
@@ -25,6 +26,19 @@ const char kMainFrame[] = "D754AE84-535F-4c18-85F8-F154CFE34DDF";
 const char kNet[] = "84CC0B43-5AEB-4de3-9FA1-98B97D73E13E";
 const char kSrc[] = "src/Tierpick/SelectionUIService";
 const QString kLibrary = QStringLiteral(CANOPY_TEST_DIR "/Tierpick.so");
+
+QString compiler()
+{
+#if defined(__clang__)
+    return QStringLiteral("clang-%1").arg(__clang_major__);
+#elif defined(__GNUC__)
+    return QStringLiteral("g++-%1").arg(__GNUC__);
+#elif defined(_MSC_VER)
+    return QStringLiteral("msvc-%1").arg(_MSC_VER / 100);
+#else
+    return QStringLiteral("unknown-compiler");
+#endif
+}
 }
 
 class TestTierpick : public QObject {
@@ -101,6 +115,22 @@ private slots:
         ui->Hide();
     }
 
+    void queryInterfaceWithoutOutPointerAnswersFalse_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::newRow("the service") << 4097;
+        QTest::newRow("the plug-in itself") << 0;
+        QTest::newRow("another service") << 4113;
+    }
+
+    void queryInterfaceWithoutOutPointerAnswersFalse()
+    {
+        QFETCH(int, number);
+        IUIPlugin* ui = qobject_cast<IUIPlugin*>(load());
+        QVERIFY(ui);
+        QVERIFY(!ui->QueryInterface(number, nullptr));
+    }
+
     void fixedAnswers()
     {
         IUIPlugin* ui = qobject_cast<IUIPlugin*>(load());
@@ -131,7 +161,11 @@ private slots:
         QCOMPARE(lines[0], QStringLiteral("pattern=QT_PLUGIN_VERIFICATION_DATA"));
         QCOMPARE(lines[1], QStringLiteral("version=" QT_VERSION_STR));
         QCOMPARE(lines[2], QStringLiteral("debug=false"));
+        // The build key names this machine's architecture and system, and the
+        // compiler that built the plug-in (the one building this test).
         QVERIFY(lines[3].startsWith("buildkey="));
+        QCOMPARE(lines[3].mid(9).split(' '),
+                 QStringList({QSysInfo::buildCpuArchitecture(), QSysInfo::kernelType(), compiler(), "full-config"}));
     }
 
     void loadedThroughTheContainerByNameAndClsid()

@@ -285,6 +285,8 @@ void PluginContainer::stopInitThread()
     }
     if (m_pInitThread->isRunning())
         CommonUtils::WaitForThreadToStop(m_pInitThread, 5);
-    delete m_pInitThread;
+    // A thread that could not be stopped is left to run, never deleted running.
+    if (!m_pInitThread->isRunning())
+        delete m_pInitThread;
     m_pInitThread = nullptr;
 }

@@ -5,7 +5,6 @@
 #include "sdk.h"
 
 #include <QCoreApplication>
-#include <QThread>
 
 namespace {
 const char kSource[] = "src/core/common/CommonUtils";
@@ -65,22 +64,6 @@ QString CommonUtils::GetPluginLibraryPath()
     CLOG_DEBUG("%s: %s: %s: other os plugin folder is %s", CLOG_TIME, kSource, "GetPluginLibraryPath",
                CLOG_L8(folder));
     return folder;
-}
-
-// A terminated thread is waited for as well, so the caller may delete it.
-void CommonUtils::WaitForThreadToStop(QThread* thread, unsigned int unMaxWait)
-{
-    CLOG_DEBUG("%s: %s: %s: Enter. unMaxWait: %u", CLOG_TIME, kSource, "WaitForThreadToStop", unMaxWait);
-    if (!thread)
-        return;
-    thread->quit();
-    if (thread->isRunning())
-        thread->wait(static_cast<unsigned long>(unMaxWait) * 1000UL);
-    if (thread->isRunning()) {
-        thread->terminate();
-        thread->wait();
-    }
-    CLOG_DEBUG("%s: %s: %s: Leave ", CLOG_TIME, kSource, "WaitForThreadToStop");
 }
 
 QStringList CommonUtils::GetParamList(QString parameters)

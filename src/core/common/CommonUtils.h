@@ -36,7 +36,8 @@ public:
 
     // Folder of the running executable, without trailing separator.
     static QString GetPluginLibraryPath();
-    // Quits the thread, waits up to unMaxWait seconds, then terminates it.
+    // Quits the thread, waits up to unMaxWait seconds, then terminates it and
+    // waits 2 s more; a thread still running after that is left running.
     static void WaitForThreadToStop(QThread* thread, unsigned int unMaxWait);
     // Splits a parameter line at spaces; double quotes group words.
     static QStringList GetParamList(QString parameters);
@@ -61,9 +62,11 @@ public:
 
     // ---- Hyperlink markup of plain text (CommonUtilsLinks.cpp) ----
     // The HTML form of a text: spaces as "&nbsp;", angle brackets escaped,
-    // e-mail, "www." and http, https and ftp addresses made into links.
+    // e-mail, "www." and http, https and ftp addresses made into links
+    // (<a href="target">, the target quoted). White space and control
+    // characters end an address.
     static QString ParseAndCreateHyperLinks(QString text);
-    // One run made into an http, https or ftp link when it is one.
+    // One run of plain text, its http, https or ftp address made into a link.
     static QString createLinkForHttpAndFtp(QString text);
     // Whole-string matches of the address patterns.
     static bool CheckForEmailAddr(QString text);

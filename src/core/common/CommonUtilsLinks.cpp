@@ -10,7 +10,8 @@
 
 namespace {
 
-const QString kLinkStart = QStringLiteral("<a href = ");
+const QString kLinkStart = QStringLiteral("<a href=\"");
+const QString kTargetEnd = QStringLiteral("\">");
 const QString kLinkEnd = QStringLiteral("</a>");
 const QString kMailto = QStringLiteral("mailto:");
 const QString kHttp = QStringLiteral("http://");
@@ -24,9 +25,50 @@ bool isSingleByte(QChar c)
     return c.toLatin1() != 0;
 }
 
+// The plain-text target as the value of a double-quoted attribute.
+QString attributeValue(QString target)
+{
+    target.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    target.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    target.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    target.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    return target;
+}
+
+// target: the address as plain text; shown: the HTML shown for it.
 QString link(const QString& target, const QString& shown)
 {
-    return kLinkStart + target + QLatin1Char('>') + shown + kLinkEnd;
+    return kLinkStart + attributeValue(target) + kTargetEnd + shown + kLinkEnd;
+}
+
+QString escapeAngles(QString text)
+{
+    text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    return text;
+}
+
+// White space and control characters (tab, CR, no-break space...) end an
+// address, so the text shown and the link's target never differ.
+bool endsAddress(QChar c)
+{
+    return c.isSpace() || c.category() == QChar::Other_Control;
+}
+
+// The text cut around every character that ends an address: even indices
+// hold the stretches between them (possibly empty), odd ones those characters.
+QStringList splitAtAddressEnds(const QString& text)
+{
+    QStringList pieces;
+    int start = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (!endsAddress(text.at(i)))
+            continue;
+        pieces << text.mid(start, i - start) << text.mid(i, 1);
+        start = i + 1;
+    }
+    pieces << text.mid(start);
+    return pieces;
 }
 
 // The patterns are whole-string matches (\A...\z), so a trailing line break
@@ -77,32 +119,47 @@ bool isHttpOrFtpLink(const QString& text)
     return hasSchemeThenAlnum(text, QStringLiteral("ftp://"));
 }
 
-// A run at the start of a line (w without its line break); no ftp check here.
-QString markLineStartRun(const QString& w)
+// A stretch at the start of a line (without its line break); no ftp check here.
+QString markLineStart(const QString& text)
 {
+    const QString w = escapeAngles(text);
     if (CommonUtils::CheckForEmailAddr(w))
-        return kNewLine + link(kMailto + w, w);
+        return kNewLine + link(kMailto + text, w);
     if (isWwwAddress(w))
-        return kNewLine + link(kHttp + w, w);
+        return kNewLine + link(kHttp + text, w);
     if (CommonUtils::CheckForHttpAddr(w))
-        return kNewLine + link(w, w);
+        return kNewLine + link(text, w);
     return kNewLine + w;
+}
+
+QString markInLine(const QString& text)
+{
+    const QString w = escapeAngles(text);
+    if (CommonUtils::CheckForEmailAddr(w))
+        return link(kMailto + text, w);
+    if (isWwwAddress(w))
+        return link(kHttp + text, w);
+    if (isHttpOrFtpLink(w))
+        return link(text, w);
+    return w;
 }
 
 QString markRun(const QString& r)
 {
-    QString w = r;
-    w.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    w.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    if (CommonUtils::isNonAsciiCharPresent(w))
+    if (CommonUtils::isNonAsciiCharPresent(r))
         return r;
-    if (CommonUtils::CheckForEmailAddr(w))
-        return link(kMailto + w, w);
-    if (w.startsWith(kNewLine))
-        return markLineStartRun(w.mid(1));
-    if (isWwwAddress(w))
-        return link(kHttp + w, w);
-    return CommonUtils::createLinkForHttpAndFtp(w);
+    const bool lineStart = r.startsWith(kNewLine);
+    const QStringList pieces = splitAtAddressEnds(lineStart ? r.mid(1) : r);
+    QString out;
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (i % 2 == 1)
+            out += pieces.at(i);
+        else if (i == 0 && lineStart)
+            out += markLineStart(pieces.at(i));
+        else
+            out += markInLine(pieces.at(i));
+    }
+    return out;
 }
 
 QString markWord(const QString& word)
@@ -156,9 +213,12 @@ QString CommonUtils::createLinkForHttpAndFtp(QString text)
         prefix = kNewLine;
         text.remove(kNewLine);
     }
-    if (isHttpOrFtpLink(text))
-        return prefix + link(text, text);
-    return prefix + text;
+    const QStringList pieces = splitAtAddressEnds(text);
+    for (int i = 0; i < pieces.size(); ++i) {
+        const QString& piece = pieces.at(i);
+        prefix += (i % 2 == 0 && isHttpOrFtpLink(piece)) ? link(piece, piece) : piece;
+    }
+    return prefix;
 }
 
 bool CommonUtils::CheckForEmailAddr(QString text)

@@ -1,4 +1,4 @@
-// The worker-thread registry and the bounded shutdown wait.
+// The worker-thread registry, the bounded shutdown wait and stopping one thread.
 #include "CommonUtils.h"
 
 #include "INotifyService.h"
@@ -8,6 +8,7 @@
 #include "Startup.h"
 
 #include <QMutex>
+#include <QThread>
 #include <QWaitCondition>
 
 namespace {
@@ -21,6 +22,28 @@ int s_nWaitBudget = 0;
 
 const int kMaxWaits = 20;
 const unsigned long kWaitMs = 500;
+// How long a terminated thread is waited for before it is left running.
+const unsigned long kTerminateWaitMs = 2000;
+}
+
+// A terminated thread is waited for a bounded time too: one that never reaches
+// a cancellation point must not hang the caller. It is then left running, and
+// the caller must not delete it.
+void CommonUtils::WaitForThreadToStop(QThread* thread, unsigned int unMaxWait)
+{
+    CLOG_DEBUG("%s: %s: %s: Enter. unMaxWait: %u", CLOG_TIME, kSource, "WaitForThreadToStop", unMaxWait);
+    if (!thread)
+        return;
+    thread->quit();
+    if (thread->isRunning())
+        thread->wait(static_cast<unsigned long>(unMaxWait) * 1000UL);
+    if (thread->isRunning()) {
+        thread->terminate();
+        if (!thread->wait(kTerminateWaitMs))
+            CLOG_WARNING("%s: %s: %s: thread still running %lu ms after terminate, left running", CLOG_TIME, kSource,
+                         "WaitForThreadToStop", kTerminateWaitMs);
+    }
+    CLOG_DEBUG("%s: %s: %s: Leave ", CLOG_TIME, kSource, "WaitForThreadToStop");
 }
 
 void CommonUtils::ThreadCountInc(QString owner, QString thread)

@@ -15,7 +15,7 @@
 CORE_EXPORT const QLoggingCategory& canopyLog();
 
 namespace Log {
-// The current time as "hh:mm:ss:zzz".
+// The current time as "hh:mm:ss:zzz", in ASCII digits whatever the locale.
 CORE_EXPORT QByteArray timeStamp();
 }
 

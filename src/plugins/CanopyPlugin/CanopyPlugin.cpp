@@ -35,7 +35,7 @@ bool CanopyPlugin::IsAllowRelease() { return false; }
 
 bool CanopyPlugin::QueryInterface(int nInterface, QObject** ppOut)
 {
-    if (nInterface != InterfaceNo::MainFrameService)
+    if (!ppOut || nInterface != InterfaceNo::MainFrameService)
         return false;
     *ppOut = m_pService;
     return true;

@@ -27,7 +27,7 @@ bool ServicePlugin::IsAllowRelease() { return true; }
 
 bool ServicePlugin::QueryInterface(int nInterface, QObject** ppOut)
 {
-    if (nInterface != m_nServiceNumber || !m_pService)
+    if (!ppOut || nInterface != m_nServiceNumber || !m_pService)
         return false;
     *ppOut = m_pService;
     return true;
