@@ -37,6 +37,9 @@ void write(const QString& path, const QByteArray& content)
     f.write(content);
 }
 
+// Where an active language stands before the very first start.
+enum StoredActive { NoActive, ActiveInUserStore, ActiveInDefaults };
+
 const char16_t* u(const QString& s)
 {
     return reinterpret_cast<const char16_t*>(s.utf16());
@@ -183,27 +186,51 @@ private slots:
         QCOMPARE(CommonUtils::GetSettings("customize", "adaptertype"), QStringLiteral("_de-de"));
     }
 
-    void firstStartRecordsButDoesNotActivate()
+    void firstStart_data()
     {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("active");  // after the first start
+        QTest::newRow("none stored: the decision becomes active") << int(NoActive) << "_de-de";
+        QTest::newRow("the user's language is kept") << int(ActiveInUserStore) << "_ar-sa";
+        QTest::newRow("the installation's language is kept") << int(ActiveInDefaults) << "_ar-sa";
+    }
+
+    void firstStart()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, active);
+        if (stored == ActiveInDefaults)
+            write(m_install->path() + "/config/settings_defaults.ini", "[language]\nactive=_ar-sa\n");
         setMode("area");
+        if (stored == ActiveInUserStore)
+            CommonUtils::SetSettings("language", "active", "_ar-sa");
         qputenv("LC_ALL", "de_DE.UTF-8");
-        { PluginContainer c("", "", false); }
-        QCOMPARE(CommonUtils::GetSettings("Startup", "init"), QStringLiteral("true"));
-        QCOMPARE(CommonUtils::GetSettings("customize", "adaptertype"), QStringLiteral("_de-de"));
-        // Not made active: English, stored because no language was, stays.
-        QCOMPARE(CommonUtils::GetSettings("language", "active"), QStringLiteral("_en-us"));
-        QCOMPARE(Change::GetLangName(), QStringLiteral("en-us"));
+
+        {
+            LogCapture log;
+            { PluginContainer c("", "", false); }
+            QCOMPARE(CommonUtils::GetSettings("Startup", "init"), QStringLiteral("true"));
+            QCOMPARE(CommonUtils::GetSettings("customize", "adaptertype"), QStringLiteral("_de-de"));
+            QCOMPARE(CommonUtils::GetSettings("language", "active"), active);
+            QCOMPARE(Change::GetLangName(), active.mid(1));
+            QCOMPARE(Change::tr("IDS_CANOPY_TITLE", "CanopyPlugin"), active.mid(1));
+            // The main frame's file of the active language exists.
+            QVERIFY(log.matching("load CanopyPlugin lan file failed").isEmpty());
+        }
 
         // The same decision on the next start writes nothing at all.
-        LogCapture log;
-        { PluginContainer c("", "", false); }
-        QVERIFY(log.matching("DVKT_SetSettings").isEmpty());
+        {
+            LogCapture log;
+            { PluginContainer c("", "", false); }
+            QVERIFY(log.matching("DVKT_SetSettings").isEmpty());
+            QCOMPARE(CommonUtils::GetSettings("language", "active"), active);
+        }
 
         // Another decision later on becomes the active language.
-        qputenv("LC_ALL", "ar_SA.UTF-8");
+        qputenv("LC_ALL", "en_US.UTF-8");
         { PluginContainer c("", "", false); }
-        QCOMPARE(CommonUtils::GetSettings("language", "active"), QStringLiteral("_ar-sa"));
-        QCOMPARE(CommonUtils::GetSettings("customize", "adaptertype"), QStringLiteral("_ar-sa"));
+        QCOMPARE(CommonUtils::GetSettings("language", "active"), QStringLiteral("_en-us"));
+        QCOMPARE(CommonUtils::GetSettings("customize", "adaptertype"), QStringLiteral("_en-us"));
     }
 
     void decisionLines()

@@ -15,6 +15,16 @@
 namespace {
 const char kSource[] = "src/core/PluginContainer/PluginContainer";
 const char kDefaultLanguage[] = "_en-us";
+
+// True when the user's store or the installation's defaults hold an active
+// language, whatever its value.
+bool activeLanguageStored()
+{
+    char16_t* text = nullptr;
+    const long status = DVKT_GetSettings(u"language", u"active", &text);
+    delete[] text;
+    return status == DVKT_OK;
+}
 }
 
 void PluginContainer::setStartupLanguage()
@@ -25,10 +35,15 @@ void PluginContainer::setStartupLanguage()
         return;
     if (lang == CommonUtils::GetSettings(QStringLiteral("customize"), QStringLiteral("adaptertype")))
         return;
-    if (isFirstTimeStart())
+    if (isFirstTimeStart()) {
         setRunningMark();
-    else
+        // An installation that names no active language leaves the first
+        // choice to the first start, as an installer setting it would.
+        if (!activeLanguageStored())
+            CommonUtils::SetSettings(QStringLiteral("language"), QStringLiteral("active"), lang);
+    } else {
         CommonUtils::SetSettings(QStringLiteral("language"), QStringLiteral("active"), lang);
+    }
     CommonUtils::SetSettings(QStringLiteral("customize"), QStringLiteral("adaptertype"), lang);
 }
 
