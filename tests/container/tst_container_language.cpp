@@ -171,6 +171,61 @@ private slots:
         }
     }
 
+    // The offered names are compared exactly with the table's, so they must
+    // read back as the file has them.
+    void offeredLanguagesReadAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("offered");
+        QTest::addColumn<QByteArray>("userLocale");
+        QTest::addColumn<QString>("decided");
+        QTest::newRow("UTF-8 name") << QByteArray("[language]\nlang0=English\nlang1=Espa\xc3\xb1ol\n")
+                                    << QByteArray("es_ES.UTF-8") << "_es-es";
+        QTest::newRow("comma in a name") << QByteArray("[language]\nlang0=English\nlang1=German, Standard\n")
+                                         << QByteArray("de_DE.UTF-8") << "_de-de";
+        QTest::newRow("semicolon in a name") << QByteArray("[language]\nlang0=English\nlang1=German; Standard\n")
+                                             << QByteArray("de_AT.UTF-8") << "_de-at";
+        QTest::newRow("white space around a value")
+            << QByteArray("[language]\r\nlang0 = English \r\nlang1 =  Espa\xc3\xb1ol\t\r\n")
+            << QByteArray("es_ES.UTF-8") << "_es-es";
+        QTest::newRow("other groups are not offered")
+            << QByteArray("[other]\nlang0=Espa\xc3\xb1ol\n[language]\nlang0=German, Standard\n")
+            << QByteArray("es_ES.UTF-8") << "_de-de";
+    }
+
+    void offeredLanguagesReadAsWritten()
+    {
+        QFETCH(QByteArray, offered);
+        QFETCH(QByteArray, userLocale);
+        QFETCH(QString, decided);
+        m_app->write("LangAreaForShort.xml", "<languages>\n"
+                                             "<item id=\"1033\" lang=\"English\">en-us</item>\n"
+                                             "<item id=\"3082\" lang=\"Espa\xc3\xb1ol\">es-es</item>\n"
+                                             "<item id=\"1031\" lang=\"German, Standard\">de-de</item>\n"
+                                             "<item id=\"3079\" lang=\"German; Standard\">de-at</item>\n"
+                                             "</languages>\n");
+        m_app->write("SysConfig.dat", offered);
+        setMode("area");
+        qputenv("LC_ALL", userLocale);
+        CommonUtils::SetSettings("Startup", "init", "true");
+        { PluginContainer c("", "", false); }
+        QCOMPARE(CommonUtils::GetSettings("customize", "adaptertype"), decided);
+    }
+
+    void unreadableLanguageListLeavesTheLanguageAlone()
+    {
+        m_app->remove("SysConfig.dat");
+        QVERIFY(QDir().mkpath(AppFolder::path() + "/SysConfig.dat"));
+        setMode("area");
+        qputenv("LC_ALL", "de_DE.UTF-8");
+        CommonUtils::SetSettings("Startup", "init", "true");
+        LogCapture log;
+        { PluginContainer c("", "", false); }
+        QVERIFY(QDir().rmdir(AppFolder::path() + "/SysConfig.dat"));
+        QCOMPARE(CommonUtils::GetSettings("customize", "adaptertype"), QString());
+        QVERIFY(log.has(LogCapture::expect("%s: %s: %s: load sysconfig.dat failed,", LogCapture::kTime,
+                                           "src/core/PluginContainer/PluginContainer", "getLanguageList")));
+    }
+
     void languageWithoutMainFrameTextsFallsBackToEnglish()
     {
         setMode("area");

@@ -4,6 +4,7 @@
 
 #include "CommonUtils.h"
 #include "Log.h"
+#include "PlainIniFormat.h"
 #include "SystemLanguage.h"
 #include "sdk.h"
 
@@ -84,11 +85,14 @@ QString PluginContainer::GetAdapterLang()
     return decideDefaultLanguage(available);
 }
 
+// SysConfig.dat is UTF-8 text whose values are taken as written (a comma or a
+// semicolon is part of a language name), the plain format of the settings
+// store; only the white space around a value is dropped.
 bool PluginContainer::getLanguageList(QStringList& out)
 {
     const QString path = CommonUtils::GetPluginLibraryPath() + QStringLiteral("/SysConfig.dat");
     CLOG_DEBUG("%s: %s: %s: sysconfig.dat path=%s", CLOG_TIME, kSource, "getLanguageList", CLOG_L8(path));
-    QSettings ini(path, QSettings::IniFormat);
+    QSettings ini(path, sdk::PlainIniFormat::format());
     if (!QFile::exists(path) || ini.status() != QSettings::NoError) {
         CLOG_DEBUG("%s: %s: %s: load sysconfig.dat failed,", CLOG_TIME, kSource, "getLanguageList");
         return false;
@@ -96,7 +100,7 @@ bool PluginContainer::getLanguageList(QStringList& out)
     ini.beginGroup(QStringLiteral("language"));
     const QStringList keys = ini.childKeys();
     for (int i = 0; i < keys.size(); ++i) {
-        const QString value = ini.value(keys[i]).toString();
+        const QString value = ini.value(keys[i]).toString().trimmed();
         CLOG_DEBUG("%s: %s: %s: languages %d = %s", CLOG_TIME, kSource, "getLanguageList", i, CLOG_L8(value));
         out << value;
     }
