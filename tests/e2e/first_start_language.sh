@@ -44,9 +44,9 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
 rc=$?
 
 [ "$rc" -eq 0 ] || { echo "--- windows:"; grep '"' "$out/windows.txt"; fail "no window titled \"$title\""; }
-# Every line canopy logged, wherever the host writes it.
-logs=("$out/log.txt")
-while IFS= read -r -d '' f; do logs+=("$f"); done < <(find "$out/state" -type f -print0)
+# Every line canopy logged: its output and any log file it wrote.
+logs=()
+while IFS= read -r -d '' f; do logs+=("$f"); done < <(find "$out" -type f ! -name windows.txt -print0)
 grep -qF "loading $app/plugins/CanopyPlugin/CanopyPlugin_de-de.lang" "${logs[@]}" \
   || fail "the main frame's German texts were not loaded"
 if grep -qF "load CanopyPlugin lan file failed" "${logs[@]}"; then
