@@ -151,8 +151,8 @@ QString langFilePath(const QString& plugin, const QString& lang)
         + QLatin1Char('_') + lang + QLatin1String(".lang");
 }
 
-// A language file as it stood when it was last read. A miss on a file that
-// still stands so finds nothing new, so it is not read again; a file edited
+// A language file as it stood when it was last read. A miss on a file still
+// unchanged would find nothing new, so it is not read again; a file edited
 // since then is.
 struct FileStamp {
     qint64 size;
