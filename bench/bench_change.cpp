@@ -1,4 +1,4 @@
-// Translation of a loaded plug-in's text against a plain nested QHash lookup,
+// Translation of a loaded plug-in's text (and of one its file lacks) against a plain nested QHash lookup,
 // and reading a 5,000-item language file against a bare QXmlStreamReader pass
 // over the same bytes. Debug output is off, as in a normal run.
 #include "Change.h"
@@ -52,6 +52,15 @@ void BM_Tr(benchmark::State& state)
         state.SkipWithError("language file not loaded");
     for (auto _ : state)
         benchmark::DoNotOptimize(Change::tr(kId, kPlugin));
+}
+
+// An id the file lacks: a miss on the unchanged file costs a look at its size
+// and time, not a read.
+void BM_TrMiss(benchmark::State& state)
+{
+    Change::LoadLangFile(kPlugin);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Change::tr(QStringLiteral("IDS_LACKING"), kPlugin));
 }
 
 void BM_BareNestedLookup(benchmark::State& state)
@@ -108,6 +117,7 @@ double fastest(const std::vector<double>& runs)
 }
 
 BENCHMARK(BM_Tr)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_TrMiss)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_BareNestedLookup)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_LoadLangFile)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_ReloadLangFile)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);

@@ -5,14 +5,17 @@
 #ifndef CANOPY_SDK_PLAININIFORMAT_H
 #define CANOPY_SDK_PLAININIFORMAT_H
 
+#include "sdk.h"
+
 #include <QSettings>
 
 namespace sdk {
 
 class PlainIniFormat {
 public:
-    // The registered format; registered once per process.
-    static QSettings::Format format();
+    // The registered format; registered once per process. Exported: the
+    // core library reads the installation's own INI files with it.
+    SDK_EXPORT static QSettings::Format format();
     // The QSettings key of (section, key): both escaped, joined by "/".
     static QString settingsKey(const QString& section, const QString& key);
 

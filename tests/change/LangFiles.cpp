@@ -40,6 +40,12 @@ void LangFiles::writeRaw(const QString& plugin, const QString& lang, const QByte
         f.write(content);
 }
 
+bool LangFiles::setModified(const QString& plugin, const QString& lang, const QDateTime& time)
+{
+    QFile f(path(plugin, lang));
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
 void LangFiles::blockWithFolder(const QString& plugin, const QString& lang)
 {
     QDir().mkpath(folder(plugin));

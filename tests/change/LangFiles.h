@@ -4,6 +4,7 @@
 #define CANOPY_TEST_LANGFILES_H
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -23,6 +24,8 @@ public:
     // A UTF-8 document whose root holds the items in order.
     void writeItems(const QString& plugin, const QString& lang, const Items& items);
     void writeRaw(const QString& plugin, const QString& lang, const QByteArray& content);
+    // Sets the file's modification time, leaving its content alone.
+    static bool setModified(const QString& plugin, const QString& lang, const QDateTime& time);
     // A folder where the file should be: it exists but cannot be opened.
     void blockWithFolder(const QString& plugin, const QString& lang);
 

@@ -308,16 +308,89 @@ private slots:
         QVERIFY(Change::m_languageHash.value(kB).contains("IDS_X"));
     }
 
-    void fileIsReadAgainOnEveryMissOnly()
+    void fileIsReadOnItsFirstMissOnly()
     {
         m_files->writeItems(kA, "en-us", {{"IDS_HAVE", "Have"}, {"IDS_EMPTY", ""}});
         LogCapture log;
         QCOMPARE(Change::tr("IDS_HAVE", kA), QStringLiteral("Have"));
         QCOMPARE(Change::tr("IDS_HAVE", kA), QStringLiteral("Have"));
         QCOMPARE(log.count(loadingLine(kA, "en-us")), 1);
+        // An id the file lacks, or whose text is empty, finds nothing new in
+        // the same file.
         QCOMPARE(Change::tr("IDS_EMPTY", kA), QString());
         QCOMPARE(Change::tr("IDS_LACKING", kA), QString());
-        QCOMPARE(log.count(loadingLine(kA, "en-us")), 3);
+        QCOMPARE(log.count(loadingLine(kA, "en-us")), 1);
+        QVERIFY(log.lines(QtWarningMsg).isEmpty());
+    }
+
+    void missReadsTheFileAgainOnlyWhenItChanged_data()
+    {
+        QTest::addColumn<bool>("sameSize");
+        QTest::addColumn<int>("shiftSeconds");  // of the modification time
+        QTest::addColumn<bool>("readAgain");
+        QTest::newRow("size and time as read: not read") << true << 0 << false;
+        QTest::newRow("other size") << false << 0 << true;
+        QTest::newRow("later modification time") << true << 2 << true;
+        QTest::newRow("earlier modification time") << true << -3600 << true;
+    }
+
+    // The file is rewritten, then given the size and modification time of the
+    // row, so its new content shows whether a miss read it.
+    void missReadsTheFileAgainOnlyWhenItChanged()
+    {
+        QFETCH(bool, sameSize);
+        QFETCH(int, shiftSeconds);
+        QFETCH(bool, readAgain);
+        m_files->writeItems(kA, "en-us", {{"IDS_1", "One"}});
+        QCOMPARE(Change::tr("IDS_1", kA), QStringLiteral("One"));
+        const qint64 size = QFileInfo(LangFiles::path(kA, "en-us")).size();
+        const QDateTime modified = QFileInfo(LangFiles::path(kA, "en-us")).lastModified();
+
+        if (sameSize)
+            m_files->writeItems(kA, "en-us", {{"IDS_2", "Two"}});
+        else
+            m_files->writeItems(kA, "en-us", {{"IDS_1", "One"}, {"IDS_2", "Two"}});
+        QVERIFY(LangFiles::setModified(kA, "en-us", modified.addSecs(shiftSeconds)));
+        const QFileInfo after(LangFiles::path(kA, "en-us"));
+        QCOMPARE(after.size() == size, sameSize);
+        QCOMPARE(after.lastModified() == modified, shiftSeconds == 0);
+
+        LogCapture log;
+        QCOMPARE(Change::tr("IDS_2", kA), readAgain ? QStringLiteral("Two") : QString());
+        QCOMPARE(Change::tr("IDS_3", kA), QString());
+        QCOMPARE(log.count(loadingLine(kA, "en-us")), readAgain ? 1 : 0);
+        QCOMPARE(Change::tr("IDS_1", kA), QStringLiteral("One"));
+    }
+
+    // Once per process: the plug-ins here are used by no other test.
+    void unparsableFileWarnsOncePerPluginAndLanguage()
+    {
+        const QString d = QStringLiteral("TstChangeBrokenD");
+        const QString e = QStringLiteral("TstChangeBrokenE");
+        const QByteArray broken = "<r><item name=\"a\">A</item><item name=\"b\">B <b>x</b></item></r>";
+        m_files->writeRaw(d, "en-us", broken);
+        m_files->writeRaw(e, "en-us", broken);
+        m_files->writeRaw(d, "de-de", broken);
+        LogCapture log;
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(Change::tr("a", d), QStringLiteral("A"));
+            QCOMPARE(Change::tr("b", d), QString());
+            QCOMPARE(Change::tr("b", e), QString());
+        }
+        // Switching reads every loaded plug-in's file again.
+        Change::SetLangName("en-us");
+        Change::SetLangName("de-de");
+        Change::SetLangName("de-de");
+        QCOMPARE(Change::tr("b", d), QString());
+        QCOMPARE(log.count(loadingLine(d, "en-us")), 2);
+
+        const auto warning = [](const QString& plugin, const char* lang) {
+            return LogCapture::expect("%s: %s: %s: cannot parse %s at line %d, column %d: %s", LogCapture::kTime, kSrc,
+                                      "LoadLangFile", qPrintable(LangFiles::path(plugin, lang)), 1, 46,
+                                      "Expected character data.");
+        };
+        QCOMPARE(log.lines(QtWarningMsg).filter("cannot parse"),
+                 QStringList({warning(d, "en-us"), warning(e, "en-us"), warning(d, "de-de")}));
     }
 
     void unopenableFileLogsError()

@@ -37,6 +37,9 @@ void write(const QString& path, const QByteArray& content)
     f.write(content);
 }
 
+// Where an active language stands before the very first start.
+enum StoredActive { NoActive, ActiveInUserStore, ActiveInDefaults };
+
 const char16_t* u(const QString& s)
 {
     return reinterpret_cast<const char16_t*>(s.utf16());
@@ -168,6 +171,61 @@ private slots:
         }
     }
 
+    // The offered names are compared exactly with the table's, so they must
+    // read back as the file has them.
+    void offeredLanguagesReadAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("offered");
+        QTest::addColumn<QByteArray>("userLocale");
+        QTest::addColumn<QString>("decided");
+        QTest::newRow("UTF-8 name") << QByteArray("[language]\nlang0=English\nlang1=Espa\xc3\xb1ol\n")
+                                    << QByteArray("es_ES.UTF-8") << "_es-es";
+        QTest::newRow("comma in a name") << QByteArray("[language]\nlang0=English\nlang1=German, Standard\n")
+                                         << QByteArray("de_DE.UTF-8") << "_de-de";
+        QTest::newRow("semicolon in a name") << QByteArray("[language]\nlang0=English\nlang1=German; Standard\n")
+                                             << QByteArray("de_AT.UTF-8") << "_de-at";
+        QTest::newRow("white space around a value")
+            << QByteArray("[language]\r\nlang0 = English \r\nlang1 =  Espa\xc3\xb1ol\t\r\n")
+            << QByteArray("es_ES.UTF-8") << "_es-es";
+        QTest::newRow("other groups are not offered")
+            << QByteArray("[other]\nlang0=Espa\xc3\xb1ol\n[language]\nlang0=German, Standard\n")
+            << QByteArray("es_ES.UTF-8") << "_de-de";
+    }
+
+    void offeredLanguagesReadAsWritten()
+    {
+        QFETCH(QByteArray, offered);
+        QFETCH(QByteArray, userLocale);
+        QFETCH(QString, decided);
+        m_app->write("LangAreaForShort.xml", "<languages>\n"
+                                             "<item id=\"1033\" lang=\"English\">en-us</item>\n"
+                                             "<item id=\"3082\" lang=\"Espa\xc3\xb1ol\">es-es</item>\n"
+                                             "<item id=\"1031\" lang=\"German, Standard\">de-de</item>\n"
+                                             "<item id=\"3079\" lang=\"German; Standard\">de-at</item>\n"
+                                             "</languages>\n");
+        m_app->write("SysConfig.dat", offered);
+        setMode("area");
+        qputenv("LC_ALL", userLocale);
+        CommonUtils::SetSettings("Startup", "init", "true");
+        { PluginContainer c("", "", false); }
+        QCOMPARE(CommonUtils::GetSettings("customize", "adaptertype"), decided);
+    }
+
+    void unreadableLanguageListLeavesTheLanguageAlone()
+    {
+        m_app->remove("SysConfig.dat");
+        QVERIFY(QDir().mkpath(AppFolder::path() + "/SysConfig.dat"));
+        setMode("area");
+        qputenv("LC_ALL", "de_DE.UTF-8");
+        CommonUtils::SetSettings("Startup", "init", "true");
+        LogCapture log;
+        { PluginContainer c("", "", false); }
+        QVERIFY(QDir().rmdir(AppFolder::path() + "/SysConfig.dat"));
+        QCOMPARE(CommonUtils::GetSettings("customize", "adaptertype"), QString());
+        QVERIFY(log.has(LogCapture::expect("%s: %s: %s: load sysconfig.dat failed,", LogCapture::kTime,
+                                           "src/core/PluginContainer/PluginContainer", "getLanguageList")));
+    }
+
     void languageWithoutMainFrameTextsFallsBackToEnglish()
     {
         setMode("area");
@@ -183,27 +241,51 @@ private slots:
         QCOMPARE(CommonUtils::GetSettings("customize", "adaptertype"), QStringLiteral("_de-de"));
     }
 
-    void firstStartRecordsButDoesNotActivate()
+    void firstStart_data()
     {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("active");  // after the first start
+        QTest::newRow("none stored: the decision becomes active") << int(NoActive) << "_de-de";
+        QTest::newRow("the user's language is kept") << int(ActiveInUserStore) << "_ar-sa";
+        QTest::newRow("the installation's language is kept") << int(ActiveInDefaults) << "_ar-sa";
+    }
+
+    void firstStart()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, active);
+        if (stored == ActiveInDefaults)
+            write(m_install->path() + "/config/settings_defaults.ini", "[language]\nactive=_ar-sa\n");
         setMode("area");
+        if (stored == ActiveInUserStore)
+            CommonUtils::SetSettings("language", "active", "_ar-sa");
         qputenv("LC_ALL", "de_DE.UTF-8");
-        { PluginContainer c("", "", false); }
-        QCOMPARE(CommonUtils::GetSettings("Startup", "init"), QStringLiteral("true"));
-        QCOMPARE(CommonUtils::GetSettings("customize", "adaptertype"), QStringLiteral("_de-de"));
-        // Not made active: English, stored because no language was, stays.
-        QCOMPARE(CommonUtils::GetSettings("language", "active"), QStringLiteral("_en-us"));
-        QCOMPARE(Change::GetLangName(), QStringLiteral("en-us"));
+
+        {
+            LogCapture log;
+            { PluginContainer c("", "", false); }
+            QCOMPARE(CommonUtils::GetSettings("Startup", "init"), QStringLiteral("true"));
+            QCOMPARE(CommonUtils::GetSettings("customize", "adaptertype"), QStringLiteral("_de-de"));
+            QCOMPARE(CommonUtils::GetSettings("language", "active"), active);
+            QCOMPARE(Change::GetLangName(), active.mid(1));
+            QCOMPARE(Change::tr("IDS_CANOPY_TITLE", "CanopyPlugin"), active.mid(1));
+            // The main frame's file of the active language exists.
+            QVERIFY(log.matching("load CanopyPlugin lan file failed").isEmpty());
+        }
 
         // The same decision on the next start writes nothing at all.
-        LogCapture log;
-        { PluginContainer c("", "", false); }
-        QVERIFY(log.matching("DVKT_SetSettings").isEmpty());
+        {
+            LogCapture log;
+            { PluginContainer c("", "", false); }
+            QVERIFY(log.matching("DVKT_SetSettings").isEmpty());
+            QCOMPARE(CommonUtils::GetSettings("language", "active"), active);
+        }
 
         // Another decision later on becomes the active language.
-        qputenv("LC_ALL", "ar_SA.UTF-8");
+        qputenv("LC_ALL", "en_US.UTF-8");
         { PluginContainer c("", "", false); }
-        QCOMPARE(CommonUtils::GetSettings("language", "active"), QStringLiteral("_ar-sa"));
-        QCOMPARE(CommonUtils::GetSettings("customize", "adaptertype"), QStringLiteral("_ar-sa"));
+        QCOMPARE(CommonUtils::GetSettings("language", "active"), QStringLiteral("_en-us"));
+        QCOMPARE(CommonUtils::GetSettings("customize", "adaptertype"), QStringLiteral("_en-us"));
     }
 
     void decisionLines()

@@ -5,7 +5,10 @@
 #include "SdkText.h"
 #include "sdk.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QXmlStreamReader>
 
 namespace {
@@ -147,6 +150,61 @@ QString langFilePath(const QString& plugin, const QString& lang)
     return CommonUtils::GetPluginLibraryPath() + QLatin1String("/plugins/") + plugin + QLatin1Char('/') + plugin
         + QLatin1Char('_') + lang + QLatin1String(".lang");
 }
+
+// A language file as it stood when it was last read. A miss on a file still
+// unchanged would find nothing new, so it is not read again; a file edited
+// since then is.
+struct FileStamp {
+    qint64 size;
+    QDateTime modified;
+};
+
+FileStamp stampOf(const QFileInfo& info)
+{
+    return {info.size(), info.lastModified()};
+}
+
+// By path. Used where m_languageHash is: under g_mutex, or at start-up.
+QHash<QString, FileStamp> s_readStamps;
+// Paths of the files whose XML error has been reported: one warning per
+// plug-in and language.
+QSet<QString> s_reportedErrors;
+
+bool unchangedSinceRead(const QString& path)
+{
+    const auto it = s_readStamps.constFind(path);
+    if (it == s_readStamps.constEnd())
+        return false;
+    const QFileInfo info(path);
+    const FileStamp now = stampOf(info);
+    return info.exists() && now.size == it->size && now.modified == it->modified;
+}
+
+// Adds the items of the document to the plug-in's table; false when the
+// document has an XML error, which `error` then describes.
+bool readItems(QIODevice* device, const QString& plugin, QString* error)
+{
+    const LanguageState state = languageState();
+    QHash<QString, QString>& table = Change::m_languageHash[plugin];
+    QXmlStreamReader xml(device);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("item"))
+            continue;
+        const QString id = xml.attributes().value(QLatin1String("name")).toString();
+        const QString text = xml.readElementText();
+        if (xml.hasError())
+            break;
+        table.insert(id, prepareText(text, state));
+    }
+    if (!xml.hasError())
+        return true;
+    if (error)
+        *error = QStringLiteral("at line %1, column %2: %3")
+                     .arg(xml.lineNumber())
+                     .arg(xml.columnNumber())
+                     .arg(xml.errorString());
+    return false;
+}
 }
 
 QMutex g_mutex;
@@ -155,10 +213,12 @@ QHash<QString, QHash<QString, QString> > Change::m_languageHash;
 QString Change::tr(const QString& id, const QString& plugin)
 {
     QMutexLocker lock(&g_mutex);
+    // A table cleared since the read (m_languageHash is public) is read again.
+    const bool loaded = m_languageHash.contains(plugin);
     QString text = m_languageHash[plugin][id];
     CLOG_DEBUG("%s: %s: langid = %s, trans = %s, plugin=%s", kSource, "tr", CLOG_L8(id), CLOG_L8(text),
                CLOG_L8(plugin));
-    if (text.isEmpty()) {
+    if (text.isEmpty() && !(loaded && unchangedSinceRead(langFilePath(plugin, languageState().lang)))) {
         LoadLangFile(plugin);
         text = m_languageHash[plugin][id];
     }
@@ -190,20 +250,30 @@ bool Change::LoadLangFile(const QString& plugin)
 {
     const QString path = langFilePath(plugin, languageState().lang);
     CLOG_DEBUG("%s: %s: loading %s", kSource, "LoadLangFile", CLOG_L8(path));
-    QFile file(path);
-    if (!file.exists()) {
+    s_readStamps.remove(path);
+    const QFileInfo info(path);
+    if (!info.exists()) {
         CLOG_DEBUG("File %s does not exist", CLOG_L8(path));
         return false;
     }
+    // Taken before the read: a change made while reading shows as a change.
+    const FileStamp stamp = stampOf(info);
+    QFile file(path);
     // Binary: the XML reader handles line ends itself, and a text-mode read
     // would drop every carriage-return byte, breaking UTF-16 files.
     if (!file.open(QIODevice::ReadOnly)) {
         CLOG_DEBUG("Error open file: \"%s\"", CLOG_L8(path));
         return false;
     }
-    const bool read = readXmlFile(&file, plugin);
+    QString error;
+    if (!readItems(&file, plugin, &error) && !s_reportedErrors.contains(path)) {
+        s_reportedErrors.insert(path);
+        CLOG_WARNING("%s: %s: %s: cannot parse %s %s", CLOG_TIME, kSource, "LoadLangFile", CLOG_L8(path),
+                     CLOG_L8(error));
+    }
     file.close();
-    return read;
+    s_readStamps.insert(path, stamp);
+    return true;
 }
 
 // An item holding markup ends the reading there; that item is not stored.
@@ -211,18 +281,7 @@ bool Change::readXmlFile(QIODevice* device, QString plugin)
 {
     if (!device)
         return false;
-    const LanguageState state = languageState();
-    QHash<QString, QString>& table = m_languageHash[plugin];
-    QXmlStreamReader xml(device);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("item"))
-            continue;
-        const QString id = xml.attributes().value(QLatin1String("name")).toString();
-        const QString text = xml.readElementText();
-        if (xml.hasError())
-            break;
-        table.insert(id, prepareText(text, state));
-    }
+    readItems(device, plugin, nullptr);
     return true;
 }
 

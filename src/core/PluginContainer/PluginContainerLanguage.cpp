@@ -4,6 +4,7 @@
 
 #include "CommonUtils.h"
 #include "Log.h"
+#include "PlainIniFormat.h"
 #include "SystemLanguage.h"
 #include "sdk.h"
 
@@ -15,6 +16,16 @@
 namespace {
 const char kSource[] = "src/core/PluginContainer/PluginContainer";
 const char kDefaultLanguage[] = "_en-us";
+
+// True when the user's store or the installation's defaults hold an active
+// language, whatever its value.
+bool activeLanguageStored()
+{
+    char16_t* text = nullptr;
+    const long status = DVKT_GetSettings(u"language", u"active", &text);
+    delete[] text;
+    return status == DVKT_OK;
+}
 }
 
 void PluginContainer::setStartupLanguage()
@@ -25,10 +36,15 @@ void PluginContainer::setStartupLanguage()
         return;
     if (lang == CommonUtils::GetSettings(QStringLiteral("customize"), QStringLiteral("adaptertype")))
         return;
-    if (isFirstTimeStart())
+    if (isFirstTimeStart()) {
         setRunningMark();
-    else
+        // An installation that names no active language leaves the first
+        // choice to the first start, as an installer setting it would.
+        if (!activeLanguageStored())
+            CommonUtils::SetSettings(QStringLiteral("language"), QStringLiteral("active"), lang);
+    } else {
         CommonUtils::SetSettings(QStringLiteral("language"), QStringLiteral("active"), lang);
+    }
     CommonUtils::SetSettings(QStringLiteral("customize"), QStringLiteral("adaptertype"), lang);
 }
 
@@ -69,11 +85,14 @@ QString PluginContainer::GetAdapterLang()
     return decideDefaultLanguage(available);
 }
 
+// SysConfig.dat is UTF-8 text whose values are taken as written (a comma or a
+// semicolon is part of a language name), the plain format of the settings
+// store; only the white space around a value is dropped.
 bool PluginContainer::getLanguageList(QStringList& out)
 {
     const QString path = CommonUtils::GetPluginLibraryPath() + QStringLiteral("/SysConfig.dat");
     CLOG_DEBUG("%s: %s: %s: sysconfig.dat path=%s", CLOG_TIME, kSource, "getLanguageList", CLOG_L8(path));
-    QSettings ini(path, QSettings::IniFormat);
+    QSettings ini(path, sdk::PlainIniFormat::format());
     if (!QFile::exists(path) || ini.status() != QSettings::NoError) {
         CLOG_DEBUG("%s: %s: %s: load sysconfig.dat failed,", CLOG_TIME, kSource, "getLanguageList");
         return false;
@@ -81,7 +100,7 @@ bool PluginContainer::getLanguageList(QStringList& out)
     ini.beginGroup(QStringLiteral("language"));
     const QStringList keys = ini.childKeys();
     for (int i = 0; i < keys.size(); ++i) {
-        const QString value = ini.value(keys[i]).toString();
+        const QString value = ini.value(keys[i]).toString().trimmed();
         CLOG_DEBUG("%s: %s: %s: languages %d = %s", CLOG_TIME, kSource, "getLanguageList", i, CLOG_L8(value));
         out << value;
     }
