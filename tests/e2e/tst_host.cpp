@@ -14,7 +14,7 @@
 namespace {
 // Generous bounds: a hang fails the test instead of blocking it.
 const int kStartMs = 30000;
-const int kEndMs = 15000;
+const int kEndMs = 10000;
 
 const char kPluginsFile[] = "config/pluginslib.xml";
 const char kConfigFile[] = "config/PluginsConfig.xml";
