@@ -46,7 +46,8 @@ Startup::Startup(bool bQuietStart)
         showSplashStartupTime();
     }
     initializePluginContainer(pluginsFile, configFile, bQuietStart);
-    // Only a main frame that came up closes the splash.
+    // A main frame that came up closes the splash itself; without one,
+    // nothing else would.
     if (!loadMainFramePlugin())
         CloseSplashScreen();
 }
