@@ -1,14 +1,36 @@
 // The host executable: creates the application, starts the framework, runs
 // the event loop and shuts the framework down at the end.
+#include "HostSignals.h"
+#include "IMainFrameUIService.h"
 #include "Screenshot.h"
 #include "Startup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QWidget>
+#include <csignal>
+#include <cstdio>
 #include <memory>
+
+namespace {
+// Exit code of an installation whose main window cannot come up.
+const int kNoMainWindow = 2;
+
+// Ends the event loop the way closing the main window does.
+void quitInOrder(int signalNumber)
+{
+    std::fprintf(stderr, "canopy: %s received, shutting down\n", signalNumber == SIGINT ? "SIGINT" : "SIGTERM");
+    if (IMainFrameUIService* frame = Startup::GetMainFrameService()) {
+        if (QWidget* window = frame->GetMainWidget())
+            window->close();
+    }
+    QApplication::exit(0);
+}
+}
 
 int main(int argc, char** argv)
 {
+    HostSignals::IgnoreFileSizeLimit();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("canopy"));
 
@@ -23,12 +45,24 @@ int main(int argc, char** argv)
     parser.addOption(screenshot);
     parser.process(app);
 
+    HostSignals signalQuit;
+    QObject::connect(&signalQuit, &HostSignals::quitRequested, &app, &quitInOrder);
+
     auto* startup = new Startup(parser.isSet(quiet));
+    if (!Startup::GetMainFrameService()) {
+        std::fprintf(stderr, "canopy: the main window plug-in could not be loaded: %s\n",
+                     Startup::GetMainFrameError().toLocal8Bit().constData());
+        delete startup;
+        Startup::CloseSplashScreen();
+        return kNoMainWindow;
+    }
     std::unique_ptr<Screenshot> shot;
     if (parser.isSet(screenshot))
         shot.reset(new Screenshot(parser.value(screenshot)));
     const int rc = app.exec();
     shot.reset();
     delete startup;
+    // The splash program never outlives the host.
+    Startup::CloseSplashScreen();
     return rc;
 }

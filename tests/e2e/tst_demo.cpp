@@ -4,17 +4,38 @@
 // settings and the main window.
 #include "CommonUtils.h"
 #include "IMainFrameUIService.h"
+#include "IPluginContainer.h"
+#include "PluginIds.h"
 #include "Startup.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <memory>
 
 class TestDemo : public QObject {
     Q_OBJECT
 
 private slots:
+    // The installation marks the notification, layout and connection-settings
+    // plug-ins active or static: the main frame loads them once its window
+    // is shown. The call plug-in is neither, and stays unloaded.
+    void activeAndStaticPluginsAreLoadedOnceShown()
+    {
+        // Ends the framework also when a check fails.
+        std::unique_ptr<Startup> startup(new Startup(true));
+        IPluginContainer* container = Startup::GetPluginContainer();
+        QVERIFY(container);
+        QVERIFY(Startup::GetMainFrameService());
+        QWidget* window = Startup::GetMainFrameService()->GetMainWidget();
+        QVERIFY(window && window->isVisible());
+        for (const char* clsid : {Clsid::NotifyService, "5B1C9E62-7A3D-4F0B-9C2E-6D4A8B1F3E70", Clsid::NetConnectSetting})
+            QVERIFY2(container->IsPluginLoaded(QLatin1String(clsid)), clsid);
+        QVERIFY(!container->IsPluginLoaded(QLatin1String(Clsid::CallUI)));
+        window->close();
+    }
+
     void choosingPostpaid()
     {
         auto* startup = new Startup(true);

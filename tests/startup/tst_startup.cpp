@@ -35,6 +35,14 @@ class TestStartup : public QObject {
     Q_OBJECT
 
 private slots:
+    // Runs first: no splash has been shown in this process yet.
+    void splashTimeIsZeroBeforeAnySplash()
+    {
+        QCOMPARE(Startup::GetSplashScreen(), 0);
+        delete new Startup(true);
+        QCOMPARE(Startup::GetSplashScreen(), 0);
+    }
+
     void init()
     {
         m_env.reset(new TestEnv);
@@ -59,6 +67,7 @@ private slots:
         QVERIFY(container);
         QVERIFY(Startup::GetMainFrame());
         QVERIFY(Startup::GetMainFrameService());
+        QCOMPARE(Startup::GetMainFrameError(), QString());
         QCOMPARE(Startup::GetMainFrameService()->GetTitleHeight(), 29);
         QTRY_VERIFY(container->IsPluginsConfigInitialized());
         delete startup;
@@ -96,6 +105,79 @@ private slots:
         QVERIFY(log.has(LogCapture::expect("%s: %s: m_pUiPluginService load fail!...", kSrc, "loadMainFramePlugin")));
         delete startup;
         QVERIFY(!Files::calls(m_env->userData()).contains("FixB:ShowWindow"));
+    }
+
+    // %1 stands for the application folder.
+    void mainFrameFailureNamesItsReason_data()
+    {
+        QTest::addColumn<QString>("mainPlugin");
+        QTest::addColumn<QString>("mainUrl");
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<QString>("reason");
+        const QString noMain = QStringLiteral("<common><item clsid=\"%1\"/></common>").arg(kDevMgr);
+        // The main frame's rule is read before the reader meets the error:
+        // the root closes inside the device element's plugin element.
+        const QString unclosed = kRules + QStringLiteral("<device name=\"E3372\"><plugin>");
+        QTest::newRow("no mainplugin element")
+            << "" << "FixMain" << kRules << "%1/config/pluginslib.xml: no mainplugin element names the main frame";
+        QTest::newRow("not listed") << "C-NONE" << "FixMain" << kRules << "%1/config/pluginslib.xml: no plug-in C-NONE is listed";
+        QTest::newRow("not enabled") << "C-MAIN" << "FixMain" << noMain
+                                     << "the plug-in Main is not enabled by %1/config/PluginsConfig.xml";
+        QTest::newRow("no library") << "C-MAIN" << "NoLibrary" << kRules
+                                    << "no library of the plug-in Main could be loaded from %1";
+        QTest::newRow("named by its name, no library")
+            << "Main" << "NoLibrary" << kRules << "no library of the plug-in Main could be loaded from %1";
+        QTest::newRow("not a window plug-in") << "C-MAIN" << "FixNotBase" << kRules
+                                              << "the plug-in Main is not a window plug-in (IUIPlugin)";
+        QTest::newRow("no service") << "C-MAIN" << "FixB" << kRules
+                                    << "the plug-in Main offers no main frame service (interface number 4113)";
+        QTest::newRow("rules not well formed after the main frame's rule")
+            << "C-MAIN" << "FixMain" << unclosed
+            << "%1/config/PluginsConfig.xml at line 2, column 129: Opening and ending tag mismatch.";
+    }
+
+    void mainFrameFailureNamesItsReason()
+    {
+        QFETCH(QString, mainPlugin);
+        QFETCH(QString, mainUrl);
+        QFETCH(QString, rules);
+        QFETCH(QString, reason);
+        reason = reason.arg(kAppDir);
+        m_app->writeRegistry(mainPlugin, registryPlugins(mainUrl), rules);
+        LogCapture log;
+        auto* startup = new Startup(true);
+        QVERIFY(!Startup::GetMainFrameService());
+        QCOMPARE(Startup::GetMainFrameError(), reason);
+        QVERIFY(log.has(QtWarningMsg, LogCapture::expect("%s: %s: the main window plug-in could not be loaded: %s", kSrc,
+                                                         "loadMainFramePlugin", qPrintable(reason))));
+        delete startup;
+        QVERIFY(!Files::calls(m_env->userData()).contains("FixMain:ShowWindow"));
+    }
+
+    void bothBrokenFilesAreNamed()
+    {
+        m_app->write("config/pluginslib.xml", "");
+        m_app->write("config/PluginsConfig.xml", "<config><common>");
+        delete new Startup(true);
+        QCOMPARE(Startup::GetMainFrameError(),
+                 kAppDir + "/config/pluginslib.xml at line 1, column 0: Premature end of document.; " + kAppDir
+                     + "/config/PluginsConfig.xml at line 1, column 16: Premature end of document.");
+    }
+
+    void splashEndsWhenTheMainFrameDoesNotComeUp()
+    {
+        m_app->writeRegistry("C-MAIN", registryPlugins("NoLibrary"), kRules);
+        m_app->write("plugins/CanopyPlugin/Config.xml", "<c><function><splash>true</splash></function></c>");
+        m_app->write("CanopyLaunch", "#!/bin/sh\nexec sleep 30\n");
+        QFile::setPermissions(kAppDir + "/CanopyLaunch", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        LogCapture log;
+        auto* startup = new Startup(false);
+        QVERIFY(log.has(LogCapture::expect("%s: %s: showing splash screen...", kSrc, "Startup")));
+        QCOMPARE(log.count(LogCapture::expect("%s: %s: closed CanopyLaunch on Win", kSrc, "CloseSplashScreen")), 1);
+        log.clear();
+        Startup::CloseSplashScreen();
+        QVERIFY(log.lines().isEmpty());
+        delete startup;
     }
 
     void splashDecision_data()

@@ -60,6 +60,14 @@ public:
     bool GetCurLanguageInfo(QList<LanguageInfoEx>& out);
     QString GetCurrentSystemLang();
 
+    // Why config/pluginslib.xml or config/PluginsConfig.xml could not be
+    // read: the file and the reader's error, with its line and column when
+    // the file is not well formed; empty when both were read.
+    QString GetConfigError() const;
+    // Whether the customization rules enable the plug-in; false when it is
+    // not registered.
+    bool IsPluginEnabled(QString strClsid);
+
     // Device events of the SDK, on the SDK's thread.
     static bool OnDevMgrEvent(int enNotifyType, void* data);
 
@@ -79,6 +87,7 @@ private:
     bool isPluginInList(QString clsid);
     void addToDisEnableList(QString key, RuleTable* table, QStringView clsid, bool enable);
     void removePluginInfo(QString clsid);
+    void noteConfigError(const QString& text);
 
     // Loading and lifetime.
     QObject* loadPlugin(PluginInfo* info, QString url);
@@ -131,6 +140,7 @@ private:
     bool m_bQuietStart;
     CInitConfigThread* m_pInitThread;
     bool m_bUseUserLocale;
+    QString m_strConfigError;
 };
 
 #endif

@@ -14,18 +14,30 @@ bool isTrue(const QString& text)
     return text == QLatin1String("true");
 }
 
-// Opens a configuration file, with the readers' two failure lines.
-bool openConfig(QFile& file, const QString& path)
+// Opens a configuration file, with the readers' two failure lines; error
+// says why the file could not be opened.
+bool openConfig(QFile& file, const QString& path, QString& error)
 {
     if (!file.exists()) {
         CLOG_DEBUG("File %s does not exist", CLOG_L8(path));
+        error = path + QStringLiteral(": the file does not exist");
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
         CLOG_DEBUG("Failed to open file %s", CLOG_L8(path));
+        error = path + QStringLiteral(": the file cannot be opened: ") + file.errorString();
         return false;
     }
     return true;
+}
+
+QString xmlErrorText(const QXmlStreamReader& xml, const QString& path)
+{
+    return QStringLiteral("%1 at line %2, column %3: %4")
+        .arg(path)
+        .arg(xml.lineNumber())
+        .arg(xml.columnNumber())
+        .arg(xml.errorString());
 }
 
 // The XML error line: each part followed by one space.
@@ -62,8 +74,11 @@ bool PluginContainer::populatePluginInfo(QString path)
 {
     QMutexLocker lock(&m_mutex);
     QFile file(path);
-    if (!openConfig(file, path))
+    QString error;
+    if (!openConfig(file, path, error)) {
+        noteConfigError(error);
         return false;
+    }
     QXmlStreamReader xml(&file);
     while (!xml.atEnd()) {
         xml.readNext();
@@ -84,6 +99,7 @@ bool PluginContainer::populatePluginInfo(QString path)
     }
     if (xml.hasError()) {
         logXmlError(xml, path, "Error: ", ",column ");
+        noteConfigError(xmlErrorText(xml, path));
         return false;
     }
     CLOG_DEBUG("Parsing %s done... ", CLOG_L8(path));
@@ -140,8 +156,11 @@ PluginInfo* PluginContainer::readPluginElement(QXmlStreamReader& xml)
 void PluginContainer::populatePluginsConfig(QString path)
 {
     QFile file(path);
-    if (!openConfig(file, path))
+    QString error;
+    if (!openConfig(file, path, error)) {
+        noteConfigError(error);
         return;
+    }
     QXmlStreamReader xml(&file);
     while (!xml.atEnd()) {
         xml.readNext();
@@ -167,6 +186,7 @@ void PluginContainer::populatePluginsConfig(QString path)
     }
     if (xml.hasError()) {
         logXmlError(xml, path, "Error:", ", column ");
+        noteConfigError(xmlErrorText(xml, path));
         return;
     }
     CLOG_DEBUG("Parsing %s done... ", CLOG_L8(path));
@@ -255,4 +275,16 @@ QString PluginContainer::GetMainFramePluginName()
 QList<QString> PluginContainer::GetGIDGroups()
 {
     return m_listGIDGroups;
+}
+
+void PluginContainer::noteConfigError(const QString& text)
+{
+    if (!m_strConfigError.isEmpty())
+        m_strConfigError += QStringLiteral("; ");
+    m_strConfigError += text;
+}
+
+QString PluginContainer::GetConfigError() const
+{
+    return m_strConfigError;
 }

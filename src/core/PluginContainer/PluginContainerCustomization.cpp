@@ -47,6 +47,13 @@ void PluginContainer::updatePluginInfo(QString clsid, bool enable)
     info->m_bEnabled = enable;
 }
 
+bool PluginContainer::IsPluginEnabled(QString strClsid)
+{
+    QMutexLocker lock(&m_mutex);
+    const PluginInfo* info = m_pHashPlugins ? m_pHashPlugins->value(strClsid) : nullptr;
+    return info && info->m_bEnabled;
+}
+
 void PluginContainer::processFromSet(const QSet<QString>& set, bool enable)
 {
     CLOG_DEBUG("%s: %s: %s: enabling from set", CLOG_TIME, kSource, "processFromSet");

@@ -17,6 +17,8 @@
 
 namespace {
 const char kSource[] = "src/core/Startup/Startup";
+const char kPluginsFile[] = "/config/pluginslib.xml";
+const char kConfigFile[] = "/config/PluginsConfig.xml";
 const char kMainFrameConfig[] = "/plugins/CanopyPlugin/Config.xml";
 const char kSplashProgram[] = "CanopyLaunch";
 
@@ -31,19 +33,23 @@ IUIPlugin* Startup::m_pUiPlugin = nullptr;
 IMainFrameUIService* Startup::m_pUiPluginService = nullptr;
 QProcess* Startup::m_pSplashScreen = nullptr;
 QElapsedTimer Startup::m_pSplashStartAt;
+QString Startup::m_strMainFrameError;
 
 Startup::Startup(bool bQuietStart)
 {
     CLOG_DEBUG("%s: %s: entered", kSource, "Startup");
     const QString folder = CommonUtils::GetPluginLibraryPath();
-    const QString pluginsFile = folder + QStringLiteral("/config/pluginslib.xml");
-    const QString configFile = folder + QStringLiteral("/config/PluginsConfig.xml");
+    const QString pluginsFile = folder + QLatin1String(kPluginsFile);
+    const QString configFile = folder + QLatin1String(kConfigFile);
     if (!bQuietStart && haveSplashScreen()) {
         CLOG_DEBUG("%s: %s: showing splash screen...", kSource, "Startup");
         showSplashStartupTime();
     }
     initializePluginContainer(pluginsFile, configFile, bQuietStart);
-    loadMainFramePlugin();
+    // A main frame that came up closes the splash itself; without one,
+    // nothing else would.
+    if (!loadMainFramePlugin())
+        CloseSplashScreen();
 }
 
 // The plug-ins are gone with the container, so the access points to the
@@ -72,6 +78,11 @@ IMainFrameUIService* Startup::GetMainFrameService()
     return m_pUiPluginService;
 }
 
+QString Startup::GetMainFrameError()
+{
+    return m_strMainFrameError;
+}
+
 void Startup::initializePluginContainer(const QString& strPluginsFile, const QString& strConfigFile, bool bQuietStart)
 {
     CLOG_DEBUG("%s: %s: entered", kSource, "initializePluginContainer");
@@ -83,22 +94,62 @@ bool Startup::loadMainFramePlugin()
     CLOG_DEBUG("%s: %s: entered", kSource, "loadMainFramePlugin");
     m_pUiPlugin = nullptr;
     m_pUiPluginService = nullptr;
+    m_strMainFrameError.clear();
+    // An installation whose registry or rules could not be read is not
+    // started, whatever part of it was read.
+    const QString configError = m_pPluginContainer->GetConfigError();
+    if (!configError.isEmpty()) {
+        CLOG_DEBUG("%s: %s: loadMainFramePlugin failed...", kSource, "loadMainFramePlugin");
+        return mainFrameFailed(configError);
+    }
     const QString mainPlugin = m_pPluginContainer->GetMainFramePluginName();
     m_pUiPlugin = qobject_cast<IUIPlugin*>(m_pPluginContainer->GetPlugin(mainPlugin, InterfaceNo::Self));
     if (!m_pUiPlugin) {
         CLOG_DEBUG("%s: %s: loadMainFramePlugin failed...", kSource, "loadMainFramePlugin");
-        return false;
+        return mainFrameFailed(whyNoMainFrame(mainPlugin));
     }
     CLOG_DEBUG("%s: %s: m_pUiPlugin loaded...", kSource, "loadMainFramePlugin");
     m_pUiPluginService = qobject_cast<IMainFrameUIService*>(
         m_pPluginContainer->GetPlugin(mainPlugin, InterfaceNo::MainFrameService));
     if (!m_pUiPluginService) {
         CLOG_DEBUG("%s: %s: m_pUiPluginService load fail!...", kSource, "loadMainFramePlugin");
-        return false;
+        const QString name = m_pPluginContainer->GetPluginNameByClsid(mainPlugin);
+        return mainFrameFailed(QStringLiteral("the plug-in %1 offers no main frame service (interface number %2)")
+                                   .arg(name.isEmpty() ? mainPlugin : name)
+                                   .arg(InterfaceNo::MainFrameService));
     }
     QRect rect;
     m_pUiPlugin->ShowWindow(nullptr, rect);
     return true;
+}
+
+bool Startup::mainFrameFailed(const QString& reason)
+{
+    m_strMainFrameError = reason;
+    CLOG_WARNING("%s: %s: the main window plug-in could not be loaded: %s", kSource, "loadMainFramePlugin",
+                 CLOG_L8(reason));
+    return false;
+}
+
+// The registry's view of a main frame plug-in that GetPlugin did not hand out.
+QString Startup::whyNoMainFrame(const QString& id)
+{
+    const QString folder = CommonUtils::GetPluginLibraryPath();
+    if (id.isEmpty())
+        return folder + QLatin1String(kPluginsFile) + QStringLiteral(": no mainplugin element names the main frame");
+    QString clsid = id;
+    QString name = m_pPluginContainer->GetPluginNameByClsid(id);
+    if (name.isEmpty()) {
+        clsid = m_pPluginContainer->GetClsidByName(id);
+        name = id;
+    }
+    if (clsid.isEmpty())
+        return folder + QLatin1String(kPluginsFile) + QStringLiteral(": no plug-in %1 is listed").arg(id);
+    if (!m_pPluginContainer->IsPluginEnabled(clsid))
+        return QStringLiteral("the plug-in %1 is not enabled by %2").arg(name, folder + QLatin1String(kConfigFile));
+    if (m_pPluginContainer->IsPluginLoaded(clsid))
+        return QStringLiteral("the plug-in %1 is not a window plug-in (IUIPlugin)").arg(name);
+    return QStringLiteral("no library of the plug-in %1 could be loaded from %2").arg(name, folder);
 }
 
 // The default is the first splash element inside the first function
@@ -182,7 +233,7 @@ void Startup::showSplashScreen()
 
 int Startup::GetSplashScreen()
 {
-    return static_cast<int>(m_pSplashStartAt.elapsed());
+    return m_pSplashStartAt.isValid() ? static_cast<int>(m_pSplashStartAt.elapsed()) : 0;
 }
 
 void Startup::CloseSplashScreen()

@@ -26,8 +26,12 @@ public:
     static IPluginContainer* GetPluginContainer();
     static IUIPlugin* GetMainFrame();
     static IMainFrameUIService* GetMainFrameService();
+    // Why the main frame plug-in did not come up (a configuration file that
+    // could not be read, a plug-in that could not be loaded or that offers
+    // no main frame service); empty when it came up.
+    static QString GetMainFrameError();
 
-    // Milliseconds since the splash was shown.
+    // Milliseconds since the splash was shown; 0 before any splash.
     static int GetSplashScreen();
     static void CloseSplashScreen();
     static bool hideDockIcon(QString strPath);
@@ -39,6 +43,8 @@ private:
     static void initializePluginContainer(const QString& strPluginsFile, const QString& strConfigFile,
                                           bool bQuietStart);
     static bool loadMainFramePlugin();
+    static bool mainFrameFailed(const QString& reason);
+    static QString whyNoMainFrame(const QString& id);
     static bool haveSplashScreen();
     static bool operatorHaveSplashScreen(QXmlStreamReader& xml, const QString& op, bool bDefault);
     static void showSplashStartupTime();
@@ -49,6 +55,7 @@ private:
     static IMainFrameUIService* m_pUiPluginService;
     static QProcess* m_pSplashScreen;
     static QElapsedTimer m_pSplashStartAt;
+    static QString m_strMainFrameError;
 };
 
 #endif

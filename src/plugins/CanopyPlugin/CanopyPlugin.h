@@ -35,7 +35,10 @@ public:
     bool ChangeLang(const QString& strLang) override;
 
 private:
+    void closeSplashWhenDue();
+
     MainFrameService* m_pService;
+    bool m_bStartupPluginsLoaded = false;
 };
 
 #endif
