@@ -244,8 +244,11 @@ private slots:
         LogCapture log;
         Startup::CloseSplashScreen();
         Startup::CloseSplashScreen();
-        QCOMPARE(log.lines().size(), 1);
-        QCOMPARE(log.lines().first(), LogCapture::expect("%s: %s: closed CanopyLaunch on Win", kSrc, "CloseSplashScreen"));
+        // The container's start-up thread may log meanwhile; only the
+        // splash lines count here.
+        const QStringList closed = log.matching("CloseSplashScreen");
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(closed.first(), LogCapture::expect("%s: %s: closed CanopyLaunch on Win", kSrc, "CloseSplashScreen"));
         delete startup;
     }
 
