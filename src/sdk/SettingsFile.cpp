@@ -22,18 +22,23 @@ namespace {
 const int kLockPollMs = 5;
 const int kLockWaitLimitMs = 10000;
 
+QString errnoText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
 // The rename that replaced the file is durable only once its folder is
 // synced. A file system that cannot sync folders says EINVAL: nothing to do.
 bool syncFolder(const QString& folder, QString* reason)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        *reason = QStringLiteral("the folder cannot be opened to sync it: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        *reason = QStringLiteral("the folder cannot be opened to sync it: %1").arg(errnoText());
         return false;
     }
     const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
     if (!ok)
-        *reason = QStringLiteral("the folder cannot be synced: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        *reason = QStringLiteral("the folder cannot be synced: %1").arg(errnoText());
     ::close(fd);
     return ok;
 }

@@ -55,6 +55,7 @@ void SettingsStore::closeLocked(bool quiet)
     delete m_pDefaults;
     delete m_pIni;
     m_pUser = m_pDefaults = m_pIni = nullptr;
+    m_bLockStuck = false;
 }
 
 long SettingsStore::saveLocked(int lockWaitMs, bool quiet)

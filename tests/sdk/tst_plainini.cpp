@@ -39,6 +39,10 @@ private slots:
         const QSettings::SettingsMap map = mapOf(entries);
         const QByteArray bytes = PlainIniFormat::encode(map);
         QCOMPARE(PlainIniFormat::decode(bytes), map);
+        // The escaped names stand for exactly the names given.
+        QCOMPARE(PlainIniFormat::unescapeName(PlainIniFormat::escapeName(section)), section);
+        QCOMPARE(PlainIniFormat::unescapeName(PlainIniFormat::escapeName(key)), key);
+        QCOMPARE(PlainIniFormat::unescapeValue(PlainIniFormat::escapeValue(value)), value);
     }
 
     void allAwkwardNamesInOneFileStayApart()
@@ -84,9 +88,9 @@ private slots:
         QTest::newRow("names with a slash") << QByteArray("[a/b]\nc/d=1\n") << Entries{{"a/b", "c/d", "1"}};
         QTest::newRow("UTF-8") << QByteArray("[SysConfig]\nlang1=Espa\xC3\xB1ol\n")
                                << Entries{{"SysConfig", "lang1", QString::fromUtf8("Español")}};
+        const QString espanol = QString::fromUtf8("Español");
         QTest::newRow("Latin-1") << QByteArray("[Espa\xF1ol]\nlang1=Espa\xF1ol\nx=\xFF\xFE\n")
-                                 << Entries{{QString::fromLatin1("Espa\xF1ol"), "lang1", QString::fromLatin1("Espa\xF1ol")},
-                                            {QString::fromLatin1("Espa\xF1ol"), "x", QString::fromLatin1("\xFF\xFE")}};
+                                 << Entries{{espanol, "lang1", espanol}, {espanol, "x", QString::fromLatin1("\xFF\xFE")}};
         QTest::newRow("one Latin-1 line among UTF-8 lines")
             << QByteArray("[s]\na=Gr\xC3\xBC\xC3\x9F\x65\nb=Gr\xFC\xDF\x65\n")
             << Entries{{"s", "a", QString::fromUtf8("Grüße")}, {"s", "b", QString::fromUtf8("Grüße")}};
@@ -133,7 +137,8 @@ private slots:
         f.close();
         QSettings s(f.fileName(), PlainIniFormat::format());
         QCOMPARE(s.value(PlainIniFormat::settingsKey("SysConfig", "lang1")).toString(), QString::fromUtf8("Español"));
-        QCOMPARE(s.value(PlainIniFormat::settingsKey("SysConfig", "lang2")).toString(), QStringLiteral("German, Standard"));
+        QCOMPARE(s.value(PlainIniFormat::settingsKey("SysConfig", "lang2")).toString(),
+                 QStringLiteral("German, Standard"));
     }
 };
 
