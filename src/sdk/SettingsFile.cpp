@@ -116,7 +116,8 @@ SettingsFile::SaveResult SettingsFile::save(int lockWaitMs, QString* reason)
 // sleep between tries would let a busy writer keep it for ever. A lock that
 // changes hands (a new lock file) shows other writers at work, and the wait
 // goes on, up to kLockWaitLimitMs; a holder that keeps it unchanged for
-// waitMs is taken for stuck.
+// waitMs is taken for stuck. A lock whose process is gone is taken over by
+// the lock file itself.
 bool SettingsFile::acquire(QLockFile& lock, const QString& lockPath, int waitMs) const
 {
     QElapsedTimer total, unchanged;
@@ -133,10 +134,24 @@ bool SettingsFile::acquire(QLockFile& lock, const QString& lockPath, int waitMs)
             holder = now;
             unchanged.restart();
         }
-        if (unchanged.elapsed() >= waitMs || total.elapsed() >= kLockWaitLimitMs)
+        if (total.elapsed() >= kLockWaitLimitMs)
             return false;
+        if (unchanged.elapsed() >= waitMs)
+            return waitMs > 0 && takeOverNamelessLock(lock);
         QThread::msleep(kLockPollMs);
     }
+}
+
+// A lock file that names no process, unchanged for a whole wait, was left by
+// a writer killed between creating it and writing its name into it (a live
+// one does both at once). It is removed unless a live process has it locked.
+bool SettingsFile::takeOverNamelessLock(QLockFile& lock)
+{
+    qint64 pid = 0;
+    QString host, app;
+    if (lock.getLockInfo(&pid, &host, &app) || !lock.removeStaleLockFile())
+        return false;
+    return lock.tryLock(0);
 }
 
 SettingsFile::Stamp SettingsFile::stamp() const

@@ -42,6 +42,7 @@ private:
     Stamp stamp() const;
     static Stamp stampOf(const QString& path);
     bool acquire(QLockFile& lock, const QString& lockPath, int waitMs) const;
+    static bool takeOverNamelessLock(QLockFile& lock);
     bool readFile(QSettings::SettingsMap* map) const;
     bool mergeChangesLocked(QString* reason);
     bool writeFileLocked(QString* reason);

@@ -432,6 +432,20 @@ private slots:
         QCOMPARE(runWriter({"get", "after", "kill"}, &code), QStringLiteral("ok"));
     }
 
+    void aLockFileLeftEmptyByAKilledWriterIsTakenOver()
+    {
+        // A writer killed between creating the lock file and writing its
+        // process id into it leaves an empty lock file behind.
+        m_env->writeFile("settings.ini.lock", QByteArray());
+        LogCapture log;
+        auto write = std::async(std::launch::async, [] { return set("after", "empty lock", "ok"); });
+        QVERIFY2(write.wait_for(std::chrono::seconds(60)) == std::future_status::ready, "the write never returns");
+        QCOMPARE(write.get(), 0L);
+        QVERIFY(log.lines(QtWarningMsg).isEmpty());
+        int code = -1;
+        QCOMPARE(runWriter({"get", "after", "empty lock"}, &code), QStringLiteral("ok"));
+    }
+
     void userDataDirectoryEndsWithSeparator()
     {
         char16_t* text = nullptr;
