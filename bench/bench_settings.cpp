@@ -1,5 +1,6 @@
 // Cost of one settings read and one write through CommonUtils, debug output
-// disabled, on stores of 10 and 10,000 keys.
+// disabled, on stores of 10 and 10,000 keys. A write is saved at once: the
+// file written anew, then synced to disk with its folder.
 #include "CommonUtils.h"
 #include "sdk_control.h"
 

@@ -2,41 +2,25 @@
 
 #include "PlainIniFormat.h"
 #include "SdkPaths.h"
+#include "SettingsFile.h"
 #include "sdk.h"
 
-#include <QEvent>
-#include <QSettings>
+#include <QDir>
+#include <QtGlobal>
 
 namespace sdk {
 
 namespace {
 
-// Every write is synced explicitly under the store's mutex, so the deferred
-// sync that QSettings schedules on its own thread's event loop is dropped:
-// it would touch the store from another thread without the mutex.
-class SyncedSettings : public QSettings {
-public:
-    explicit SyncedSettings(const QString& file)
-        : QSettings(file, PlainIniFormat::format())
-    {
-    }
+const char kSource[] = "src/sdk/SettingsStore";
 
-protected:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == QEvent::UpdateRequest)
-            return true;
-        return QSettings::event(e);
-    }
-};
+// How long a write waits for another process that holds the store's lock
+// without letting it go.
+const int kLockWaitMs = 3000;
 
-long lookup(QSettings* store, const QString& name, QString* value)
+long lookup(const SettingsFile* file, const QString& name, QString* value)
 {
-    const QVariant v = store->value(name);
-    if (!v.isValid())
-        return DVKT_ERR_NOT_FOUND;
-    *value = v.toString();
-    return DVKT_OK;
+    return file->value(name, value) ? DVKT_OK : DVKT_ERR_NOT_FOUND;
 }
 
 }
@@ -47,26 +31,58 @@ SettingsStore& SettingsStore::instance()
     return store;
 }
 
+// At process exit the host's message handler may already be gone: a last
+// save is tried, without a log line.
 SettingsStore::~SettingsStore()
 {
-    closeLocked();
+    closeLocked(true);
 }
 
 void SettingsStore::openLocked()
 {
     if (m_pUser)
         return;
-    m_pUser = new SyncedSettings(SdkPaths::settingsFile());
-    m_pDefaults = new SyncedSettings(SdkPaths::defaultsFile());
-    m_pIni = new SyncedSettings(SdkPaths::iniFile());
+    m_pUser = new SettingsFile(SdkPaths::settingsFile());
+    m_pDefaults = new SettingsFile(SdkPaths::defaultsFile());
+    m_pIni = new SettingsFile(SdkPaths::iniFile());
 }
 
-void SettingsStore::closeLocked()
+void SettingsStore::closeLocked(bool quiet)
 {
+    if (m_pUser && m_pUser->hasPending())
+        saveLocked(kLockWaitMs, quiet);
     delete m_pUser;
     delete m_pDefaults;
     delete m_pIni;
     m_pUser = m_pDefaults = m_pIni = nullptr;
+    m_bLockStuck = false;
+}
+
+long SettingsStore::saveLocked(int lockWaitMs, bool quiet)
+{
+    QString reason;
+    const SettingsFile::SaveResult result = m_pUser->save(lockWaitMs, &reason);
+    if (result != SettingsFile::LockBusy)
+        m_bLockStuck = false;
+    if (result == SettingsFile::Saved)
+        return DVKT_OK;
+    if (result == SettingsFile::LockBusy)
+        m_bLockStuck = true;
+    if (!quiet)
+        warnOnceLocked(m_pUser->folder(), reason);
+    return DVKT_ERR_STORE;
+}
+
+// The folder is named, never a key or a value.
+void SettingsStore::warnOnceLocked(const QString& folder, const QString& reason)
+{
+    if (m_warnedFolders.contains(folder))
+        return;
+    m_warnedFolders.insert(folder);
+    qWarning("%s: %s: settings cannot be saved in the folder %s: %s (changes are kept in memory until a save "
+             "succeeds)",
+             kSource, "set", QDir::toNativeSeparators(folder).toLocal8Bit().constData(),
+             reason.toLocal8Bit().constData());
 }
 
 long SettingsStore::get(const QString& section, const QString& key, QString* value)
@@ -85,8 +101,7 @@ long SettingsStore::set(const QString& section, const QString& key, const QStrin
     QMutexLocker lock(&m_mutex);
     openLocked();
     m_pUser->setValue(name, value);
-    m_pUser->sync();
-    return m_pUser->status() == QSettings::NoError ? DVKT_OK : DVKT_ERR_STORE;
+    return saveLocked(m_bLockStuck ? 0 : kLockWaitMs, false);
 }
 
 long SettingsStore::getIni(const QString& section, const QString& key, QString* value)
@@ -100,7 +115,7 @@ long SettingsStore::getIni(const QString& section, const QString& key, QString* 
 void SettingsStore::reset()
 {
     QMutexLocker lock(&m_mutex);
-    closeLocked();
+    closeLocked(false);
 }
 
 }

@@ -1,17 +1,20 @@
 // The SDK's settings: the user's store in the user-data folder, answered from
 // the installation's defaults for keys never written, and the installation's
-// read-only INI configuration. Values are cached in memory by QSettings; a
-// write goes to the file at once (locked, merged with other processes'
-// changes and replaced atomically).
+// read-only INI configuration. Values are held in memory; a write is saved to
+// the file at once (see SettingsFile). A write that cannot be saved returns
+// DVKT_ERR_STORE, keeps the value for this process and is saved with the next
+// write that can be; the first such failure for a folder is reported with one
+// warning that names the folder and the reason.
 #ifndef CANOPY_SDK_SETTINGSSTORE_H
 #define CANOPY_SDK_SETTINGSSTORE_H
 
 #include <QMutex>
+#include <QSet>
 #include <QString>
 
-class QSettings;
-
 namespace sdk {
+
+class SettingsFile;
 
 class SettingsStore {
 public:
@@ -20,19 +23,26 @@ public:
     long get(const QString& section, const QString& key, QString* value);
     long set(const QString& section, const QString& key, const QString& value);
     long getIni(const QString& section, const QString& key, QString* value);
-    // Writes what is pending and closes every file; the next call reopens.
+    // Saves what is pending and closes every file; the next call reopens.
     void reset();
 
 private:
     SettingsStore() = default;
     ~SettingsStore();
     void openLocked();
-    void closeLocked();
+    void closeLocked(bool quiet);
+    long saveLocked(int lockWaitMs, bool quiet);
+    void warnOnceLocked(const QString& folder, const QString& reason);
 
     QMutex m_mutex;
-    QSettings* m_pUser = nullptr;
-    QSettings* m_pDefaults = nullptr;
-    QSettings* m_pIni = nullptr;
+    SettingsFile* m_pUser = nullptr;
+    SettingsFile* m_pDefaults = nullptr;
+    SettingsFile* m_pIni = nullptr;
+    // Set when the lock could not be had in time; until a save succeeds
+    // again, later writes try the lock without waiting, so a process stuck
+    // on the lock costs the caller one wait and not one per write.
+    bool m_bLockStuck = false;
+    QSet<QString> m_warnedFolders;
 };
 
 }

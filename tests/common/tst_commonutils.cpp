@@ -83,6 +83,23 @@ private slots:
         QVERIFY(!debug.first().endsWith(" returned 0"));
     }
 
+    void failedWritesGiveOneWarningNamingTheFolder()
+    {
+        QVERIFY(QDir().mkpath(m_env->userData() + "settings.ini"));
+        LogCapture log;
+        QVERIFY(!CommonUtils::SetSettings("Startup", "init", "true"));
+        QVERIFY(!CommonUtils::SetSettings("language", "active", "_de"));
+        QString folder = m_env->userData();
+        folder.chop(1);
+        const QStringList warnings = log.lines(QtWarningMsg);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().startsWith(LogCapture::expect("%s: %s: settings cannot be saved in the folder %s: ",
+                                                                "src/sdk/SettingsStore", "set", qPrintable(folder))),
+                 qPrintable(warnings.first()));
+        // Each write still has its debug line with the SDK's status.
+        QCOMPARE(log.lines(QtDebugMsg).size(), 2);
+    }
+
     void flagsStartAtTheirInitialValuesAndFollowTheSetters()
     {
         QCOMPARE(CommonUtils::IsShuttingDown(), false);

@@ -1,13 +1,23 @@
 // A second process for the settings-store tests.
 //   sdk_writer get <section> <key>        prints the value; exit 1 when unknown
+//   sdk_writer gethex <section> <key>     the same with every text as UTF-16 code
+//                                         units in hex, four digits each
 //   sdk_writer set <section> <key> <value>
 //   sdk_writer many <prefix> <count>      writes <prefix><i> = v<i> in section "many"
 //   sdk_writer loop                       writes loop/k<i> = v<i> until killed
+//   sdk_writer hold                       holds the store's lock, prints "locked",
+//                                         until killed or its input ends
+//   sdk_writer limit <bytes> <section> <key> <length>
+//                                         under a file-size limit (SIGXFSZ ignored),
+//                                         writes a value of <length> characters
 #include "sdk.h"
 
 #include <QCoreApplication>
+#include <QLockFile>
 #include <QString>
+#include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 const char16_t* u(const QString& s)
@@ -18,6 +28,22 @@ const char16_t* u(const QString& s)
 long set(const QString& section, const QString& key, const QString& value)
 {
     return DVKT_SetSettings(u(section), u(key), u(value));
+}
+
+QString fromHex(const QString& hex)
+{
+    QString out;
+    for (int i = 0; i + 4 <= hex.size(); i += 4)
+        out += QChar(ushort(hex.mid(i, 4).toUInt(nullptr, 16)));
+    return out;
+}
+
+QByteArray toHex(const QString& text)
+{
+    QByteArray out;
+    for (const QChar c : text)
+        out += QByteArray::number(c.unicode(), 16).rightJustified(4, '0');
+    return out;
 }
 }
 
@@ -34,6 +60,14 @@ int main(int argc, char** argv)
         delete[] text;
         return 0;
     }
+    if (cmd == QLatin1String("gethex") && a.size() == 4) {
+        char16_t* text = nullptr;
+        if (DVKT_GetSettings(u(fromHex(a[2])), u(fromHex(a[3])), &text) != 0)
+            return 1;
+        std::fputs(toHex(QString::fromUtf16(text)).constData(), stdout);
+        delete[] text;
+        return 0;
+    }
     if (cmd == QLatin1String("set") && a.size() == 5)
         return set(a[2], a[3], a[4]) == 0 ? 0 : 1;
     if (cmd == QLatin1String("many") && a.size() == 4) {
@@ -43,6 +77,26 @@ int main(int argc, char** argv)
                 return 1;
         }
         return 0;
+    }
+    if (cmd == QLatin1String("hold")) {
+        char16_t* dir = nullptr;
+        DVKT_GetUserDataDirectory(&dir);
+        QLockFile lock(QString::fromUtf16(dir) + QStringLiteral("settings.ini.lock"));
+        delete[] dir;
+        if (!lock.lock())
+            return 1;
+        std::puts("locked");
+        std::fflush(stdout);
+        while (std::fgetc(stdin) != EOF) {
+        }
+        return 0;
+    }
+    if (cmd == QLatin1String("limit") && a.size() == 6) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{rlim_t(a[2].toLongLong()), rlim_t(a[2].toLongLong())};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 2;
+        return set(a[3], a[4], QString(a[5].toInt(), QLatin1Char('x'))) == 0 ? 0 : 1;
     }
     if (cmd == QLatin1String("loop")) {
         for (int i = 0;; ++i) {

@@ -1,5 +1,7 @@
 // The device-service SDK: settings store, INI values, user-data folder,
 // device record and events.
+#include "AwkwardSettings.h"
+#include "LogCapture.h"
 #include "TestEnv.h"
 #include "sdk.h"
 #include "sdk_control.h"
@@ -12,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <signal.h>
 
 namespace {
@@ -43,6 +47,22 @@ long set(const QString& section, const QString& key, const QString& value)
 QString writer()
 {
     return QStringLiteral(CANOPY_TEST_DIR "/sdk_writer");
+}
+
+// A text as UTF-16 code units in hex, four digits each (sdk_writer gethex).
+QString hex16(const QString& text)
+{
+    QString out;
+    for (const QChar c : text)
+        out += QString::number(c.unicode(), 16).rightJustified(4, QLatin1Char('0'));
+    return out;
+}
+
+// The start of the one warning a store that cannot be saved gives.
+QString cannotSaveWarning(const QString& folder)
+{
+    return LogCapture::expect("%s: %s: settings cannot be saved in the folder %s: ", "src/sdk/SettingsStore", "set",
+                              qPrintable(folder));
 }
 
 QString runWriter(const QStringList& args, int* exitCode = nullptr)
@@ -128,6 +148,184 @@ private slots:
         QString read;
         QCOMPARE(get(QStringLiteral("language"), QStringLiteral("active"), &read), 0L);
         QCOMPARE(read, value + "x");
+    }
+
+    void awkwardNamesAndValuesSurviveAReopen_data() { addAwkwardSettingsRows(); }
+
+    void awkwardNamesAndValuesSurviveAReopen()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        // Neighbours in plain sections show a name that moves other keys.
+        QCOMPARE(set("aaa", "plain", "1"), 0L);
+        QCOMPARE(set(section, key, value), 0L);
+        QCOMPARE(set("zzz", "plain", "2"), 0L);
+        // Read back from the file by another process, and here after a reopen.
+        int code = -1;
+        QCOMPARE(runWriter({"gethex", hex16(section), hex16(key)}, &code), hex16(value));
+        QCOMPARE(code, 0);
+        DVKT_Control_Reset();
+        QString read;
+        QCOMPARE(get(section, key, &read), 0L);
+        QCOMPARE(read, value);
+        QCOMPARE(get("aaa", "plain", &read), 0L);
+        QCOMPARE(read, QStringLiteral("1"));
+        QCOMPARE(get("zzz", "plain", &read), 0L);
+        QCOMPARE(read, QStringLiteral("2"));
+    }
+
+    void allAwkwardNamesInOneStoreStayApart()
+    {
+        QList<QStringList> written;
+        for (const AwkwardSetting& s : awkwardSettings()) {
+            written << QStringList{s.section, s.key, s.value + QString::number(written.size())};
+            if (s.key != s.section)
+                written << QStringList{s.key, s.section, s.value + QString::number(written.size())};
+        }
+        for (const QStringList& w : written)
+            QCOMPARE(set(w[0], w[1], w[2]), 0L);
+        DVKT_Control_Reset();
+        for (const QStringList& w : written) {
+            QString read;
+            QCOMPARE(get(w[0], w[1], &read), 0L);
+            QCOMPARE(read, w[2]);
+        }
+    }
+
+    void failedWritesWarnOnceNamingTheFolder_data()
+    {
+        QTest::addColumn<bool>("folderUnderAFile");
+        QTest::newRow("folder under a regular file") << true;
+        QTest::newRow("settings file is a folder") << false;
+    }
+
+    // Permission bits do not stop root, so the store is made unwritable in
+    // ways that stop every user.
+    void failedWritesWarnOnceNamingTheFolder()
+    {
+        QFETCH(bool, folderUnderAFile);
+        QString folder = m_env->userData() + "store";
+        if (folderUnderAFile) {
+            m_env->writeFile("file", "x");
+            folder = m_env->userData() + "file/store";
+            qputenv("CANOPY_USER_DATA", folder.toLocal8Bit());
+            DVKT_Control_Reset();
+        } else {
+            folder.chop(QStringLiteral("store").size() + 1);
+            QVERIFY(QDir().mkpath(folder + "/settings.ini"));
+        }
+        LogCapture log;
+        QVERIFY(set("Startup", "init", "true") != 0);
+        QVERIFY(set("secret-section", "secret-key", "secret-value") != 0);
+        const QStringList warnings = log.lines(QtWarningMsg);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().startsWith(cannotSaveWarning(folder)), qPrintable(warnings.first()));
+        QVERIFY(log.matching("secret").isEmpty());
+        QVERIFY(log.matching("Startup").isEmpty());
+        // The value is kept for this process.
+        QString read;
+        QCOMPARE(get("Startup", "init", &read), 0L);
+        QCOMPARE(read, QStringLiteral("true"));
+
+        // Another folder that fails is named too, once.
+        m_env->writeFile("file2", "x");
+        const QString other = m_env->userData() + "file2/store";
+        qputenv("CANOPY_USER_DATA", other.toLocal8Bit());
+        DVKT_Control_Reset();
+        QVERIFY(set("Startup", "init", "true") != 0);
+        QVERIFY(set("Startup", "init", "false") != 0);
+        QCOMPARE(log.lines(QtWarningMsg).size(), 2);
+        QVERIFY(log.lines(QtWarningMsg).last().startsWith(cannotSaveWarning(other)));
+    }
+
+    void writeBeyondTheFileSizeLimitFailsAndKeepsTheStore()
+    {
+        QCOMPARE(set("keep", "me", "old"), 0L);
+        DVKT_Control_Reset();
+        QProcess p;
+        p.start(writer(), {"limit", "4096", "big", "value", "20000"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        QString folder = m_env->userData();
+        folder.chop(1);
+        const QString errors = QString::fromLocal8Bit(p.readAllStandardError());
+        QCOMPARE(errors.count(cannotSaveWarning(folder)), 1);
+        int code = -1;
+        QCOMPARE(runWriter({"get", "keep", "me"}, &code), QStringLiteral("old"));
+        QCOMPARE(code, 0);
+        runWriter({"get", "big", "value"}, &code);
+        QCOMPARE(code, 1);
+    }
+
+    void aLockHeldByALiveProcessFailsTheWriteAndLosesNothing()
+    {
+        QCOMPARE(set("before", "lock", "1"), 0L);
+        QProcess holder;
+        holder.start(writer(), {"hold"});
+        QVERIFY(holder.waitForReadyRead(30000));
+        QCOMPARE(holder.readLine(), QByteArray("locked\n"));
+
+        LogCapture log;
+        auto write = std::async(std::launch::async, [] { return set("during", "lock", "2"); });
+        const bool returned = write.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+        if (!returned) {
+            holder.kill();
+            holder.waitForFinished(10000);
+        }
+        QVERIFY2(returned, "the write waits for the lock without limit");
+        QVERIFY(write.get() != 0);
+        QString folder = m_env->userData();
+        folder.chop(1);
+        QCOMPARE(log.lines(QtWarningMsg).size(), 1);
+        const QString warning = log.lines(QtWarningMsg).first();
+        QVERIFY2(warning.startsWith(cannotSaveWarning(folder)), qPrintable(warning));
+        QVERIFY2(warning.contains(QStringLiteral("settings.ini.lock is held by process %1").arg(holder.processId())),
+                 qPrintable(warning));
+        // Still held: the next write fails too, and is not reported again.
+        QVERIFY(set("during", "again", "3") != 0);
+        QCOMPARE(log.lines(QtWarningMsg).size(), 1);
+        QString read;
+        QCOMPARE(get("during", "lock", &read), 0L);
+        QCOMPARE(read, QStringLiteral("2"));
+
+        // The holder dies without releasing its lock: the lock is stale and
+        // taken over, and the writes kept in memory are saved with the next.
+        ::kill(static_cast<pid_t>(holder.processId()), SIGKILL);
+        QVERIFY(holder.waitForFinished(10000));
+        QCOMPARE(set("after", "lock", "4"), 0L);
+        const QList<QStringList> expected = {
+            {"before", "lock", "1"}, {"during", "lock", "2"}, {"during", "again", "3"}, {"after", "lock", "4"}};
+        for (const QStringList& e : expected) {
+            int code = -1;
+            QCOMPARE(runWriter({"get", e[0], e[1]}, &code), e[2]);
+            QCOMPARE(code, 0);
+        }
+    }
+
+    void aHandEditedStoreKeepsItsMeaningWhenSaved()
+    {
+        m_env->writeFile("settings.ini", "; edited by hand\n"
+                                         "[customize]\noperator = common\n"
+                                         "[SysConfig]\nlang1=Espa\xF1ol\n"
+                                         "[paths]\ndir=C:\\Users\\me\n");
+        QCOMPARE(set("Startup", "init", "true"), 0L);
+        const QList<QStringList> expected = {{"customize", "operator", " common"},
+                                             {"SysConfig", "lang1", QString::fromUtf8("Español")},
+                                             {"paths", "dir", "C:\\Users\\me"},
+                                             {"Startup", "init", "true"}};
+        for (const QStringList& e : expected) {
+            int code = -1;
+            QCOMPARE(runWriter({"gethex", hex16(e[0]), hex16(e[1])}, &code), hex16(e[2]));
+            QCOMPARE(code, 0);
+        }
+        // Plain names stay plain; the Latin-1 text is now UTF-8.
+        QFile f(m_env->userData() + "settings.ini");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.contains("\n[SysConfig]\nlang1=Espa\xC3\xB1ol\n"));
+        QVERIFY(bytes.contains("\n[customize]\noperator= common\n"));
     }
 
     void defaultsAnswerKeysNeverWritten()
@@ -232,6 +430,20 @@ private slots:
         QCOMPARE(set("after", "kill", "ok"), 0L);
         int code = -1;
         QCOMPARE(runWriter({"get", "after", "kill"}, &code), QStringLiteral("ok"));
+    }
+
+    void aLockFileLeftEmptyByAKilledWriterIsTakenOver()
+    {
+        // A writer killed between creating the lock file and writing its
+        // process id into it leaves an empty lock file behind.
+        m_env->writeFile("settings.ini.lock", QByteArray());
+        LogCapture log;
+        auto write = std::async(std::launch::async, [] { return set("after", "empty lock", "ok"); });
+        QVERIFY2(write.wait_for(std::chrono::seconds(60)) == std::future_status::ready, "the write never returns");
+        QCOMPARE(write.get(), 0L);
+        QVERIFY(log.lines(QtWarningMsg).isEmpty());
+        int code = -1;
+        QCOMPARE(runWriter({"get", "after", "empty lock"}, &code), QStringLiteral("ok"));
     }
 
     void userDataDirectoryEndsWithSeparator()
