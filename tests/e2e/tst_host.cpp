@@ -38,6 +38,7 @@ private slots:
     void quitSignalShutsDownInOrder();
     void splashStaysForItsMinimumTime_data();
     void splashStaysForItsMinimumTime();
+    void splashEndsWhenTheHostIsKilled();
     void fileSizeLimitDoesNotKillTheHost();
 
 private:
@@ -265,6 +266,19 @@ void TestHost::splashStaysForItsMinimumTime()
     QCOMPARE(m_proc->exitCode(), 0);
     QVERIFY(m_stderr.contains(kSplashClosed));
     QCOMPARE(ourProcesses(), QList<qint64>());
+}
+
+// A host that is killed closes nothing; the splash must not outlive it.
+void TestHost::splashEndsWhenTheHostIsKilled()
+{
+    write("plugins/CanopyPlugin/Config.xml",
+          "<config><function><splash minimum_ms=\"600000\">true</splash></function></config>");
+    start({});
+    QVERIFY2(waitForLine(kShownLine), qPrintable(tail()));
+    QCOMPARE(ourProcesses().size(), 2);
+    m_proc->kill();
+    QVERIFY(waitForEnd());
+    QTRY_COMPARE_WITH_TIMEOUT(ourProcesses(), QList<qint64>(), kEndMs);
 }
 
 // Every first start writes settings; with no room for any file the writes
