@@ -41,7 +41,7 @@ void MenuBinder::clear()
 void MenuBinder::build()
 {
     clear();
-    MENU::QBuildMenu builder(QLatin1String(kPlugin), QLatin1String(kFile));
+    MENU::QBuildMenu builder(QString::fromLatin1(kPlugin), QString::fromLatin1(kFile));
     for (const char* name : kBarMenus) {
         if (QMenu* menu = buildMenu(builder, QLatin1String(name), true)) {
             m_menus << menu;

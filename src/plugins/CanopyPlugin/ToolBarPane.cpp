@@ -84,7 +84,7 @@ void ToolBarPane::build()
     }
     m_pButtonsAction = addWidget(m_pButtons);
     if (m_pGroup) {
-        connect(m_pGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this, [this](int id) {
+        connect(m_pGroup, &QButtonGroup::idClicked, this, [this](int id) {
             for (const ToolItem& item : qAsConst(m_items)) {
                 if (item.m_nId == id)
                     emit command(item.m_strResource);
