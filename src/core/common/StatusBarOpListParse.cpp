@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -29,15 +30,26 @@ bool isEnd(const QXmlStreamReader& reader, const QString& name)
     return reader.isEndElement() && reader.name() == name;
 }
 
-QString attribute(const QXmlStreamReader& reader, const char* name)
+QString attribute(const QXmlStreamAttributes& attributes, const char* name)
 {
-    return reader.attributes().value(QLatin1String(name)).toString();
+    return attributes.value(QLatin1String(name)).toString();
 }
 
-// The entry of the "Item" start element the reader stands on.
-_ST_MCCMNC_ITEM itemAt(const QXmlStreamReader& reader, const QString& region)
+// The entry of the "Item" start element with these attributes.
+_ST_MCCMNC_ITEM itemOf(const QXmlStreamAttributes& attributes, const QString& region)
 {
-    return {attribute(reader, "shortdescr"), attribute(reader, "fulldescr"), region, attribute(reader, "langid")};
+    return {attribute(attributes, "shortdescr"), attribute(attributes, "fulldescr"), region,
+            attribute(attributes, "langid")};
+}
+
+// mcc followed by mnc, the key of the MCC-MNC table.
+QString pairKey(const QXmlStreamAttributes& attributes)
+{
+    const QStringRef mcc = attributes.value(QLatin1String("mcc"));
+    const QStringRef mnc = attributes.value(QLatin1String("mnc"));
+    QString key;
+    key.reserve(mcc.size() + mnc.size());
+    return key.append(mcc).append(mnc);
 }
 
 void preconditionFailed(const char* function)
@@ -146,10 +158,12 @@ bool StatusBarOpListParse::readMccMncInfo(QXmlStreamReader& reader)
     QString region;
     bool ok = true;
     while (ok && !reader.atEnd() && !isEnd(reader, kMccMnc)) {
-        if (isStart(reader, kRegion))
-            region = attribute(reader, "descr");
-        else if (isStart(reader, kItem))
-            m_pMccMncHash->insert(attribute(reader, "mcc") + attribute(reader, "mnc"), itemAt(reader, region));
+        if (isStart(reader, kRegion)) {
+            region = attribute(reader.attributes(), "descr");
+        } else if (isStart(reader, kItem)) {
+            const QXmlStreamAttributes attributes = reader.attributes();
+            m_pMccMncHash->insert(pairKey(attributes), itemOf(attributes, region));
+        }
         reader.readNext();
         ok = checkError(reader);
     }
@@ -165,8 +179,10 @@ bool StatusBarOpListParse::readMccOnlyInfo(QXmlStreamReader& reader)
     }
     bool ok = true;
     while (ok && !reader.atEnd() && !isEnd(reader, kMccOnly)) {
-        if (isStart(reader, kItem))
-            m_pMccOnlyHash->insert(attribute(reader, "mcc"), itemAt(reader, QString()));
+        if (isStart(reader, kItem)) {
+            const QXmlStreamAttributes attributes = reader.attributes();
+            m_pMccOnlyHash->insert(attribute(attributes, "mcc"), itemOf(attributes, QString()));
+        }
         reader.readNext();
         ok = checkError(reader);
     }
@@ -187,7 +203,17 @@ _ST_MCCMNC_ITEM StatusBarOpListParse::GetOperatorData(QString mcc, QString mnc)
     _ST_MCCMNC_ITEM item;
     if (!m_pMccMncHash || !m_pMccOnlyHash)
         return item;
-    const auto entry = m_pMccMncHash->constFind(mcc + mnc);
+    // The usual short codes are joined on the stack: no allocation per lookup.
+    QChar joined[16];
+    const int size = mcc.size() + mnc.size();
+    QString key;
+    if (size <= int(sizeof joined / sizeof joined[0])) {
+        std::copy(mnc.cbegin(), mnc.cend(), std::copy(mcc.cbegin(), mcc.cend(), joined));
+        key = QString::fromRawData(joined, size);
+    } else {
+        key = mcc + mnc;
+    }
+    const auto entry = m_pMccMncHash->constFind(key);
     if (entry != m_pMccMncHash->constEnd()) {
         item = *entry;
     } else {
