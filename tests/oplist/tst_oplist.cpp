@@ -43,6 +43,7 @@ const char kList[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   <Region descr="Germany">
    <Item mcc="262" mnc="07" shortdescr="O2" fulldescr="Telefonica O2"/>
    <Item mcc="262" mnc="09"/>
+   <Item mcc="26200000000000" mnc="000001" shortdescr="Long" fulldescr="Long Key"/>
   </Region>
  </MccMnc>
  <MccOnly>
@@ -149,6 +150,8 @@ private slots:
         QTest::newRow("later item replaces the earlier")
             << "262" << "07" << QStringList{"O2", "Telefonica O2", "Germany", ""};
         QTest::newRow("absent attributes are empty") << "262" << "09" << QStringList{"", "", "Germany", ""};
+        QTest::newRow("codes longer than usual")
+            << "26200000000000" << "000001" << QStringList{"Long", "Long Key", "Germany", ""};
         QTest::newRow("second MccOnly not read") << "208" << "99" << QStringList{"", "", "", ""};
         QTest::newRow("section after MccOnly not read") << "208" << "10" << QStringList{"", "", "", ""};
     }
