@@ -40,25 +40,46 @@ const int kWaitMs = 30000;
 
 const char kDemoDevices[] = "device=E3372\ncustomize=canopy-demo\noperator=26201\n";
 
-// The short name the installation's operator list gives a network, read
-// from the file itself.
-QString listedName(const QString& mcc, const QString& mnc)
+// The text of an item in an XML language file of the installation.
+QString langText(const QString& plugin, const QString& lang, const QString& id)
+{
+    QFile file(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/%1/%1_%2.lang").arg(plugin, lang));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("item")
+            && xml.attributes().value(QLatin1String("name")) == id)
+            return xml.readElementText();
+    }
+    return QString();
+}
+
+// The name a network should be shown by, read from the installation's files:
+// the operator list's short name, or its translation where the list gives a
+// language id that the status bar plug-in's language file has a text for.
+QString listedName(const QString& mcc, const QString& mnc, const QString& lang = QStringLiteral("en-us"))
 {
     QFile file(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/StatusBarMgrPlugin/OperatorList.xml"));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     QXmlStreamReader xml(&file);
     QString name;
+    QString langId;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("MccOnly"))
             break;
         if (xml.isStartElement() && xml.name() == QLatin1String("Item")
             && xml.attributes().value(QLatin1String("mcc")) == mcc
-            && xml.attributes().value(QLatin1String("mnc")) == mnc)
+            && xml.attributes().value(QLatin1String("mnc")) == mnc) {
             name = xml.attributes().value(QLatin1String("shortdescr")).toString();
+            langId = xml.attributes().value(QLatin1String("langid")).toString();
+        }
     }
-    return name;
+    const QString translated = langId.isEmpty() ? QString() : langText(QStringLiteral("StatusBarMgrPlugin"), lang, langId);
+    return translated.isEmpty() ? name : translated;
 }
 
 // The entries of a menu by text id, separators as "-".
@@ -282,7 +303,7 @@ void TestMainWindow::trayMenuComesFromTheSameFile()
 void TestMainWindow::languageSwitchFromTheMenu()
 {
     START(kDemoDevices);
-    const QString network = listedName(QStringLiteral("262"), QStringLiteral("01"));
+    const QString network = listedName(QStringLiteral("262"), QStringLiteral("01"), QStringLiteral("de-de"));
     entry(menu("IDS_MENU_TOOLS"), "IDS_MENU_LANG_DE")->trigger();
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Canopy Verbindungsmanager"));
     QCOMPARE(m_window->menuBar()->actions().first()->text(), QStringLiteral("&Datei"));
@@ -293,6 +314,8 @@ void TestMainWindow::languageSwitchFromTheMenu()
     QCOMPARE(entry(menu("IDS_MENU_HELP"), "IDS_MENU_ABOUT_OPERATOR")->text(),
              QStringLiteral("Über den Dienst Ihres &Netzbetreibers"));
     QCOMPARE(status("StatusDevice"), QStringLiteral("Modem: E3372"));
+    // The network's name follows the language where the status bar's texts have it.
+    QVERIFY2(network != listedName(QStringLiteral("262"), QStringLiteral("01")), "a German name for 262 01");
     QCOMPARE(status("StatusNetwork"), QStringLiteral("Netz: ") + network);
     QCOMPARE(button("IDS_MENU_SEARCH")->toolTip(), QStringLiteral("Suchen (Ctrl+F)"));
     QCOMPARE(CommonUtils::GetSettings(QStringLiteral("language"), QStringLiteral("active")), QStringLiteral("_de-de"));

@@ -103,10 +103,10 @@ void StatusLine::showNetwork()
     }
     const _ST_MCCMNC_ITEM item = StatusBarOpListParse::GetInstance()->GetOperatorData(m_strMcc, m_strMnc);
     const QString codes = m_strMcc + QLatin1Char(' ') + m_strMnc;
-    m_strNetworkName = item.shortdescr.isEmpty() ? codes : item.shortdescr;
+    m_strNetworkName = item.strShortDescr.isEmpty() ? codes : item.strShortDescr;
     m_pNetwork->setText(text("IDS_CANOPY_NETWORK") + QLatin1Char(' ') + m_strNetworkName);
     QStringList tip;
-    for (const QString& part : {item.fulldescr, item.region, codes}) {
+    for (const QString& part : {item.strFullDescr, item.strRegion, codes}) {
         if (!part.isEmpty() && !tip.contains(part))
             tip << part;
     }
