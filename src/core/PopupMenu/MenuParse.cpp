@@ -45,6 +45,22 @@ bool isNamed(const QXmlStreamReader& reader, QLatin1String name)
     return reader.name() == name;
 }
 
+// The entry type an item's "type" attribute names, NONE for any other.
+// Taken before the item's text is read, so no copy of the attributes lives
+// on while the reader moves (which would make it copy them).
+int itemType(const QXmlStreamReader& reader)
+{
+    const QXmlStreamAttributes attributes = reader.attributes();
+    const QStringRef type = attributes.value(kType);
+    if (type == kPopup)
+        return MENU::POPUP;
+    if (type == kItemType)
+        return MENU::ITEM;
+    if (type == kSeparator)
+        return MENU::SEPERATOR;
+    return MENU::NONE;
+}
+
 // The id attribute and the element text (the reader moves to the item's end
 // tag), stored in the entry when there is one.
 void readIdAndText(QXmlStreamReader& reader, MENU::MenuXmlInfo* entry)
@@ -193,13 +209,12 @@ bool MenuParse::ReadMenuItem(QXmlStreamReader& reader)
             m_pMenuInfoList->append(info);
             s_definition.strMenu = info->m_strMenuName;
         } else if (isNamed(reader, kItem)) {
-            const QXmlStreamAttributes attributes = reader.attributes();
-            const QStringRef type = attributes.value(kType);
-            if (type == kPopup)
+            const int type = itemType(reader);
+            if (type == POPUP)
                 readIdAndText(reader, AddMenuPopup(s_definition.strMenu));
-            else if (type == kItemType)
+            else if (type == ITEM)
                 readIdAndText(reader, AddMenuItem(s_definition.strMenu, s_definition.strParent));
-            else if (type == kSeparator)
+            else if (type == SEPERATOR)
                 AddMenuSeparator(s_definition.strMenu, s_definition.strParent);
         } else if (isNamed(reader, kCustomize)) {
             CLOG_DEBUG("%s: %s:read traymenu customization ", kSource, "ReadMenuItem");
@@ -239,27 +254,28 @@ bool MenuParse::CustomizeItemParse(QXmlStreamReader& reader)
         reader.readNext();
         if (isNamed(reader, kCustomize) && reader.isEndElement())
             break;
-        const QXmlStreamAttributes attributes = reader.attributes();
         if (isNamed(reader, kMenu)) {
+            const QXmlStreamAttributes attributes = reader.attributes();
             s_customization.strParent = attributes.value(kParent).toString();
             s_customization.strMenu = attributes.value(kName).toString();
             continue;
         }
         if (!isNamed(reader, kItem))
             continue;
-        const QStringRef type = attributes.value(kType);
-        const QStringRef action = attributes.value(kAction);
-        if (type == kPopup) {
+        const int type = itemType(reader);
+        const QString action = reader.attributes().value(kAction).toString();
+        if (type == POPUP) {
             if (action == kAdd)
                 readIdAndText(reader, AddMenuPopup(s_customization.strMenu));
             else if (action == kRem)
-                DeleteMenuPopup(s_customization.strMenu, attributes.value(kId).toString());
-        } else if (type == kItemType) {
+                DeleteMenuPopup(s_customization.strMenu, reader.attributes().value(kId).toString());
+        } else if (type == ITEM) {
             if (action == kAdd)
                 readIdAndText(reader, AddMenuItem(s_customization.strMenu, s_customization.strParent));
             else if (action == kRem)
-                DeleteMenuItem(s_customization.strMenu, s_customization.strParent, attributes.value(kId).toString());
-        } else if (type == kSeparator) {
+                DeleteMenuItem(s_customization.strMenu, s_customization.strParent,
+                               reader.attributes().value(kId).toString());
+        } else if (type == SEPERATOR) {
             AddMenuSeparator(s_customization.strMenu, s_customization.strParent);
         }
     }
