@@ -259,7 +259,8 @@ void TestMainWindow::barsAreBuiltFromTheDefinitionFiles()
     for (const char* id : {"IDS_MENU_CONNECT", "IDS_TOOL_SMS", "IDS_TOOL_CONTACTS", "IDS_MENU_SEARCH"}) {
         QToolButton* b = button(id);
         QVERIFY2(b, id);
-        QVERIFY2(b->isVisible(), id);
+        // The toolbar lays out its new buttons when it gets to it.
+        QTRY_VERIFY2_WITH_TIMEOUT(b->isVisible(), id, kWaitMs);
         QVERIFY2(!b->icon().isNull(), id);
         QVERIFY2(!b->toolTip().isEmpty(), id);
     }
