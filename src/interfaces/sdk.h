@@ -27,6 +27,10 @@
 #define DVKT_CUSTOMIZE_NAME_SIZE 129
 #define DVKT_MAX_DEVICES 64
 #define DVKT_DEVICE_NAME_SIZE 128
+// Buffers for the registered network's codes: up to three digits and the
+// terminating zero byte each.
+#define DVKT_MCC_SIZE 4
+#define DVKT_MNC_SIZE 4
 
 // One present device: 8 bytes for the SDK's own use, then the model name as
 // local 8-bit text ending in a zero byte.
@@ -56,6 +60,13 @@ SDK_EXPORT long DVKT_GetUserDataDirectory(char16_t** path);
 
 SDK_EXPORT long DVKT_DevSrv_GetCustomizeName(char* name);
 SDK_EXPORT long DVKT_DevSrv_GetAvailableDeviceList(DVKT_DEVICE_LIST* list);
+// The network the SIM is registered with: its mobile country code (three
+// digits) into mcc and its mobile network code (two or three digits, leading
+// zeros kept: "01" is not "1") into mnc, as ASCII text ending in a zero
+// byte; both buffers hold DVKT_MCC_SIZE / DVKT_MNC_SIZE bytes. Status 0 on
+// success; DVKT_ERR_NOT_FOUND, with both buffers set to the empty text, when
+// no network is known; DVKT_ERR_INVALID_ARG for a null buffer.
+SDK_EXPORT long DVKT_DevSrv_GetRegisteredOperator(char* mcc, char* mnc);
 
 SDK_EXPORT long DVKT_DevSrv_RegisterDevInitEventCallback(DVKT_EVENT_CALLBACK callback);
 SDK_EXPORT long DVKT_DevSrv_RegisterDevMgrCallback(DVKT_EVENT_CALLBACK callback);

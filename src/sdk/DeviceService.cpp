@@ -38,6 +38,45 @@ void DeviceService::setCustomizeName(const std::string& name)
     m_customizeName = name;
 }
 
+// Three digits of country code and two or three of network code: the
+// country code has a fixed length, so the rest is the network code as
+// written, leading zeros included.
+bool DeviceService::splitOperator(const std::string& mccMnc, std::string* mcc, std::string* mnc)
+{
+    if (mccMnc.size() != 5 && mccMnc.size() != 6)
+        return false;
+    for (const char c : mccMnc) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    *mcc = mccMnc.substr(0, 3);
+    *mnc = mccMnc.substr(3);
+    return true;
+}
+
+bool DeviceService::setOperator(const std::string& mccMnc)
+{
+    std::string mcc, mnc;
+    if (!mccMnc.empty() && !splitOperator(mccMnc, &mcc, &mnc))
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_mcc = mcc;
+    m_mnc = mnc;
+    return true;
+}
+
+bool DeviceService::copyOperator(char* mcc, char* mnc)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::memset(mcc, 0, DVKT_MCC_SIZE);
+    std::memset(mnc, 0, DVKT_MNC_SIZE);
+    if (m_mcc.empty())
+        return false;
+    std::strncpy(mcc, m_mcc.c_str(), DVKT_MCC_SIZE - 1);
+    std::strncpy(mnc, m_mnc.c_str(), DVKT_MNC_SIZE - 1);
+    return true;
+}
+
 void DeviceService::fillDeviceList(DVKT_DEVICE_LIST* list)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -122,6 +161,8 @@ void DeviceService::reset()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_devices.clear();
     m_customizeName.clear();
+    m_mcc.clear();
+    m_mnc.clear();
 }
 
 void DeviceService::run()
@@ -157,16 +198,23 @@ void DeviceService::deliver(int source, int code, std::unique_lock<std::mutex>& 
     }
 }
 
-// The devices file: one "device=<model>" line per present device and an
-// optional "customize=<name>" line; '#' starts a comment line.
+// The devices file: one "device=<model>" line per present device, an
+// optional "customize=<name>" line and an optional "operator=<mcc><mnc>" line
+// for the network the SIM is registered with; '#' starts a comment line.
+// The file stands for the modem and its SIM: its devices and network replace
+// the present ones (no operator line: no network). An operator line that is
+// not an MCC and MNC is reported and read as no network, as is an empty one
+// (silently).
 void DeviceService::loadDevicesFile()
 {
-    QFile file(SdkPaths::devicesFile());
+    const QString path = SdkPaths::devicesFile();
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
     std::vector<std::string> devices;
     std::string customize;
     bool haveCustomize = false;
+    std::string mcc, mnc;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine().trimmed();
         if (line.isEmpty() || line.startsWith('#'))
@@ -176,12 +224,22 @@ void DeviceService::loadDevicesFile()
         else if (line.startsWith("customize=")) {
             customize = line.mid(10).toStdString();
             haveCustomize = true;
+        } else if (line.startsWith("operator=")) {
+            mcc.clear();
+            mnc.clear();
+            const std::string value = line.mid(9).trimmed().toStdString();
+            if (!value.empty() && !splitOperator(value, &mcc, &mnc))
+                qWarning("%s: %s: %s: the operator line \"%s\" is not a three-digit MCC followed by a two- or "
+                         "three-digit MNC; no network is reported",
+                         "src/sdk/DeviceService", "loadDevicesFile", qPrintable(path), line.constData());
         }
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_devices = devices;
     if (haveCustomize)
         m_customizeName = customize;
+    m_mcc = mcc;
+    m_mnc = mnc;
 }
 
 }

@@ -21,8 +21,13 @@ public:
 
     void setDevices(const std::vector<std::string>& names);
     void setCustomizeName(const std::string& name);
+    // "<mcc><mnc>" as in the devices file, or empty for no network; false
+    // (and nothing changed) for any other text.
+    bool setOperator(const std::string& mccMnc);
     void fillDeviceList(DVKT_DEVICE_LIST* list);
     void copyCustomizeName(char* buffer);
+    // False, with both buffers emptied, when no network is known.
+    bool copyOperator(char* mcc, char* mnc);
 
     long registerCallback(int source, DVKT_EVENT_CALLBACK callback);
     void unregisterCallback(int source, DVKT_EVENT_CALLBACK callback);
@@ -39,6 +44,7 @@ private:
     void deliver(int source, int code, std::unique_lock<std::mutex>& lock);
     void loadDevicesFile();
     bool isRegistered(int source, DVKT_EVENT_CALLBACK callback) const;
+    static bool splitOperator(const std::string& mccMnc, std::string* mcc, std::string* mnc);
 
     struct Event {
         int source;
@@ -49,6 +55,8 @@ private:
     std::condition_variable m_changed;
     std::vector<std::string> m_devices;
     std::string m_customizeName;
+    std::string m_mcc;  // empty while no network is known
+    std::string m_mnc;
     std::vector<DVKT_EVENT_CALLBACK> m_callbacks[2];
     std::deque<Event> m_queue;
     DVKT_EVENT_CALLBACK m_running = nullptr;  // the callback being called now

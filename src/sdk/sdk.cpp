@@ -72,6 +72,13 @@ long DVKT_DevSrv_GetAvailableDeviceList(DVKT_DEVICE_LIST* list)
     return DVKT_OK;
 }
 
+long DVKT_DevSrv_GetRegisteredOperator(char* mcc, char* mnc)
+{
+    if (!mcc || !mnc)
+        return DVKT_ERR_INVALID_ARG;
+    return DeviceService::instance().copyOperator(mcc, mnc) ? DVKT_OK : DVKT_ERR_NOT_FOUND;
+}
+
 long DVKT_DevSrv_RegisterDevInitEventCallback(DVKT_EVENT_CALLBACK callback)
 {
     return DeviceService::instance().registerCallback(DVKT_SOURCE_DEV_INIT, callback);
@@ -107,6 +114,11 @@ void DVKT_Control_SetDevices(const char* const* names, int count)
 void DVKT_Control_SetCustomizeName(const char* name)
 {
     DeviceService::instance().setCustomizeName(name ? name : "");
+}
+
+long DVKT_Control_SetOperator(const char* mccMnc)
+{
+    return DeviceService::instance().setOperator(mccMnc ? mccMnc : "") ? DVKT_OK : DVKT_ERR_INVALID_ARG;
 }
 
 void DVKT_Control_RaiseEvent(int source, int code)

@@ -75,6 +75,25 @@ QString runWriter(const QStringList& args, int* exitCode = nullptr)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The registered network through the read call: "mcc/mnc", or "none" with
+// the status when there is none (both buffers must then be empty).
+QString registeredOperator(long* status = nullptr)
+{
+    char mcc[DVKT_MCC_SIZE + 4];
+    char mnc[DVKT_MNC_SIZE + 4];
+    std::memset(mcc, 'z', sizeof mcc);
+    std::memset(mnc, 'z', sizeof mnc);
+    const long result = DVKT_DevSrv_GetRegisteredOperator(mcc, mnc);
+    if (status)
+        *status = result;
+    // Nothing is written past the documented sizes.
+    if (mcc[DVKT_MCC_SIZE] != 'z' || mnc[DVKT_MNC_SIZE] != 'z')
+        return QStringLiteral("overrun");
+    if (result != 0)
+        return mcc[0] == 0 && mnc[0] == 0 ? QStringLiteral("none") : QStringLiteral("stale");
+    return QString::fromLatin1(mcc) + QLatin1Char('/') + QString::fromLatin1(mnc);
+}
+
 // Event recording for the callback tests.
 QMutex s_eventsMutex;
 QList<int> s_events;
@@ -568,6 +587,101 @@ private slots:
         char name[129];
         DVKT_DevSrv_GetCustomizeName(name);
         QCOMPARE(name, "demo-op");
+    }
+
+    void detectionReadsTheOperatorLine_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("two-digit MNC keeps its zero") << QByteArray("device=E3372\noperator=26201\n") << "262/01" << false;
+        QTest::newRow("three-digit MNC") << QByteArray("operator=310410\n") << "310/410" << false;
+        QTest::newRow("spaces around") << QByteArray("operator=  23415  \n") << "234/15" << false;
+        QTest::newRow("the last line wins") << QByteArray("operator=26201\noperator=20801\n") << "208/01" << false;
+        QTest::newRow("no operator line") << QByteArray("device=E3372\n") << "none" << false;
+        QTest::newRow("empty value") << QByteArray("operator=\n") << "none" << false;
+        QTest::newRow("too short") << QByteArray("operator=2621\n") << "none" << true;
+        QTest::newRow("too long") << QByteArray("operator=2620101\n") << "none" << true;
+        QTest::newRow("not digits") << QByteArray("operator=262O1\n") << "none" << true;
+        QTest::newRow("a bad last line clears a good one") << QByteArray("operator=26201\noperator=x\n") << "none"
+                                                           << true;
+        QTest::newRow("commented out") << QByteArray("#operator=26201\n") << "none" << false;
+    }
+
+    void detectionReadsTheOperatorLine()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, expected);
+        QFETCH(bool, warned);
+        m_env->writeFile("devices.conf", file);
+        LogCapture log;
+        DVKT_Control_StartDetection();
+        DVKT_Control_FlushEvents();
+        long status = -1;
+        QCOMPARE(registeredOperator(&status), expected);
+        QCOMPARE(status, expected == QLatin1String("none") ? DVKT_ERR_NOT_FOUND : 0L);
+        const QStringList warnings = log.matching(QStringLiteral("operator line"));
+        QCOMPARE(warnings.size(), warned ? 1 : 0);
+        if (warned)
+            QVERIFY2(warnings.first().startsWith(LogCapture::expect("%s: %s: %s: the operator line", "src/sdk/DeviceService",
+                                                                    "loadDevicesFile",
+                                                                    qPrintable(m_env->userData() + "devices.conf"))),
+                     qPrintable(warnings.first()));
+    }
+
+    // The file stands for the modem and its SIM: a file without an operator
+    // line means no network, whatever was set before; no file changes nothing.
+    void theDevicesFileReplacesTheNetwork()
+    {
+        QCOMPARE(DVKT_Control_SetOperator("26207"), 0L);
+        DVKT_Control_StartDetection();
+        DVKT_Control_FlushEvents();
+        QCOMPARE(registeredOperator(), QStringLiteral("262/07"));
+        m_env->writeFile("devices.conf", "device=E3372\n");
+        DVKT_Control_StartDetection();
+        DVKT_Control_FlushEvents();
+        QCOMPARE(registeredOperator(), QStringLiteral("none"));
+    }
+
+    void controlCallSetsTheNetwork_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("isNull");
+        QTest::addColumn<long>("status");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two-digit MNC") << QByteArray("26201") << false << 0L << "262/01";
+        QTest::newRow("three-digit MNC") << QByteArray("310410") << false << 0L << "310/410";
+        QTest::newRow("empty clears") << QByteArray("") << false << 0L << "none";
+        QTest::newRow("null clears") << QByteArray() << true << 0L << "none";
+        QTest::newRow("refused: letters") << QByteArray("abcde") << false << DVKT_ERR_INVALID_ARG << "234/15";
+        QTest::newRow("refused: four digits") << QByteArray("2341") << false << DVKT_ERR_INVALID_ARG << "234/15";
+        QTest::newRow("refused: sign") << QByteArray("-2341") << false << DVKT_ERR_INVALID_ARG << "234/15";
+    }
+
+    void controlCallSetsTheNetwork()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, isNull);
+        QFETCH(long, status);
+        QFETCH(QString, expected);
+        QCOMPARE(DVKT_Control_SetOperator("23415"), 0L);
+        QCOMPARE(DVKT_Control_SetOperator(isNull ? nullptr : text.constData()), status);
+        QCOMPARE(registeredOperator(), expected);
+    }
+
+    void resetForgetsTheNetwork()
+    {
+        QCOMPARE(DVKT_Control_SetOperator("26201"), 0L);
+        DVKT_Control_Reset();
+        QCOMPARE(registeredOperator(), QStringLiteral("none"));
+    }
+
+    void operatorReadRefusesNullBuffers()
+    {
+        QCOMPARE(DVKT_Control_SetOperator("26201"), 0L);
+        char buffer[DVKT_MCC_SIZE];
+        QCOMPARE(DVKT_DevSrv_GetRegisteredOperator(nullptr, buffer), DVKT_ERR_INVALID_ARG);
+        QCOMPARE(DVKT_DevSrv_GetRegisteredOperator(buffer, nullptr), DVKT_ERR_INVALID_ARG);
     }
 
     void detectionWithoutDevicesReportsInvalid()

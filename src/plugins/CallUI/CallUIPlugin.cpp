@@ -19,7 +19,7 @@ int CallUIService::StartCall(QString number, _UI_EN_CALL_TYPE type)
 }
 
 CallUIPlugin::CallUIPlugin()
-    : ServicePlugin(Clsid::CallUI, "CallUI", 0, InterfaceNo::Service)
+    : ServicePlugin(Clsid::CallUI, "CallUIPlugin", 0, InterfaceNo::Service)
 {
     setService(new CallUIService);
 }

@@ -115,7 +115,6 @@ bool CanopyPlugin::IsReady() { return true; }
 
 bool CanopyPlugin::ChangeLang(const QString& strLang)
 {
-    Change::SetLangName(strLang);
-    m_pService->window()->retranslate();
+    m_pService->window()->switchLanguage(strLang);
     return true;
 }

@@ -2,41 +2,87 @@
 
 #include "Change.h"
 #include "CommonUtils.h"
-#include "IUIPlugin.h"
+#include "ICallUIPlugin.h"
 #include "IDeviceMgr.h"
 #include "IPluginContainer.h"
+#include "IUIPlugin.h"
+#include "Log.h"
+#include "MenuBinder.h"
 #include "PluginIds.h"
+#include "SearchLineEdit.h"
 #include "Startup.h"
+#include "StatusLine.h"
+#include "ToolBarPane.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QIcon>
+#include <QInputDialog>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+const char kSource[] = "src/plugins/CanopyPlugin/MainWindow";
+const int kMessageMs = 5000;
+
+// Commands that switch the language, by text id, and the language each picks.
+const QList<QPair<QString, QString>> kLanguageCommands = {
+    {QStringLiteral("IDS_MENU_LANG_EN"), QStringLiteral("en-us")},
+    {QStringLiteral("IDS_MENU_LANG_DE"), QStringLiteral("de-de")},
+    {QStringLiteral("IDS_MENU_LANG_AR"), QStringLiteral("ar-sa")},
+};
+
 QString text(const char* id)
 {
     return Change::tr(QLatin1String(id), QStringLiteral("CanopyPlugin"));
 }
 
+// A menu entry's caption without its shortcut and mnemonic markers.
+QString caption(const char* id)
+{
+    QString menuText;
+    QKeySequence key;
+    Change::tr(QLatin1String(id), QStringLiteral("CanopyPlugin"), menuText, key);
+    return CommandSearch::displayText(menuText);
+}
+
+IPluginContainer* container()
+{
+    return Startup::GetPluginContainer();
+}
+
 IUIPlugin* selectionPlugin()
 {
-    IPluginContainer* container = Startup::GetPluginContainer();
-    return container ? qobject_cast<IUIPlugin*>(container->GetPlugin(QLatin1String(Clsid::Tierpick), InterfaceNo::Self))
-                     : nullptr;
+    IPluginContainer* c = container();
+    return c ? qobject_cast<IUIPlugin*>(c->GetPlugin(QLatin1String(Clsid::Tierpick), InterfaceNo::Self)) : nullptr;
+}
+
+// The direction of a language tag such as "ar-sa".
+Qt::LayoutDirection directionOf(const QString& lang)
+{
+    return QLocale(lang.section(QLatin1Char('-'), 0, 0)).textDirection();
 }
 }
 
 MainWindow::MainWindow()
     : m_pHeading(new QLabel)
-    , m_pDevice(new QLabel)
-    , m_pLanguage(new QLabel)
-    , m_pProfile(new QLabel)
     , m_pPageArea(new QFrame)
+    , m_pMenus(new MenuBinder(this))
+    , m_pToolBar(new ToolBarPane(this))
+    , m_pStatus(new StatusLine(this))
     , m_pDeviceTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("CanopyMainWindow"));
+    applyLayoutDirection();
+
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     QFont big = m_pHeading->font();
@@ -44,16 +90,37 @@ MainWindow::MainWindow()
     big.setBold(true);
     m_pHeading->setFont(big);
     layout->addWidget(m_pHeading);
-    layout->addWidget(m_pDevice);
-    layout->addWidget(m_pLanguage);
-    layout->addWidget(m_pProfile);
     m_pPageArea->setObjectName(QStringLiteral("PageArea"));
-    m_pPageArea->setMinimumSize(560, 260);
+    m_pPageArea->setMinimumSize(560, 220);
     static_cast<QFrame*>(m_pPageArea)->setFrameShape(QFrame::StyledPanel);
     layout->addWidget(m_pPageArea, 1);
     m_pPageArea->installEventFilter(this);
     setCentralWidget(central);
-    resize(640, 440);
+    central->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(central, &QWidget::customContextMenuRequested, this, [this, central](const QPoint& pos) {
+        if (QMenu* menu = m_pMenus->trayMenu())
+            menu->popup(central->mapToGlobal(pos));
+    });
+
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    setStatusBar(m_pStatus);
+    connect(m_pMenus, &MenuBinder::command, this, &MainWindow::runCommand);
+    connect(m_pToolBar, &ToolBarPane::command, this, &MainWindow::runCommand);
+    connect(m_pToolBar, &ToolBarPane::searchBoxBuilt, this, &MainWindow::connectSearchBox);
+
+    // No plug-in of this installation offers messages or contacts.
+    setCommandEnabled(QStringLiteral("IDS_TOOL_SMS"), false);
+    setCommandEnabled(QStringLiteral("IDS_TOOL_CONTACTS"), false);
+    setConnected(false);
+    m_pMenus->build();
+    m_pToolBar->build();
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_pTray = new QSystemTrayIcon(
+            QIcon(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/images/connect.png")), this);
+        m_pTray->setContextMenu(m_pMenus->trayMenu());
+        m_pTray->show();
+    }
+    resize(720, 480);
     retranslate();
 
     // The device step runs on its own thread; show its outcome once it ends.
@@ -61,12 +128,84 @@ MainWindow::MainWindow()
     m_pDeviceTimer->start(200);
 }
 
+void MainWindow::applyLayoutDirection()
+{
+    QApplication::setLayoutDirection(directionOf(Change::GetLangName()));
+}
+
 void MainWindow::retranslate()
 {
     setWindowTitle(text("IDS_CANOPY_TITLE"));
     m_pHeading->setText(text("IDS_CANOPY_WELCOME"));
-    m_pLanguage->setText(text("IDS_CANOPY_LANGUAGE") + QLatin1Char(' ') + Change::GetLangName());
-    updateDevice();
+    m_pMenus->retranslate();
+    m_pToolBar->retranslate();
+    m_pStatus->retranslate();
+    if (SearchLineEdit* edit = m_pToolBar->searchEdit())
+        edit->setPlaceholderText(caption("IDS_MENU_SEARCH"));
+    if (m_pTray)
+        m_pTray->setToolTip(windowTitle());
+}
+
+void MainWindow::switchLanguage(const QString& lang)
+{
+    CLOG_DEBUG("%s: %s: %s", kSource, "switchLanguage", CLOG_L8(lang));
+    Change::SetLangName(lang);
+    const Qt::LayoutDirection direction = directionOf(lang);
+    if (QApplication::layoutDirection() != direction) {
+        QApplication::setLayoutDirection(direction);
+        m_pToolBar->mirror(direction == Qt::RightToLeft);
+    }
+    retranslate();
+}
+
+void MainWindow::runCommand(const QString& id)
+{
+    CLOG_DEBUG("%s: %s: %s", kSource, "runCommand", CLOG_L8(id));
+    for (const auto& language : kLanguageCommands) {
+        if (language.first == id) {
+            switchLanguage(language.second);
+            return;
+        }
+    }
+    if (id == QLatin1String("IDS_MENU_QUIT"))
+        close();
+    else if (id == QLatin1String("IDS_MENU_SHOW"))
+        showFromTray();
+    else if (id == QLatin1String("IDS_MENU_CONNECT"))
+        setConnected(!m_bConnected);
+    else if (id == QLatin1String("IDS_MENU_DISCONNECT"))
+        setConnected(false);
+    else if (id == QLatin1String("IDS_MENU_SUBSCRIPTION"))
+        openSubscriptionPanel();
+    else if (id == QLatin1String("IDS_MENU_SEARCH"))
+        toggleSearch();
+    else if (id == QLatin1String("IDS_MENU_ABOUT"))
+        showAbout(false);
+    else if (id == QLatin1String("IDS_MENU_ABOUT_OPERATOR"))
+        showAbout(true);
+    else if (id == QLatin1String("IDS_TOOL_CALL"))
+        startCall();
+    else
+        CLOG_DEBUG("%s: %s: no command %s", kSource, "runCommand", CLOG_L8(id));
+}
+
+void MainWindow::setCommandEnabled(const QString& id, bool enabled)
+{
+    m_pMenus->setCommandEnabled(id, enabled);
+    m_pToolBar->setCommandEnabled(id, enabled);
+}
+
+// The simulated connection: the menu offers what can be done next, the
+// toolbar's button toggles.
+void MainWindow::setConnected(bool connected)
+{
+    m_bConnected = connected;
+    m_pStatus->setConnected(connected);
+    const QString connect = QStringLiteral("IDS_MENU_CONNECT");
+    m_pMenus->setCommandEnabled(connect, m_bDevicePresent && !connected);
+    m_pMenus->setCommandEnabled(QStringLiteral("IDS_MENU_DISCONNECT"), connected);
+    m_pToolBar->setCommandEnabled(connect, m_bDevicePresent || connected);
+    m_pToolBar->setCommandTip(connect, connected ? QStringLiteral("IDS_MENU_DISCONNECT") : connect);
 }
 
 void MainWindow::showMainFrame()
@@ -74,7 +213,15 @@ void MainWindow::showMainFrame()
     show();
     raise();
     activateWindow();
+    m_bChoosingType = false;
     updateSubscription();
+}
+
+void MainWindow::showFromTray()
+{
+    showNormal();
+    raise();
+    activateWindow();
 }
 
 bool MainWindow::subscriptionRecorded()
@@ -86,17 +233,28 @@ bool MainWindow::subscriptionRecorded()
     return false;
 }
 
+bool MainWindow::panelWanted() const
+{
+    return m_bChoosingType || !subscriptionRecorded();
+}
+
 void MainWindow::updateSubscription()
 {
     const bool recorded = subscriptionRecorded();
-    m_pProfile->setVisible(recorded);
-    if (recorded) {
-        m_pProfile->setText(text("IDS_CANOPY_PROFILE") + QLatin1Char(' ')
-                            + CommonUtils::GetSettings(QStringLiteral("NetConnect"), QStringLiteral("ActiveProfile")));
+    m_pStatus->setProfile(
+        recorded ? CommonUtils::GetSettings(QStringLiteral("NetConnect"), QStringLiteral("ActiveProfile")) : QString());
+    if (!panelWanted()) {
         if (IUIPlugin* panel = selectionPlugin())
             panel->Hide();
         return;
     }
+    placeSelectionPanel();
+}
+
+// The panel's own OK hands back to the main frame (ShowMainFrame).
+void MainWindow::openSubscriptionPanel()
+{
+    m_bChoosingType = true;
     placeSelectionPanel();
 }
 
@@ -111,7 +269,7 @@ void MainWindow::placeSelectionPanel()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_pPageArea && event->type() == QEvent::Resize && isVisible() && !subscriptionRecorded())
+    if (watched == m_pPageArea && event->type() == QEvent::Resize && isVisible() && panelWanted())
         placeSelectionPanel();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -120,19 +278,116 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     CommonUtils::WaitThreadsStop();
+    if (m_pTray)
+        m_pTray->hide();
     event->accept();
 }
 
 void MainWindow::updateDevice()
 {
-    IPluginContainer* container = Startup::GetPluginContainer();
-    if (!container || !container->IsPluginsConfigInitialized()) {
-        m_pDevice->setText(text("IDS_CANOPY_DETECTING"));
+    IPluginContainer* c = container();
+    if (!c || !c->IsPluginsConfigInitialized()) {
+        m_pStatus->setDetecting();
         return;
     }
     m_pDeviceTimer->stop();
-    auto* mgr = qobject_cast<IDeviceMgr*>(container->GetPlugin(QLatin1String(Clsid::DeviceManager), InterfaceNo::Service));
-    const QString device = mgr ? mgr->GetLastUsedDevice() : QString();
-    m_pDevice->setText(device.isEmpty() ? text("IDS_CANOPY_NODEVICE")
-                                        : text("IDS_CANOPY_DEVICE") + QLatin1Char(' ') + device);
+    auto* mgr = qobject_cast<IDeviceMgr*>(c->GetPlugin(QLatin1String(Clsid::DeviceManager), InterfaceNo::Service));
+    onDeviceKnown(mgr ? mgr->GetLastUsedDevice() : QString());
+}
+
+// With the device known, so are the operator's customization of the menus,
+// the plug-ins the device's rules enable (the call button) and the network.
+void MainWindow::onDeviceKnown(const QString& device)
+{
+    m_bDevicePresent = !device.isEmpty();
+    m_pStatus->setDevice(device);
+    m_pStatus->updateNetwork();
+    m_pMenus->build();
+    m_pToolBar->build();
+    if (m_pTray)
+        m_pTray->setContextMenu(m_pMenus->trayMenu());
+    setConnected(m_bConnected);
+    m_pMenus->setCommandEnabled(QStringLiteral("IDS_MENU_SUBSCRIPTION"),
+                                CommonUtils::IsPluginAvailable(QLatin1String(Clsid::Tierpick)));
+    retranslate();
+}
+
+// Ctrl+F (the search command) opens the box, or closes it when it has the focus.
+void MainWindow::toggleSearch()
+{
+    if (!m_pToolBar->isSearchShown()) {
+        m_pToolBar->showSearch(true);
+    } else if (SearchLineEdit* edit = m_pToolBar->searchEdit()) {
+        if (edit->hasFocus()) {
+            m_pToolBar->showSearch(false);
+            m_pStatus->clearMessage();
+        } else {
+            edit->setFocus(Qt::OtherFocusReason);
+        }
+    }
+}
+
+void MainWindow::connectSearchBox(SearchLineEdit* edit)
+{
+    edit->setPlaceholderText(caption("IDS_MENU_SEARCH"));
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& query) {
+        m_search.find(query, m_pMenus->commandActions());
+        showSearchResult();
+    });
+    connect(edit, &QLineEdit::returnPressed, this, &MainWindow::runSearchResult);
+    connect(edit, &SearchLineEdit::controlN, this, [this] {
+        m_search.next();
+        showSearchResult();
+    });
+    connect(edit, &SearchLineEdit::controlF, this, &MainWindow::toggleSearch);
+}
+
+void MainWindow::showSearchResult()
+{
+    const SearchLineEdit* edit = m_pToolBar->searchEdit();
+    if (QAction* action = m_search.current())
+        m_pStatus->showMessage(text("IDS_CANOPY_SEARCH_FOUND").arg(CommandSearch::displayText(action->text())));
+    else if (edit && !edit->text().trimmed().isEmpty())
+        m_pStatus->showMessage(text("IDS_CANOPY_SEARCH_NONE"));
+    else
+        m_pStatus->clearMessage();
+}
+
+void MainWindow::runSearchResult()
+{
+    QAction* action = m_search.current();
+    if (!action)
+        return;
+    m_pToolBar->showSearch(false);
+    m_pStatus->clearMessage();
+    action->trigger();
+}
+
+void MainWindow::startCall()
+{
+    IPluginContainer* c = container();
+    auto* call = c ? qobject_cast<ICallUIPlugin*>(c->GetPlugin(QLatin1String(Clsid::CallUI), InterfaceNo::Service))
+                   : nullptr;
+    if (!call)
+        return;
+    bool ok = false;
+    const QString number =
+        QInputDialog::getText(this, windowTitle(), text("IDS_CANOPY_CALL_PROMPT"), QLineEdit::Normal, QString(), &ok)
+            .trimmed();
+    if (!ok || number.isEmpty())
+        return;
+    call->StartCall(number, UI_EN_CALL_TYPE_VOICE);
+    m_pStatus->showMessage(text("IDS_CANOPY_CALLING").arg(number), kMessageMs);
+}
+
+void MainWindow::showAbout(bool operatorService)
+{
+    if (!operatorService) {
+        QMessageBox::about(this, windowTitle(), text("IDS_CANOPY_ABOUT_TEXT"));
+        return;
+    }
+    const QString network = m_pStatus->networkName();
+    QMessageBox::about(this, windowTitle(),
+                       text("IDS_CANOPY_ABOUT_OPERATOR_TEXT").arg(network.isEmpty() ? text("IDS_CANOPY_YOUR_OPERATOR")
+                                                                                     : network));
 }

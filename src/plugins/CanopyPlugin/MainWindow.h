@@ -1,12 +1,22 @@
-// The application's main window: a title, the detected device and the
-// language, and a page area that other plug-ins fill.
+// The application's main window: menu bar, toolbar and status bar built by
+// the core's builders from the main frame's definition files, and a page
+// area that other plug-ins fill (the subscription-type panel until a type is
+// chosen). Menu entries and toolbar buttons name commands by text id; the
+// window carries them out.
 #ifndef CANOPY_MAINWINDOW_H
 #define CANOPY_MAINWINDOW_H
 
+#include "CommandSearch.h"
+
 #include <QMainWindow>
 
+class MenuBinder;
 class QLabel;
+class QSystemTrayIcon;
 class QTimer;
+class SearchLineEdit;
+class StatusLine;
+class ToolBarPane;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -16,7 +26,15 @@ public:
     // The widget pages are embedded into.
     QWidget* pageArea() const { return m_pPageArea; }
     void showMainFrame();
+    // Switches the language of every loaded plug-in's texts (one of
+    // SysConfig.dat's, e.g. "de-de"), the layout direction with it, and
+    // shows this window's texts in it.
+    void switchLanguage(const QString& lang);
     void retranslate();
+
+public slots:
+    // Carries out the command of a menu entry or toolbar button.
+    void runCommand(const QString& id);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -26,18 +44,36 @@ private slots:
     void updateDevice();
 
 private:
-    // The subscription-type panel is embedded while no type is recorded;
-    // afterwards the active connection profile is shown instead.
+    void onDeviceKnown(const QString& device);
+    // The subscription-type panel is embedded while no type is recorded or
+    // while the user chooses again; otherwise the profile is shown.
     void updateSubscription();
     static bool subscriptionRecorded();
+    bool panelWanted() const;
     void placeSelectionPanel();
+    void openSubscriptionPanel();
+    void setConnected(bool connected);
+    void setCommandEnabled(const QString& id, bool enabled);
+    void toggleSearch();
+    void connectSearchBox(SearchLineEdit* edit);
+    void showSearchResult();
+    void runSearchResult();
+    void startCall();
+    void showAbout(bool operatorService);
+    void showFromTray();
+    void applyLayoutDirection();
 
     QLabel* m_pHeading;
-    QLabel* m_pDevice;
-    QLabel* m_pLanguage;
-    QLabel* m_pProfile;
     QWidget* m_pPageArea;
+    MenuBinder* m_pMenus;
+    ToolBarPane* m_pToolBar;
+    StatusLine* m_pStatus;
+    QSystemTrayIcon* m_pTray = nullptr;
     QTimer* m_pDeviceTimer;
+    CommandSearch m_search;
+    bool m_bConnected = false;
+    bool m_bChoosingType = false;
+    bool m_bDevicePresent = false;
 };
 
 #endif

@@ -1,0 +1,122 @@
+#include "MenuBinder.h"
+
+#include "Change.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+const char kPlugin[] = "CanopyPlugin";
+const char kFile[] = "MainMenu.xml";
+const char kTrayMenu[] = "TrayMenu";
+// The menu bar's menus, in order; their names are the text ids of their titles.
+const char* const kBarMenus[] = {"IDS_MENU_FILE", "IDS_MENU_CONNECTION", "IDS_MENU_TOOLS", "IDS_MENU_HELP"};
+}
+
+MenuBinder::MenuBinder(QMainWindow* window)
+    : QObject(window)
+    , m_pWindow(window)
+{
+}
+
+void MenuBinder::clear()
+{
+    m_pWindow->menuBar()->clear();
+    qDeleteAll(m_menus);
+    m_menus.clear();
+    delete m_pTrayMenu;
+    m_pTrayMenu = nullptr;
+    // The actions belong to the window; submenus to their menus.
+    for (const QList<MENU::QActionInfo>* list : {&m_barActions, &m_trayActions}) {
+        for (const MENU::QActionInfo& info : *list)
+            delete info.m_pAction;
+    }
+    m_barActions.clear();
+    m_trayActions.clear();
+}
+
+void MenuBinder::build()
+{
+    clear();
+    MENU::QBuildMenu builder(QString::fromLatin1(kPlugin), QString::fromLatin1(kFile));
+    for (const char* name : kBarMenus) {
+        if (QMenu* menu = buildMenu(builder, QLatin1String(name), true)) {
+            m_menus << menu;
+            m_pWindow->menuBar()->addMenu(menu);
+        }
+    }
+    m_pTrayMenu = buildMenu(builder, QLatin1String(kTrayMenu), false);
+    retranslate();
+    for (auto it = m_enabled.constBegin(); it != m_enabled.constEnd(); ++it)
+        setCommandEnabled(it.key(), it.value());
+}
+
+QMenu* MenuBinder::buildMenu(MENU::QBuildMenu& builder, const QString& name, bool withShortcuts)
+{
+    QList<MENU::QActionInfo> actions;
+    QMenu* menu = builder.CreateMenuBar(name, m_pWindow, &actions);
+    if (!menu)
+        return nullptr;
+    menu->setObjectName(name);
+    for (const MENU::QActionInfo& info : qAsConst(actions)) {
+        QAction* action = info.m_pAction;
+        action->setObjectName(info.m_strMenuTextID);
+        // The builder leaves a popup's submenu without a parent.
+        if (QMenu* sub = action->menu()) {
+            if (!sub->parent())
+                sub->setParent(menu, sub->windowFlags());
+            continue;
+        }
+        const QString id = info.m_strMenuTextID;
+        connect(action, &QAction::triggered, this, [this, id] { emit command(id); });
+    }
+    (withShortcuts ? m_barActions : m_trayActions) << actions;
+    return menu;
+}
+
+// Texts through the four-argument translation, which splits off the
+// shortcut; only the menu bar's actions take the shortcut, so that it is
+// never claimed twice.
+void MenuBinder::applyText(QAction* action, const QString& id, bool withShortcut) const
+{
+    QString text;
+    QKeySequence key;
+    Change::tr(id, QLatin1String(kPlugin), text, key);
+    action->setText(text);
+    if (withShortcut)
+        action->setShortcut(key);
+}
+
+void MenuBinder::retranslate()
+{
+    for (QMenu* menu : qAsConst(m_menus))
+        applyText(menu->menuAction(), menu->objectName(), false);
+    for (const MENU::QActionInfo& info : qAsConst(m_barActions))
+        applyText(info.m_pAction, info.m_strMenuTextID, !info.m_pAction->menu());
+    for (const MENU::QActionInfo& info : qAsConst(m_trayActions))
+        applyText(info.m_pAction, info.m_strMenuTextID, false);
+}
+
+void MenuBinder::setCommandEnabled(const QString& id, bool enabled)
+{
+    m_enabled.insert(id, enabled);
+    for (const QList<MENU::QActionInfo>* list : {&m_barActions, &m_trayActions}) {
+        for (const MENU::QActionInfo& info : *list) {
+            if (info.m_strMenuTextID == id)
+                info.m_pAction->setEnabled(enabled);
+        }
+    }
+}
+
+QList<QAction*> MenuBinder::commandActions() const
+{
+    QList<QAction*> out;
+    for (const MENU::QActionInfo& info : m_barActions) {
+        if (!info.m_pAction->menu())
+            out << info.m_pAction;
+    }
+    return out;
+}

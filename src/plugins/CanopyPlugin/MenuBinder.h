@@ -1,0 +1,49 @@
+// The main window's menu bar and the tray menu, built by the core's menu
+// builder from MainMenu.xml (with the operator's customization): texts and
+// shortcuts from the language file, each entry's action tied to the
+// command named by its text id.
+#ifndef CANOPY_MENUBINDER_H
+#define CANOPY_MENUBINDER_H
+
+#include "QBuildMenu.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+
+class MenuBinder : public QObject {
+    Q_OBJECT
+
+public:
+    explicit MenuBinder(QMainWindow* window);
+
+    // Builds the menus afresh from the definition file; the customization
+    // is the one the device reports now.
+    void build();
+    void retranslate();
+    void setCommandEnabled(const QString& id, bool enabled);
+    QMenu* trayMenu() const { return m_pTrayMenu; }
+    // The menu bar's actions that run a command, in menu order.
+    QList<QAction*> commandActions() const;
+
+signals:
+    void command(const QString& id);
+
+private:
+    QMenu* buildMenu(MENU::QBuildMenu& builder, const QString& name, bool withShortcuts);
+    void applyText(QAction* action, const QString& id, bool withShortcut) const;
+    void clear();
+
+    QMainWindow* m_pWindow;
+    QList<QMenu*> m_menus;  // the menu bar's, in order
+    QMenu* m_pTrayMenu = nullptr;
+    QList<MENU::QActionInfo> m_barActions;
+    QList<MENU::QActionInfo> m_trayActions;
+    QHash<QString, bool> m_enabled;  // commands switched on or off so far
+};
+
+#endif

@@ -1,0 +1,125 @@
+#include "StatusLine.h"
+
+#include "Change.h"
+#include "StatusBarOpListParse.h"
+#include "sdk.h"
+
+#include <QLabel>
+
+namespace {
+QString text(const char* id)
+{
+    return Change::tr(QLatin1String(id), QStringLiteral("CanopyPlugin"));
+}
+
+QLabel* addField(QStatusBar* bar, const char* name, int stretch)
+{
+    auto* label = new QLabel;
+    label->setObjectName(QLatin1String(name));
+    label->setContentsMargins(6, 0, 6, 0);
+    bar->addWidget(label, stretch);
+    return label;
+}
+}
+
+StatusLine::StatusLine(QWidget* parent)
+    : QStatusBar(parent)
+    , m_pDevice(addField(this, "StatusDevice", 0))
+    , m_pNetwork(addField(this, "StatusNetwork", 0))
+    , m_pProfile(addField(this, "StatusProfile", 1))
+    , m_pConnection(addField(this, "StatusConnection", 0))
+{
+    setObjectName(QStringLiteral("StatusLine"));
+    setSizeGripEnabled(false);
+    retranslate();
+}
+
+void StatusLine::setDetecting()
+{
+    m_bDetecting = true;
+    showDevice();
+}
+
+void StatusLine::setDevice(const QString& model)
+{
+    m_bDetecting = false;
+    m_strDevice = model;
+    showDevice();
+}
+
+void StatusLine::updateNetwork()
+{
+    char mcc[DVKT_MCC_SIZE];
+    char mnc[DVKT_MNC_SIZE];
+    if (DVKT_DevSrv_GetRegisteredOperator(mcc, mnc) == DVKT_OK) {
+        m_strMcc = QString::fromLatin1(mcc);
+        m_strMnc = QString::fromLatin1(mnc);
+    } else {
+        m_strMcc.clear();
+        m_strMnc.clear();
+    }
+    showNetwork();
+}
+
+void StatusLine::setProfile(const QString& profile)
+{
+    m_strProfile = profile;
+    showProfile();
+}
+
+void StatusLine::setConnected(bool connected)
+{
+    m_bConnected = connected;
+    showConnection();
+}
+
+void StatusLine::retranslate()
+{
+    showDevice();
+    showNetwork();
+    showProfile();
+    showConnection();
+}
+
+void StatusLine::showDevice()
+{
+    if (m_bDetecting)
+        m_pDevice->setText(text("IDS_CANOPY_DETECTING"));
+    else if (m_strDevice.isEmpty())
+        m_pDevice->setText(text("IDS_CANOPY_NODEVICE"));
+    else
+        m_pDevice->setText(text("IDS_CANOPY_DEVICE") + QLatin1Char(' ') + m_strDevice);
+}
+
+// The operator list names the network (its short name, translated where the
+// list gives a language id); a network it does not know is shown by its codes.
+void StatusLine::showNetwork()
+{
+    m_strNetworkName.clear();
+    if (m_strMcc.isEmpty()) {
+        m_pNetwork->setText(text("IDS_CANOPY_NONETWORK"));
+        m_pNetwork->setToolTip(QString());
+        return;
+    }
+    const _ST_MCCMNC_ITEM item = StatusBarOpListParse::GetInstance()->GetOperatorData(m_strMcc, m_strMnc);
+    const QString codes = m_strMcc + QLatin1Char(' ') + m_strMnc;
+    m_strNetworkName = item.strShortDescr.isEmpty() ? codes : item.strShortDescr;
+    m_pNetwork->setText(text("IDS_CANOPY_NETWORK") + QLatin1Char(' ') + m_strNetworkName);
+    QStringList tip;
+    for (const QString& part : {item.strFullDescr, item.strRegion, codes}) {
+        if (!part.isEmpty() && !tip.contains(part))
+            tip << part;
+    }
+    m_pNetwork->setToolTip(tip.join(QStringLiteral(" · ")));
+}
+
+void StatusLine::showProfile()
+{
+    m_pProfile->setText(m_strProfile.isEmpty() ? text("IDS_CANOPY_NOPROFILE")
+                                               : text("IDS_CANOPY_PROFILE") + QLatin1Char(' ') + m_strProfile);
+}
+
+void StatusLine::showConnection()
+{
+    m_pConnection->setText(text(m_bConnected ? "IDS_CANOPY_CONNECTED" : "IDS_CANOPY_DISCONNECTED"));
+}

@@ -1,0 +1,49 @@
+// The main window's status bar: the modem, the network the SIM is registered
+// with (named from the operator list), the connection profile and whether
+// the (simulated) connection is up.
+#ifndef CANOPY_STATUSLINE_H
+#define CANOPY_STATUSLINE_H
+
+#include <QStatusBar>
+
+class QLabel;
+
+class StatusLine : public QStatusBar {
+    Q_OBJECT
+
+public:
+    explicit StatusLine(QWidget* parent = nullptr);
+
+    // Before the device step has ended.
+    void setDetecting();
+    // The model of the modem in use, empty for none.
+    void setDevice(const QString& model);
+    // Reads the registered network from the device-service SDK.
+    void updateNetwork();
+    // The active connection profile, empty while no subscription type is chosen.
+    void setProfile(const QString& profile);
+    void setConnected(bool connected);
+    // The name shown for the network, empty when there is none.
+    QString networkName() const { return m_strNetworkName; }
+    void retranslate();
+
+private:
+    void showDevice();
+    void showNetwork();
+    void showProfile();
+    void showConnection();
+
+    QLabel* m_pDevice;
+    QLabel* m_pNetwork;
+    QLabel* m_pProfile;
+    QLabel* m_pConnection;
+    bool m_bDetecting = true;
+    QString m_strDevice;
+    QString m_strMcc;
+    QString m_strMnc;
+    QString m_strNetworkName;
+    QString m_strProfile;
+    bool m_bConnected = false;
+};
+
+#endif

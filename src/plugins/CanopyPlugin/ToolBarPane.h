@@ -1,0 +1,61 @@
+// The main window's toolbar, built by the core's toolbar builder from
+// ToolBar.xml: a button per command (its tooltip from the language file,
+// enabled and disabled images) and the search box. A button runs the
+// command named by its resource id.
+#ifndef CANOPY_TOOLBARPANE_H
+#define CANOPY_TOOLBARPANE_H
+
+#include "ToolBarLogic.h"
+
+#include <QHash>
+#include <QList>
+#include <QToolBar>
+
+class QButtonGroup;
+class QHBoxLayout;
+class QLabel;
+class SearchLineEdit;
+
+class ToolBarPane : public QToolBar {
+    Q_OBJECT
+
+public:
+    explicit ToolBarPane(QWidget* parent = nullptr);
+    ~ToolBarPane() override;
+
+    // Builds the buttons afresh: which plug-ins are there and the call
+    // settings decide which buttons there are.
+    void build();
+    void retranslate();
+    void setCommandEnabled(const QString& id, bool enabled);
+    // The tooltip of a command's button from another text id (a toggle).
+    void setCommandTip(const QString& id, const QString& textId);
+    void mirror(bool rightToLeft);
+
+    // The search box under the buttons, focused when shown.
+    void showSearch(bool show);
+    bool isSearchShown() const { return m_bSearchShown; }
+    SearchLineEdit* searchEdit() const { return m_pSearchEdit; }
+
+signals:
+    void command(const QString& id);
+    // A new search box was built: its signals are to be connected again.
+    void searchBoxBuilt(SearchLineEdit* edit);
+
+private:
+    void destroy();
+    void applyTip(const ToolItem& item);
+
+    QWidget* m_pButtons = nullptr;
+    QAction* m_pButtonsAction = nullptr;
+    QList<ToolItem> m_items;
+    QButtonGroup* m_pGroup = nullptr;
+    QHBoxLayout* m_pSearchLayout = nullptr;
+    SearchLineEdit* m_pSearchEdit = nullptr;
+    QLabel* m_pSearchLabel = nullptr;
+    bool m_bSearchShown = false;
+    QHash<QString, bool> m_enabled;   // commands switched on or off so far
+    QHash<QString, QString> m_tips;   // command -> text id of its tooltip
+};
+
+#endif

@@ -1,0 +1,397 @@
+// The demo's main window, started the way the host starts it from a copy of
+// the application folder, with a devices file for the simulated modem and
+// SIM: the menus, the toolbar and the status bar are built from the main
+// frame's definition files with the operator's customization, and their
+// commands work. Everything is checked through the widgets.
+#include "CommonUtils.h"
+#include "IMainFrameUIService.h"
+#include "SearchLineEdit.h"
+#include "Startup.h"
+#include "TestEnv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QXmlStreamReader>
+#include <QtTest>
+#include <memory>
+
+// Starts the demo; a failed start ends the test function.
+#define START(devices)                                                                                                 \
+    do {                                                                                                               \
+        start(devices);                                                                                                \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
+    } while (false)
+
+namespace {
+// Generous bound: a hang fails the test instead of blocking it.
+const int kWaitMs = 30000;
+
+const char kDemoDevices[] = "device=E3372\ncustomize=canopy-demo\noperator=26201\n";
+
+// The text of an item in an XML language file of the installation.
+QString langText(const QString& plugin, const QString& lang, const QString& id)
+{
+    QFile file(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/%1/%1_%2.lang").arg(plugin, lang));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("item")
+            && xml.attributes().value(QLatin1String("name")) == id)
+            return xml.readElementText();
+    }
+    return QString();
+}
+
+// The name a network should be shown by, read from the installation's files:
+// the operator list's short name, or its translation where the list gives a
+// language id that the status bar plug-in's language file has a text for.
+QString listedName(const QString& mcc, const QString& mnc, const QString& lang = QStringLiteral("en-us"))
+{
+    QFile file(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/StatusBarMgrPlugin/OperatorList.xml"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QXmlStreamReader xml(&file);
+    QString name;
+    QString langId;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("MccOnly"))
+            break;
+        if (xml.isStartElement() && xml.name() == QLatin1String("Item")
+            && xml.attributes().value(QLatin1String("mcc")) == mcc
+            && xml.attributes().value(QLatin1String("mnc")) == mnc) {
+            name = xml.attributes().value(QLatin1String("shortdescr")).toString();
+            langId = xml.attributes().value(QLatin1String("langid")).toString();
+        }
+    }
+    const QString translated = langId.isEmpty() ? QString() : langText(QStringLiteral("StatusBarMgrPlugin"), lang, langId);
+    return translated.isEmpty() ? name : translated;
+}
+
+// The entries of a menu by text id, separators as "-".
+QStringList entryIds(const QMenu* menu)
+{
+    QStringList ids;
+    for (const QAction* action : menu->actions())
+        ids << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+    return ids;
+}
+
+QAction* entry(const QMenu* menu, const QString& id)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == id)
+            return action;
+        if (action->menu()) {
+            if (QAction* inner = entry(action->menu(), id))
+                return inner;
+        }
+    }
+    return nullptr;
+}
+}
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void barsAreBuiltFromTheDefinitionFiles_data();
+    void barsAreBuiltFromTheDefinitionFiles();
+    void trayMenuComesFromTheSameFile();
+    void languageSwitchFromTheMenu();
+    void searchBoxOpensWithCtrlFAndRunsACommand();
+    void subscriptionPanelOpensAgain();
+    void quitClosesTheWindow();
+
+private:
+    void start(const QByteArray& devices);
+    QString status(const char* field) const;
+    QMenu* menu(const char* name) const;
+    QToolButton* button(const char* id) const;
+
+    std::unique_ptr<TestEnv> m_env;
+    std::unique_ptr<Startup> m_startup;
+    QMainWindow* m_window = nullptr;
+};
+
+void TestMainWindow::init()
+{
+    m_env.reset(new TestEnv);
+}
+
+void TestMainWindow::cleanup()
+{
+    if (m_window)
+        m_window->close();
+    m_window = nullptr;
+    m_startup.reset();
+    m_env.reset();
+}
+
+// Starts the framework with the devices file and waits until the window
+// shows the outcome of the device step.
+void TestMainWindow::start(const QByteArray& devices)
+{
+    m_env->writeFile(QStringLiteral("devices.conf"), devices);
+    m_startup.reset(new Startup(true));
+    IMainFrameUIService* frame = Startup::GetMainFrameService();
+    QVERIFY(frame);
+    m_window = qobject_cast<QMainWindow*>(frame->GetMainWidget());
+    QVERIFY(m_window);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QVERIFY(m_window->statusBar());
+    const QString detecting = status("StatusDevice");
+    QVERIFY2(QTest::qWaitFor([this, detecting] { return status("StatusDevice") != detecting; }, kWaitMs),
+             qPrintable(detecting));
+}
+
+QString TestMainWindow::status(const char* field) const
+{
+    const auto* label = m_window->statusBar()->findChild<QLabel*>(QLatin1String(field));
+    return label ? label->text() : QStringLiteral("(no %1)").arg(QLatin1String(field));
+}
+
+QMenu* TestMainWindow::menu(const char* name) const
+{
+    for (QAction* action : m_window->menuBar()->actions()) {
+        if (action->menu() && action->menu()->objectName() == QLatin1String(name))
+            return action->menu();
+    }
+    return nullptr;
+}
+
+QToolButton* TestMainWindow::button(const char* id) const
+{
+    auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("MainToolBar"));
+    if (!bar)
+        return nullptr;
+    auto* buttons = bar->findChild<QWidget*>(QStringLiteral("ToolBar_CanopyPlugin"));
+    return buttons ? buttons->findChild<QToolButton*>(QLatin1String(id)) : nullptr;
+}
+
+void TestMainWindow::barsAreBuiltFromTheDefinitionFiles_data()
+{
+    QTest::addColumn<QByteArray>("devices");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("callVoice");
+    QTest::addColumn<QString>("mcc");
+    QTest::addColumn<QString>("mnc");
+    QTest::addColumn<bool>("customized");
+    QTest::addColumn<bool>("callButton");
+    QTest::addColumn<bool>("subscription");
+    QTest::newRow("demo modem, operator and SIM")
+        << QByteArray(kDemoDevices) << "E3372" << "1" << "262" << "01" << true << true << true;
+    QTest::newRow("three-digit network code")
+        << QByteArray("device=E3372\ncustomize=canopy-demo\noperator=310410\n") << "E3372" << "1" << "310" << "410" << true
+        << true << true;
+    QTest::newRow("another operator, no network")
+        << QByteArray("device=E3372\ncustomize=other-operator\n") << "E3372" << "1" << "" << "" << false << true << true;
+    QTest::newRow("no customization name")
+        << QByteArray("device=E3372\ncustomize=\noperator=26201\n") << "E3372" << "1" << "262" << "01" << false << true << true;
+    QTest::newRow("calls switched off")
+        << QByteArray(kDemoDevices) << "E3372" << "0" << "262" << "01" << true << false << true;
+    // The data-only modem's rules leave out the call and subscription plug-ins.
+    QTest::newRow("data-only modem")
+        << QByteArray("device=K5160\ncustomize=canopy-demo\noperator=26201\n") << "K5160" << "1" << "262" << "01" << true
+        << false << false;
+}
+
+void TestMainWindow::barsAreBuiltFromTheDefinitionFiles()
+{
+    QFETCH(QByteArray, devices);
+    QFETCH(QString, model);
+    QFETCH(QString, callVoice);
+    QFETCH(QString, mcc);
+    QFETCH(QString, mnc);
+    QFETCH(bool, customized);
+    QFETCH(bool, callButton);
+    QFETCH(bool, subscription);
+    CommonUtils::SetSettings(QStringLiteral("callui"), QStringLiteral("callvoice"), callVoice);
+    START(devices);
+    QCOMPARE(status("StatusDevice"), QStringLiteral("Modem: ") + model);
+
+    // Menu bar: titles and shortcuts from the language file.
+    QStringList titles;
+    for (const QAction* action : m_window->menuBar()->actions())
+        titles << action->text();
+    QCOMPARE(titles, QStringList({"&File", "&Connection", "&Tools", "&Help"}));
+    QMenu* file = menu("IDS_MENU_FILE");
+    QVERIFY(file);
+    QCOMPARE(entry(file, "IDS_MENU_QUIT")->text(), QStringLiteral("&Quit"));
+    QCOMPARE(entry(file, "IDS_MENU_QUIT")->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_Q));
+    QMenu* tools = menu("IDS_MENU_TOOLS");
+    QVERIFY(tools);
+    // The separator after the search entry is shown while the SMS separator setting is on.
+    QCOMPARE(entryIds(tools), QStringList({"IDS_MENU_SEARCH", "-", "IDS_MENU_LANGUAGE"}));
+    QCOMPARE(entry(tools, "IDS_MENU_SEARCH")->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_F));
+    QMenu* languages = entry(tools, "IDS_MENU_LANGUAGE")->menu();
+    QVERIFY(languages);
+    QCOMPARE(entryIds(languages), QStringList({"IDS_MENU_LANG_EN", "IDS_MENU_LANG_DE", "IDS_MENU_LANG_AR"}));
+    QCOMPARE(entryIds(menu("IDS_MENU_CONNECTION")),
+             QStringList({"IDS_MENU_CONNECT", "IDS_MENU_DISCONNECT", "-", "IDS_MENU_SUBSCRIPTION"}));
+    QCOMPARE(entry(menu("IDS_MENU_CONNECTION"), "IDS_MENU_SUBSCRIPTION")->isEnabled(), subscription);
+
+    // The operator's section replaces the About entry.
+    QCOMPARE(entryIds(menu("IDS_MENU_HELP")),
+             customized ? QStringList({"IDS_MENU_ABOUT_OPERATOR"}) : QStringList({"IDS_MENU_ABOUT"}));
+    if (customized)
+        QCOMPARE(entry(menu("IDS_MENU_HELP"), "IDS_MENU_ABOUT_OPERATOR")->text(),
+                 QStringLiteral("About your &operator's service"));
+
+    // Toolbar: every button has its image; no plug-in offers messages or contacts.
+    for (const char* id : {"IDS_MENU_CONNECT", "IDS_TOOL_SMS", "IDS_TOOL_CONTACTS", "IDS_MENU_SEARCH"}) {
+        QToolButton* b = button(id);
+        QVERIFY2(b, id);
+        // The toolbar lays out its new buttons when it gets to it.
+        QTRY_VERIFY2_WITH_TIMEOUT(b->isVisible(), id, kWaitMs);
+        QVERIFY2(!b->icon().isNull(), id);
+        QVERIFY2(!b->toolTip().isEmpty(), id);
+    }
+    QVERIFY(button("IDS_MENU_CONNECT")->isEnabled());
+    QVERIFY(!button("IDS_TOOL_SMS")->isEnabled());
+    QVERIFY(!button("IDS_TOOL_CONTACTS")->isEnabled());
+    QCOMPARE(button("IDS_MENU_SEARCH")->toolTip(), QStringLiteral("Search (Ctrl+F)"));
+    QCOMPARE(button("IDS_TOOL_CALL") != nullptr, callButton);
+
+    // Status bar: the network by the operator list's name.
+    if (mcc.isEmpty()) {
+        QCOMPARE(status("StatusNetwork"), QStringLiteral("No network"));
+    } else {
+        const QString name = listedName(mcc, mnc);
+        QVERIFY2(!name.isEmpty(), "the operator list names the network");
+        QCOMPARE(status("StatusNetwork"), QStringLiteral("Network: ") + name);
+    }
+    QCOMPARE(status("StatusProfile"), QStringLiteral("No subscription type chosen"));
+    QCOMPARE(status("StatusConnection"), QStringLiteral("Not connected"));
+}
+
+void TestMainWindow::trayMenuComesFromTheSameFile()
+{
+    START(kDemoDevices);
+    auto* tray = m_window->findChild<QMenu*>(QStringLiteral("TrayMenu"));
+    QVERIFY(tray);
+    QCOMPARE(entryIds(tray), QStringList({"IDS_MENU_SHOW", "-", "IDS_MENU_CONNECT", "IDS_MENU_DISCONNECT", "-",
+                                          "IDS_MENU_QUIT"}));
+    QCOMPARE(entry(tray, "IDS_MENU_SHOW")->text(), QStringLiteral("&Show Canopy"));
+    // It connects like the menu bar's entry: the status bar follows.
+    QVERIFY(!entry(tray, "IDS_MENU_DISCONNECT")->isEnabled());
+    entry(tray, "IDS_MENU_CONNECT")->trigger();
+    QCOMPARE(status("StatusConnection"), QStringLiteral("Connected"));
+    QVERIFY(!entry(tray, "IDS_MENU_CONNECT")->isEnabled());
+    QVERIFY(entry(menu("IDS_MENU_CONNECTION"), "IDS_MENU_DISCONNECT")->isEnabled());
+    QCOMPARE(button("IDS_MENU_CONNECT")->toolTip(), QStringLiteral("Disconnect (Ctrl+D)"));
+    button("IDS_MENU_CONNECT")->click();
+    QCOMPARE(status("StatusConnection"), QStringLiteral("Not connected"));
+}
+
+void TestMainWindow::languageSwitchFromTheMenu()
+{
+    START(kDemoDevices);
+    const QString network = listedName(QStringLiteral("262"), QStringLiteral("01"), QStringLiteral("de-de"));
+    entry(menu("IDS_MENU_TOOLS"), "IDS_MENU_LANG_DE")->trigger();
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Canopy Verbindungsmanager"));
+    QCOMPARE(m_window->menuBar()->actions().first()->text(), QStringLiteral("&Datei"));
+    QAction* quit = entry(menu("IDS_MENU_FILE"), "IDS_MENU_QUIT");
+    QCOMPARE(quit->text(), QStringLiteral("&Beenden"));
+    // German files write "Strg+" for the Control key.
+    QCOMPARE(quit->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_Q));
+    QCOMPARE(entry(menu("IDS_MENU_HELP"), "IDS_MENU_ABOUT_OPERATOR")->text(),
+             QStringLiteral("Über den Dienst Ihres &Netzbetreibers"));
+    QCOMPARE(status("StatusDevice"), QStringLiteral("Modem: E3372"));
+    // The network's name follows the language where the status bar's texts have it.
+    QVERIFY2(network != listedName(QStringLiteral("262"), QStringLiteral("01")), "a German name for 262 01");
+    QCOMPARE(status("StatusNetwork"), QStringLiteral("Netz: ") + network);
+    QCOMPARE(button("IDS_MENU_SEARCH")->toolTip(), QStringLiteral("Suchen (Ctrl+F)"));
+    QCOMPARE(CommonUtils::GetSettings(QStringLiteral("language"), QStringLiteral("active")), QStringLiteral("_de-de"));
+    QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
+
+    // Arabic turns the layout and the toolbar's images around.
+    const QImage before = button("IDS_MENU_CONNECT")->icon().pixmap(24, 24).toImage();
+    entry(menu("IDS_MENU_TOOLS"), "IDS_MENU_LANG_AR")->trigger();
+    QCOMPARE(QApplication::layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(m_window->menuBar()->actions().first()->text(), QStringLiteral("ملف"));
+    const QImage after = button("IDS_MENU_CONNECT")->icon().pixmap(24, 24).toImage();
+    QCOMPARE(after.convertToFormat(QImage::Format_ARGB32),
+             before.mirrored(true, false).convertToFormat(QImage::Format_ARGB32));
+
+    entry(menu("IDS_MENU_TOOLS"), "IDS_MENU_LANG_EN")->trigger();
+    QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(m_window->menuBar()->actions().first()->text(), QStringLiteral("&File"));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Canopy Connection Manager"));
+}
+
+void TestMainWindow::searchBoxOpensWithCtrlFAndRunsACommand()
+{
+    START(kDemoDevices);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    auto* edit = m_window->findChild<SearchLineEdit*>();
+    QVERIFY(!edit || !edit->isVisible());
+    QTest::keyClick(m_window, Qt::Key_F, Qt::ControlModifier);
+    edit = m_window->findChild<SearchLineEdit*>();
+    QVERIFY(edit);
+    QVERIFY(QTest::qWaitFor([edit] { return edit->isVisible() && edit->hasFocus(); }, kWaitMs));
+    QTest::keyClicks(edit, QStringLiteral("deutsch"));
+    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Found: Deutsch (Enter runs it)"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(m_window->menuBar()->actions().first()->text(), QStringLiteral("&Datei"));
+    QVERIFY(!edit->isVisible());
+
+    // Again, then Ctrl+F in the box closes it.
+    QTest::keyClick(m_window, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitFor([edit] { return edit->isVisible() && edit->hasFocus(); }, kWaitMs));
+    QTest::keyClick(edit, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(!edit->isVisible());
+}
+
+void TestMainWindow::subscriptionPanelOpensAgain()
+{
+    START(kDemoDevices);
+    auto* ok = m_window->findChild<QPushButton*>(QStringLiteral("SelectionUIService_UserOKBtn"));
+    QVERIFY(ok);
+    QVERIFY(ok->isVisible());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(!ok->isVisible());
+    QCOMPARE(status("StatusProfile"), QStringLiteral("Connection profile: Prepaid Internet"));
+
+    entry(menu("IDS_MENU_CONNECTION"), "IDS_MENU_SUBSCRIPTION")->trigger();
+    QVERIFY(ok->isVisible());
+    // Shown again while the user chooses, also when the window is resized.
+    m_window->resize(m_window->width() + 40, m_window->height() + 30);
+    QVERIFY(QTest::qWaitFor([this] { return m_window->findChild<QWidget*>(QStringLiteral("PageArea"))->width() > 0; },
+                            kWaitMs));
+    QVERIFY(ok->isVisible());
+    const QList<QRadioButton*> radios = ok->parentWidget()->findChildren<QRadioButton*>();
+    QCOMPARE(radios.size(), 3);
+    radios[2]->setChecked(true);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(!ok->isVisible());
+    QCOMPARE(status("StatusProfile"), QStringLiteral("Connection profile: Business APN"));
+}
+
+void TestMainWindow::quitClosesTheWindow()
+{
+    START(kDemoDevices);
+    entry(menu("IDS_MENU_FILE"), "IDS_MENU_QUIT")->trigger();
+    QVERIFY(!m_window->isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
