@@ -88,7 +88,7 @@ void SettingsStore::warnOnceLocked(const QString& folder, const QString& reason)
 long SettingsStore::get(const QString& section, const QString& key, QString* value)
 {
     const QString name = PlainIniFormat::settingsKey(section, key);
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     openLocked();
     if (lookup(m_pUser, name, value) == DVKT_OK)
         return DVKT_OK;
@@ -98,7 +98,7 @@ long SettingsStore::get(const QString& section, const QString& key, QString* val
 long SettingsStore::set(const QString& section, const QString& key, const QString& value)
 {
     const QString name = PlainIniFormat::settingsKey(section, key);
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     openLocked();
     m_pUser->setValue(name, value);
     return saveLocked(m_bLockStuck ? 0 : kLockWaitMs, false);
@@ -107,14 +107,14 @@ long SettingsStore::set(const QString& section, const QString& key, const QStrin
 long SettingsStore::getIni(const QString& section, const QString& key, QString* value)
 {
     const QString name = PlainIniFormat::settingsKey(section, key);
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     openLocked();
     return lookup(m_pIni, name, value);
 }
 
 void SettingsStore::reset()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     closeLocked(false);
 }
 

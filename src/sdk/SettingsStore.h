@@ -8,7 +8,7 @@
 #ifndef CANOPY_SDK_SETTINGSSTORE_H
 #define CANOPY_SDK_SETTINGSSTORE_H
 
-#include <QMutex>
+#include <mutex>
 #include <QSet>
 #include <QString>
 
@@ -34,7 +34,8 @@ private:
     long saveLocked(int lockWaitMs, bool quiet);
     void warnOnceLocked(const QString& folder, const QString& reason);
 
-    QMutex m_mutex;
+    // A pthread mutex: the thread sanitizer sees every hand-over of it.
+    std::mutex m_mutex;
     SettingsFile* m_pUser = nullptr;
     SettingsFile* m_pDefaults = nullptr;
     SettingsFile* m_pIni = nullptr;

@@ -285,6 +285,9 @@ void TestHost::splashEndsWhenTheHostIsKilled()
 // fail, and the host still runs and shuts down in order.
 void TestHost::fileSizeLimitDoesNotKillTheHost()
 {
+#ifdef __SANITIZE_THREAD__
+    QSKIP("the thread sanitizer's own start-up is killed by a file-size limit, before main");
+#endif
     start({"-c", "ulimit -f 0 && exec \"$0\" --quiet", appFile("canopy")}, QStringLiteral("/bin/sh"));
     QVERIFY2(waitForLine(kShownLine), qPrintable(tail()));
     m_proc->terminate();
