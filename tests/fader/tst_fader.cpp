@@ -36,6 +36,7 @@ private slots:
     void extraRepaintAdvancesTheFade();
     void startAgainRunsAnotherFade();
     void withoutStartTheFirstPaintCloses();
+    void shownAgainAfterAFadePaintsNothing();
     void nullParentKeepsTheDefaultSize();
 
 private:
@@ -198,14 +199,29 @@ void TestFader::startAgainRunsAnotherFade()
 void TestFader::withoutStartTheFirstPaintCloses()
 {
     FaderWidget fader(m_window);
+    PaintCounter counter(&fader);
+    fader.show();
+    deliverUpdates();
+    QCOMPARE(counter.paints, 1);
+    QVERIFY(fader.isHidden());
+    QCOMPARE(shownGrey(), 0);
+}
+
+void TestFader::shownAgainAfterAFadePaintsNothing()
+{
+    FaderWidget fader(m_window);
+    fader.start();
+    deliverUpdates();
+    runToTheEnd(fader);
+    QVERIFY(fader.isHidden());
+
+    // Shown without start(): the spent alpha (below 0) paints as
+    // transparent, with no complaint about the colour, and closes it again.
+    PaintCounter counter(&fader);
     LogCapture log;
     fader.show();
     deliverUpdates();
-    QVERIFY(fader.isHidden());
-    QCOMPARE(shownGrey(), 0);
-    // Shown again without start(): the spent alpha paints as transparent.
-    fader.show();
-    deliverUpdates();
+    QCOMPARE(counter.paints, 1);
     QVERIFY(fader.isHidden());
     QCOMPARE(shownGrey(), 0);
     QVERIFY2(log.lines().isEmpty(), qPrintable(log.lines().join('\n')));

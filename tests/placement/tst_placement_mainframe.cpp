@@ -32,6 +32,7 @@ private slots:
     void subFrameBeatsTheMainWindow();
     void relatedCentre_data();
     void relatedCentre();
+    void relatedCentreOfNoDialog();
 
 private:
     void placeMainWindow(const QRect& geometry);
@@ -159,6 +160,16 @@ void TestPlacementMainFrame::relatedCentre()
     QCOMPARE(log.lines().first(),
              LogCapture::expect("%s: %s: %s Enter", LogCapture::kTime, kSrc, "MoveRelatedCentre"));
     QCOMPARE(log.lines().last(), LogCapture::expect("%s: %s: Exit", kSrc, "MoveRelatedCentre"));
+}
+
+void TestPlacementMainFrame::relatedCentreOfNoDialog()
+{
+    LogCapture log;
+    CommonUtils::MoveRelatedCentre(nullptr);
+    const QStringList lines = SourceLines::strip(log.lines());
+    QVERIFY(lines.contains(LogCapture::expect("Arg is NULL: %s: %s: %s %s", LogCapture::kTime, kSrc,
+                                              "MoveRelatedCentre", SourceLines::kLine)));
+    QCOMPARE(lines.last(), LogCapture::expect("%s: %s: Exit", kSrc, "MoveRelatedCentre"));
 }
 
 QTEST_MAIN(TestPlacementMainFrame)
