@@ -3,15 +3,22 @@
 #define CANOPY_COMMONUTILS_H
 
 #include "CoreExport.h"
+#include "Log.h"
 #include "TagUnits.h"
 
+#include <QFontMetrics>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 class IDeviceMgr;
 class ILayout;
+class QAbstractButton;
+class QDialog;
+class QLabel;
 class QThread;
+class QWidget;
 
 // Whether the menu builder adds the first separator after a menu's search entry.
 CORE_EXPORT extern bool gSeparator;
@@ -93,6 +100,65 @@ public:
     // Base64 of the SHA-256 of the reversed identity string: 44 characters,
     // no terminating zero, written to out only on success.
     static bool Handle_IMEI_Hash(const char* imei, char* out);
+
+    // ---- Dialog placement (CommonUtilsPlacement.cpp), GUI thread only ----
+    // The main frame plug-in's main window, or null.
+    static QWidget* GetMainWindow();
+    // The centre of the main window's geometry; (0, 0) without one.
+    static QPoint GetCentrePoint();
+    // Centres the dialog over its anchor (the nearest ancestor named
+    // "miniplugin_subframedlg", else the main window), kept inside the
+    // available area of the default screen; without an anchor it stays put.
+    static void MoveCentre(QDialog* pDialog);
+    // Centres the dialog in its parent's coordinates, using the main
+    // window's size; without a main window it stays put.
+    static void MoveRelatedCentre(QDialog* pDialog);
+
+    // ---- Text fitting and bidirectional brackets (CommonUtilsElide.cpp) ----
+    // Shows the text in the label (available width: label width - 2), elided
+    // with the mode when it does not fit; the tooltip then holds the full
+    // text, else it is emptied.
+    static void ElidedText(QLabel* pLabel, QString text, Qt::TextElideMode mode);
+    static void LableElidedText(QLabel* pLabel, QString text, Qt::TextElideMode mode);
+    // The same for a button (available width: button width - 10).
+    static void AbstractButtonElidedText(QAbstractButton* pButton, QString text, Qt::TextElideMode mode);
+    // Elides the text the widget already shows to width pixels; the tooltip
+    // holds the full text when elided, else it is emptied. The widget type
+    // needs text(), setText(QString), setToolTip(QString) and font().
+    template <class T>
+    static void setElidedTextForWidgetText(T* pChildWidget, int width, Qt::TextElideMode mode);
+    // Horizontal advance and line height of the text in the widget's font:
+    // 0, or 23 for a null widget; both outputs are 0 for an empty text.
+    static int GetWidgetStringHeightAndWidth(QWidget* pWidget, QString text, int& width, int& height);
+    // The same in the application font.
+    static void GetApplicationStringHeightAndWidth(QString text, int& width, int& height);
+    // Leaves the text unchanged.
+    static void ParanthesisCorrection(QString& text);
+    // After every comma, double quote and bracket that follows a
+    // left-to-right (or Hebrew right-to-left) character, inserts a
+    // direction override; see the source for the exact rule.
+    static void ParanthesisCorrectionForHeAndAr(QString& text);
 };
+
+template <class T>
+void CommonUtils::setElidedTextForWidgetText(T* pChildWidget, int width, Qt::TextElideMode mode)
+{
+    static const char kHeader[] = "src/core/common/CommonUtils.h";
+    static const char kFunction[] = "setElidedTextForWidgetText";
+    CLOG_DEBUG("%s: %s: %s: %d: Enter", CLOG_TIME, kHeader, kFunction, __LINE__);
+    if (!pChildWidget) {
+        CLOG_DEBUG("%s: %s: %s: %d: Exit NULL == pChildWidget", CLOG_TIME, kHeader, kFunction, __LINE__);
+        return;
+    }
+    const QString text = pChildWidget->text();
+    const QFontMetrics metrics(pChildWidget->font());
+    if (metrics.boundingRect(text).width() <= width) {
+        pChildWidget->setToolTip(QString());
+    } else {
+        pChildWidget->setToolTip(text);
+        pChildWidget->setText(metrics.elidedText(text, mode, width));
+    }
+    CLOG_DEBUG("%s: %s: %s: %d: Exit", CLOG_TIME, kHeader, kFunction, __LINE__);
+}
 
 #endif
