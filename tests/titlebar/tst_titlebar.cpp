@@ -395,8 +395,9 @@ void TestTitleBar::dragEndsWithoutButton()
         QTest::mouseRelease(&other, Qt::LeftButton, {}, QPoint(-20, -20));
         other.hide();
     }
-    QTest::mouseMove(chrome.bar, kGrip + QPoint(50, 50));
-    QTest::mouseMove(chrome.bar, kGrip + QPoint(80, 60));
+    // Across the bar, where its mouse tracking sees every move.
+    QTest::mouseMove(chrome.bar, kGrip + QPoint(50, 5));
+    QTest::mouseMove(chrome.bar, kGrip + QPoint(80, 8));
     QCOMPARE(chrome.geometry(), kStart);
 }
 
