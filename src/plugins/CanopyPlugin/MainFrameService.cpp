@@ -27,7 +27,7 @@ MainFrameService::~MainFrameService()
 MainWindow* MainFrameService::window()
 {
     if (!m_pWindow)
-        m_pWindow = new MainWindow;
+        m_pWindow = new MainWindow(IsCustomTitle(), GetFrameWidth(), GetTitleHeight());
     return m_pWindow;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Change.h"
 #include "CommonUtils.h"
+#include "FaderWidget.h"
 #include "ICallUIPlugin.h"
 #include "IDeviceMgr.h"
 #include "IPluginContainer.h"
@@ -13,6 +14,7 @@
 #include "Startup.h"
 #include "StatusLine.h"
 #include "ToolBarPane.h"
+#include "WindowChrome.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,7 +74,7 @@ Qt::LayoutDirection directionOf(const QString& lang)
 }
 }
 
-MainWindow::MainWindow()
+MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
     : m_pHeading(new QLabel)
     , m_pPageArea(new QFrame)
     , m_pMenus(new MenuBinder(this))
@@ -81,7 +83,12 @@ MainWindow::MainWindow()
     , m_pDeviceTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("CanopyMainWindow"));
+    setWindowIcon(QIcon(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/Startup")));
     applyLayoutDirection();
+    if (customTitle) {
+        m_pChrome = new WindowChrome(this, frameWidth, titleHeight);
+        connect(m_pChrome, &WindowChrome::closeRequested, this, &MainWindow::requestClose);
+    }
 
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
@@ -168,7 +175,7 @@ void MainWindow::runCommand(const QString& id)
         }
     }
     if (id == QLatin1String("IDS_MENU_QUIT"))
-        close();
+        requestClose();
     else if (id == QLatin1String("IDS_MENU_SHOW"))
         showFromTray();
     else if (id == QLatin1String("IDS_MENU_CONNECT"))
@@ -210,6 +217,8 @@ void MainWindow::setConnected(bool connected)
 
 void MainWindow::showMainFrame()
 {
+    if (!m_pFader)
+        fadeIn();
     show();
     raise();
     activateWindow();
@@ -217,8 +226,21 @@ void MainWindow::showMainFrame()
     updateSubscription();
 }
 
+// The first showing fades in from white. The fader stays, hidden, once done.
+void MainWindow::fadeIn()
+{
+    m_pFader = new FaderWidget(this);
+    m_pFader->setObjectName(QStringLiteral("MainWindowFader"));
+    // Clicks during the fade reach the window underneath.
+    m_pFader->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pFader->raise();
+    m_pFader->start();
+}
+
 void MainWindow::showFromTray()
 {
+    if (m_pChrome)
+        m_pChrome->restore();
     showNormal();
     raise();
     activateWindow();
@@ -272,6 +294,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_pPageArea && event->type() == QEvent::Resize && isVisible() && panelWanted())
         placeSelectionPanel();
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::requestClose()
+{
+    close();
 }
 
 // Worker threads of the plug-ins end before the application does.

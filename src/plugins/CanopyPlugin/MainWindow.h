@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 
+class FaderWidget;
 class MenuBinder;
 class QLabel;
 class QSystemTrayIcon;
@@ -17,12 +18,18 @@ class QTimer;
 class SearchLineEdit;
 class StatusLine;
 class ToolBarPane;
+class WindowChrome;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    MainWindow();
+    // With customTitle the window is frameless and wears the core's title
+    // bar, titleHeight pixels high, and a frame frameWidth pixels wide;
+    // otherwise the window system decorates it.
+    MainWindow(bool customTitle, int frameWidth, int titleHeight);
+    // The custom chrome, or null.
+    WindowChrome* chrome() const { return m_pChrome; }
     // The widget pages are embedded into.
     QWidget* pageArea() const { return m_pPageArea; }
     void showMainFrame();
@@ -35,6 +42,9 @@ public:
 public slots:
     // Carries out the command of a menu entry or toolbar button.
     void runCommand(const QString& id);
+    // The user's wish to close the window (the title bar's close button,
+    // Quit).
+    void requestClose();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -62,12 +72,15 @@ private:
     void showAbout(bool operatorService);
     void showFromTray();
     void applyLayoutDirection();
+    void fadeIn();
 
     QLabel* m_pHeading;
     QWidget* m_pPageArea;
     MenuBinder* m_pMenus;
     ToolBarPane* m_pToolBar;
     StatusLine* m_pStatus;
+    WindowChrome* m_pChrome = nullptr;
+    FaderWidget* m_pFader = nullptr;
     QSystemTrayIcon* m_pTray = nullptr;
     QTimer* m_pDeviceTimer;
     CommandSearch m_search;
