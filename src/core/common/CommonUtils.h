@@ -7,6 +7,7 @@
 #include "TagUnits.h"
 
 #include <QFontMetrics>
+#include <QMessageBox>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,7 @@ class ILayout;
 class QAbstractButton;
 class QDialog;
 class QLabel;
+class QPushButton;
 class QThread;
 class QWidget;
 
@@ -138,6 +140,30 @@ public:
     // left-to-right (or Hebrew right-to-left) character, inserts a
     // direction override; see the source for the exact rule.
     static void ParanthesisCorrectionForHeAndAr(QString& text);
+
+    // ---- Message boxes (CommonUtilsMessage.cpp) ----
+    // A modal message dialog; returns QMessageBox::Ok (0x400) for the accept
+    // button, No (0x10000) for the no button and Cancel (0x400000) for the
+    // reject button or any other end. Button ids are translated from the
+    // main frame's texts; an empty id makes no button. *dialogOut holds the
+    // dialog while it runs (a caller may close it) and null afterwards.
+    // Not closable: the box passes Escape on to the dialog, which with
+    // custom chrome ignores it and Alt+F4 and greys its close button out
+    // (a decorated dialog still closes on Escape). The parent is the nearest
+    // "miniplugin_subframedlg" above `parent`, else the main window.
+    static int ShowMessage(QMessageBox::Icon icon, QWidget* parent, QString title, QString text, QString acceptId,
+                           QString rejectId, QString noId, bool beep, Qt::WindowFlags flags, QDialog** dialogOut,
+                           QString focusId, bool closable);
+    // As ShowMessage, but the parent is `parent` itself (else the main
+    // window), a box that is not closable still takes Escape as its escape
+    // button, and the dialog's size policy is left alone.
+    static int ShowMessageCustomize(QMessageBox::Icon icon, QWidget* parent, QString title, QString text,
+                                    QString acceptId, QString rejectId, QString noId, bool beep,
+                                    Qt::WindowFlags flags, QDialog** dialogOut, QString focusId, bool closable);
+    // A button with the translated text of textId (object name textId) and
+    // the role; focused when focusId equals textId. Null for an empty id.
+    static QPushButton* addMessageboxButton(QString textId, QString focusId, QMessageBox::ButtonRole role,
+                                            QMessageBox* box);
 };
 
 template <class T>

@@ -6,6 +6,7 @@
 #include "Log.h"
 #include "PluginIds.h"
 #include "Startup.h"
+#include "SubFrame.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -18,6 +19,7 @@ const char kSource[] = "src/core/common/CommonUtils";
 const char kSubFrameName[] = "miniplugin_subframedlg";
 // Space kept free above a dialog for its title bar.
 const int kTitleSpace = 28;
+}
 
 QWidget* subFrameAncestor(const QWidget* widget)
 {
@@ -26,7 +28,6 @@ QWidget* subFrameAncestor(const QWidget* widget)
             return w;
     }
     return nullptr;
-}
 }
 
 QWidget* CommonUtils::GetMainWindow()
