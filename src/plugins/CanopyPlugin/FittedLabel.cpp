@@ -4,15 +4,15 @@
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QLayout>
 
 namespace {
 // Room after the text, which keeps neighbouring fields apart.
 const int kGap = 12;
 // The text-fitting functions leave this much of a label's width unused.
 const int kFitMargin = 2;
-// A squeezed field still shows about this much.
-const char kShortest[] = "MMMM";
+// A field insists on its whole text up to about this many characters; a
+// longer text may be squeezed to that.
+const int kShownChars = 40;
 }
 
 FittedLabel::FittedLabel(QWidget* parent)
@@ -20,19 +20,20 @@ FittedLabel::FittedLabel(QWidget* parent)
 {
 }
 
+// Shown whole at once; fitted once the layout has given the field its new
+// width (a resize), or has kept the old one.
 void FittedLabel::setFullText(const QString& text)
 {
     if (text == m_strFull)
         return;
     m_strFull = text;
-    // The field's new width first, so that a longer text is not elided to
-    // the width of the one before it until the layout gets round to it.
+    setText(text);
+    setToolTip(m_strDetails);
     updateGeometry();
-    if (QWidget* parent = parentWidget()) {
-        if (QLayout* layout = parent->layout())
-            layout->activate();
-    }
-    fit();
+    if (m_bFitQueued)
+        return;
+    m_bFitQueued = true;
+    QMetaObject::invokeMethod(this, &FittedLabel::fit, Qt::QueuedConnection);
 }
 
 void FittedLabel::setDetails(const QString& details)
@@ -52,7 +53,7 @@ QSize FittedLabel::sizeHint() const
 
 QSize FittedLabel::minimumSizeHint() const
 {
-    const int shortest = QFontMetrics(font()).horizontalAdvance(QLatin1String(kShortest)) + kFitMargin;
+    const int shortest = QFontMetrics(font()).averageCharWidth() * kShownChars + kFitMargin + kGap;
     return QSize(qMin(shortest, sizeHint().width()), QLabel::minimumSizeHint().height());
 }
 
@@ -73,6 +74,7 @@ void FittedLabel::changeEvent(QEvent* event)
 
 void FittedLabel::fit()
 {
+    m_bFitQueued = false;
     CommonUtils::ElidedText(this, m_strFull, Qt::ElideRight);
     if (m_strDetails.isEmpty())
         return;

@@ -1,7 +1,8 @@
 // A status-bar field that shows as much of its text as its width allows: a
 // text too long for it is elided and the whole text goes into the tooltip.
-// It asks its layout for room for the whole text but can be squeezed to a
-// few characters, so a long text never widens the window.
+// It asks its layout for room for the whole text, but insists only on room
+// for about 40 characters, so a long text cannot widen the window beyond
+// that.
 #ifndef CANOPY_FITTEDLABEL_H
 #define CANOPY_FITTEDLABEL_H
 
@@ -31,6 +32,7 @@ private:
 
     QString m_strFull;
     QString m_strDetails;
+    bool m_bFitQueued = false;
 };
 
 #endif

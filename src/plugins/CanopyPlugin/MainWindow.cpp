@@ -1,7 +1,9 @@
 #include "MainWindow.h"
 
+#include "AboutPane.h"
 #include "Change.h"
 #include "CommonUtils.h"
+#include "ExtendDialog.h"
 #include "FaderWidget.h"
 #include "ICallUIPlugin.h"
 #include "IDeviceMgr.h"
@@ -237,6 +239,14 @@ void MainWindow::fadeIn()
     m_pFader->start();
 }
 
+// The fader keeps covering the whole window while it grows for its texts.
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_pFader)
+        m_pFader->resize(size());
+}
+
 void MainWindow::showFromTray()
 {
     if (m_pChrome)
@@ -298,12 +308,39 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::requestClose()
 {
-    close();
+    if (confirmClose())
+        close();
 }
 
-// Worker threads of the plug-ins end before the application does.
+// Asks whether to close; false for No, for a box closed without an answer
+// and while the question is already open.
+bool MainWindow::confirmClose()
+{
+    if (m_bAsking)
+        return false;
+    m_bAsking = true;
+    const int answer = CommonUtils::ShowMessage(QMessageBox::Question, this, windowTitle(),
+                                                text("IDS_CANOPY_CLOSE_QUESTION"), QStringLiteral("IDS_CANOPY_YES"),
+                                                QString(), QStringLiteral("IDS_CANOPY_NO"), false,
+                                                Qt::WindowTitleHint | Qt::WindowCloseButtonHint, &m_pQuestion,
+                                                QStringLiteral("IDS_CANOPY_YES"), true);
+    m_bAsking = false;
+    return answer == QMessageBox::Ok;
+}
+
+// The close button of the window system's frame is the user's close and
+// asks first. A close from code (the host quitting on a signal, the
+// application shutting down, requestClose after its Yes) does not ask; it
+// also ends a close question that is open. Worker threads of the plug-ins
+// end before the application does.
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (event->spontaneous() && !confirmClose()) {
+        event->ignore();
+        return;
+    }
+    if (m_pQuestion)
+        m_pQuestion->close();
     CommonUtils::WaitThreadsStop();
     if (m_pTray)
         m_pTray->hide();
@@ -407,14 +444,30 @@ void MainWindow::startCall()
     m_pStatus->showMessage(text("IDS_CANOPY_CALLING").arg(number), kMessageMs);
 }
 
+// A frameless dialog like every other window of the application, centred
+// over this one; one at a time.
 void MainWindow::showAbout(bool operatorService)
 {
-    if (!operatorService) {
-        QMessageBox::about(this, windowTitle(), text("IDS_CANOPY_ABOUT_TEXT"));
+    if (m_pAbout) {
+        m_pAbout->raise();
+        m_pAbout->activateWindow();
         return;
     }
-    const QString network = m_pStatus->networkName();
-    QMessageBox::about(this, windowTitle(),
-                       text("IDS_CANOPY_ABOUT_OPERATOR_TEXT").arg(network.isEmpty() ? text("IDS_CANOPY_YOUR_OPERATOR")
-                                                                                     : network));
+    QString body = text("IDS_CANOPY_ABOUT_TEXT");
+    if (operatorService) {
+        const QString network = m_pStatus->networkName();
+        body = text("IDS_CANOPY_ABOUT_OPERATOR_TEXT").arg(network.isEmpty() ? text("IDS_CANOPY_YOUR_OPERATOR") : network);
+    }
+    auto* dialog = new ExtendDialog(this, Qt::WindowTitleHint | Qt::WindowCloseButtonHint, WIDGET_MESSAGEBOX);
+    dialog->setObjectName(QStringLiteral("AboutDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* pane = new AboutPane(body);
+    dialog->AddMainWidget(pane);
+    pane->resize(pane->sizeHint());
+    dialog->changeSize(pane->size());
+    dialog->setWindowTitle(caption(operatorService ? "IDS_MENU_ABOUT_OPERATOR" : "IDS_MENU_ABOUT"));
+    connect(pane, &AboutPane::done, dialog, &QWidget::close);
+    dialog->setWindowModality(Qt::WindowModal);
+    m_pAbout = dialog;
+    dialog->show();
 }

@@ -9,8 +9,11 @@
 #include "CommandSearch.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
+class ExtendDialog;
 class FaderWidget;
+class QDialog;
 class MenuBinder;
 class QLabel;
 class QSystemTrayIcon;
@@ -42,12 +45,13 @@ public:
 public slots:
     // Carries out the command of a menu entry or toolbar button.
     void runCommand(const QString& id);
-    // The user's wish to close the window (the title bar's close button,
-    // Quit).
+    // The user's wish to close the window: the title bar's close button,
+    // Quit from the menus. It asks first and closes on Yes.
     void requestClose();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
@@ -73,6 +77,7 @@ private:
     void showFromTray();
     void applyLayoutDirection();
     void fadeIn();
+    bool confirmClose();
 
     QLabel* m_pHeading;
     QWidget* m_pPageArea;
@@ -81,6 +86,10 @@ private:
     StatusLine* m_pStatus;
     WindowChrome* m_pChrome = nullptr;
     FaderWidget* m_pFader = nullptr;
+    QPointer<ExtendDialog> m_pAbout;
+    // The close question while it is open.
+    QDialog* m_pQuestion = nullptr;
+    bool m_bAsking = false;
     QSystemTrayIcon* m_pTray = nullptr;
     QTimer* m_pDeviceTimer;
     CommandSearch m_search;

@@ -4,31 +4,43 @@
 #include "TitleBar.h"
 
 #include <QEvent>
+#include <QApplication>
 #include <QFrame>
-#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QToolButton>
 
 namespace {
-const char kFrameColour[] = "#1b5f9a";
+// The look of every title bar of the application (the main window's, the
+// frameless dialogs' and the message boxes') and of the frames around them.
+const char kChromeStyle[] =
+    "TitleBar { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #3585cb, stop: 1 #1b5f9a); }"
+    "TitleBar QLabel#Core_LabelTitleIcon { padding-left: 4px; }"
+    "TitleBar QLabel#Core_LabelTitle { color: white; font-weight: bold; }"
+    "TitleBar QToolButton { border: none; border-radius: 3px; padding: 3px; background: transparent; }"
+    "TitleBar QToolButton:hover { background: rgba(255, 255, 255, 48); }"
+    "TitleBar QToolButton:pressed { background: rgba(0, 0, 0, 56); }"
+    "TitleBar QToolButton:disabled { background: transparent; }"
+    "TitleBar QToolButton#Core_ButtonClose:hover { background: #d9453b; }"
+    "TitleBar QToolButton#Core_ButtonClose:pressed { background: #a8322a; }"
+    "TitleBar QToolButton#Core_ButtonMinimize { qproperty-icon: url(%1/title_minimize.png); }"
+    "TitleBar QToolButton#Core_ButtonMaximize { qproperty-icon: url(%1/title_maximize.png); }"
+    "TitleBar QToolButton#Core_ButtonRestore { qproperty-icon: url(%1/title_restore.png); }"
+    "TitleBar QToolButton#Core_ButtonClose { qproperty-icon: url(%1/title_close.png); }"
+    "QFrame#CanopyWindowFrame, QFrame#Core_ExtendDialogFrame"
+    " { border: %2px solid #1b5f9a; background: palette(window); }";
 
-const char kBarStyle[] =
-    "TitleBar#CanopyTitleBar { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,"
-    " stop: 0 #3585cb, stop: 1 #1b5f9a); }"
-    "QLabel#Core_LabelTitleIcon { padding-left: 4px; }"
-    "QLabel#Core_LabelTitle { color: white; font-weight: bold; }"
-    "QToolButton { border: none; border-radius: 3px; padding: 3px; background: transparent; }"
-    "QToolButton:hover { background: rgba(255, 255, 255, 48); }"
-    "QToolButton:pressed { background: rgba(0, 0, 0, 56); }"
-    "QToolButton#Core_ButtonClose:hover { background: #d9453b; }"
-    "QToolButton#Core_ButtonClose:pressed { background: #a8322a; }";
-
-QString image(const char* name)
+// Once per application, after whatever style sheet it has.
+void applyChromeStyle(int frameWidth)
 {
-    return CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/images/") +
-           QLatin1String(name) + QStringLiteral(".png");
+    static const char kMarker[] = "/* canopy chrome */";
+    QString sheet = qApp->styleSheet();
+    if (sheet.contains(QLatin1String(kMarker)))
+        return;
+    const QString images = CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/images");
+    sheet += QLatin1String(kMarker) + QString::fromLatin1(kChromeStyle).arg(images).arg(frameWidth);
+    qApp->setStyleSheet(sheet);
 }
 }
 
@@ -44,12 +56,9 @@ WindowChrome::WindowChrome(QMainWindow* window, int frameWidth, int titleHeight)
     window->setWindowFlags(window->windowFlags() | Qt::FramelessWindowHint);
     // The frame lies under everything: its border shows around the contents.
     m_pFrame->setObjectName(QStringLiteral("CanopyWindowFrame"));
-    m_pFrame->setStyleSheet(QStringLiteral("QFrame#CanopyWindowFrame { border: %1px solid %2; background: palette(window); }")
-                                .arg(frameWidth)
-                                .arg(QLatin1String(kFrameColour)));
     m_pBar = new TitleBar(window, 0);
     m_pBar->setObjectName(QStringLiteral("CanopyTitleBar"));
-    styleBar();
+    applyChromeStyle(frameWidth);
     window->setContentsMargins(m_marginsContents);
 
     // The bar's minimize button parks the window after it has put its parts
@@ -73,21 +82,6 @@ WindowChrome::WindowChrome(QMainWindow* window, int frameWidth, int titleHeight)
     window->installEventFilter(this);
     placeChrome();
     fitTitle();
-}
-
-void WindowChrome::styleBar()
-{
-    m_pBar->setStyleSheet(QLatin1String(kBarStyle));
-    const QList<QPair<const char*, const char*>> glyphs = {{"Core_ButtonMinimize", "title_minimize"},
-                                                           {"Core_ButtonMaximize", "title_maximize"},
-                                                           {"Core_ButtonRestore", "title_restore"},
-                                                           {"Core_ButtonClose", "title_close"}};
-    for (const auto& glyph : glyphs) {
-        if (auto* button = m_pBar->findChild<QToolButton*>(QLatin1String(glyph.first))) {
-            button->setIcon(QIcon(image(glyph.second)));
-            button->setIconSize(QSize(16, 16));
-        }
-    }
 }
 
 void WindowChrome::restore()

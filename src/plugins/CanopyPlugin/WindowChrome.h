@@ -5,6 +5,7 @@
 // tile that shows only the bar; the bar's restore button (or a double click
 // on the bar) brings the whole window back. The close button only asks for
 // the close (closeRequested), so that the window can ask the user first.
+// Every title bar of the application, the dialogs' too, gets the same look.
 #ifndef CANOPY_WINDOWCHROME_H
 #define CANOPY_WINDOWCHROME_H
 
@@ -44,7 +45,6 @@ private:
     void setParked(bool parked);
     void placeChrome();
     void fitTitle();
-    void styleBar();
 
     QMainWindow* m_pWindow;
     TitleBar* m_pBar;
