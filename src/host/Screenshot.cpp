@@ -1,5 +1,6 @@
 #include "Screenshot.h"
 
+#include "FaderWidget.h"
 #include "IMainFrameUIService.h"
 #include "Startup.h"
 
@@ -13,6 +14,16 @@ const int kPollMs = 100;
 const int kGiveUpMs = 30000;
 // Polls the window must have been visible for, so that it has painted.
 const int kSettlePolls = 5;
+
+// A window still fading in would be saved half white.
+bool fading(const QWidget* window)
+{
+    for (const FaderWidget* fader : window->findChildren<FaderWidget*>()) {
+        if (fader->isVisible())
+            return true;
+    }
+    return false;
+}
 }
 
 Screenshot::Screenshot(const QString& file, QObject* parent)
@@ -28,7 +39,7 @@ void Screenshot::poll()
 {
     IMainFrameUIService* service = Startup::GetMainFrameService();
     QWidget* window = service ? service->GetMainWidget() : nullptr;
-    if (window && window->isVisible() && ++m_nShownPolls >= kSettlePolls) {
+    if (window && window->isVisible() && !fading(window) && ++m_nShownPolls >= kSettlePolls) {
         m_timer.stop();
         const bool saved = window->grab().save(m_strFile);
         m_nResult = saved ? 0 : 3;

@@ -4,7 +4,9 @@
 // frame's definition files with the operator's customization, and their
 // commands work. Everything is checked through the widgets.
 #include "CommonUtils.h"
+#include "FaderWidget.h"
 #include "IMainFrameUIService.h"
+#include "MessageAnswer.h"
 #include "SearchLineEdit.h"
 #include "Startup.h"
 #include "TestEnv.h"
@@ -118,6 +120,9 @@ private slots:
     void languageSwitchFromTheMenu();
     void searchBoxOpensWithCtrlFAndRunsACommand();
     void subscriptionPanelOpensAgain();
+    void longStatusTextsAreElided_data();
+    void longStatusTextsAreElided();
+    void windowFadesInWhenFirstShown();
     void quitClosesTheWindow();
 
 private:
@@ -386,10 +391,69 @@ void TestMainWindow::subscriptionPanelOpensAgain()
     QCOMPARE(status("StatusProfile"), QStringLiteral("Connection profile: Business APN"));
 }
 
+void TestMainWindow::longStatusTextsAreElided_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("short profile") << "Prepaid Internet" << false;
+    QTest::newRow("long profile")
+        << "Prepaid Internet with the weekend flat rate, the roaming option and the data pass for the holidays" << true;
+}
+
+void TestMainWindow::longStatusTextsAreElided()
+{
+    QFETCH(QString, profile);
+    QFETCH(bool, elided);
+    CommonUtils::SetSettings(QStringLiteral("prepaid"), QStringLiteral("enable"), QStringLiteral("1"));
+    CommonUtils::SetSettings(QStringLiteral("NetConnect"), QStringLiteral("ActiveProfile"), profile);
+    START(kDemoDevices);
+    auto* label = m_window->statusBar()->findChild<QLabel*>(QStringLiteral("StatusProfile"));
+    QVERIFY(label);
+    const QString full = QStringLiteral("Connection profile: ") + profile;
+    QCOMPARE(label->text() != full, elided);
+    QCOMPARE(label->toolTip(), elided ? full : QString());
+    if (elided) {
+        QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+        // The long text does not widen the window.
+        QVERIFY(m_window->width() < label->fontMetrics().horizontalAdvance(full));
+    }
+    // Wide enough again, the field shows the whole text.
+    m_window->resize(label->fontMetrics().horizontalAdvance(full) + 600, m_window->height());
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), full, kWaitMs);
+    QCOMPARE(label->toolTip(), QString());
+}
+
+// The window fades in from white: an overlay over all of it, which lets
+// clicks through and goes away once the fade is over.
+void TestMainWindow::windowFadesInWhenFirstShown()
+{
+    START(kDemoDevices);
+    const QList<FaderWidget*> faders = m_window->findChildren<FaderWidget*>();
+    QCOMPARE(faders.size(), 1);
+    FaderWidget* fader = faders.first();
+    QCOMPARE(fader->parentWidget(), static_cast<QWidget*>(m_window));
+    QCOMPARE(fader->geometry(), m_window->rect());
+    QVERIFY(fader->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QTRY_VERIFY_WITH_TIMEOUT(!fader->isVisible(), kWaitMs);
+    // Shown again (the subscription panel's OK hands back), no second fade.
+    QTest::mouseClick(m_window->findChild<QPushButton*>(QStringLiteral("SelectionUIService_UserOKBtn")), Qt::LeftButton);
+    QCOMPARE(m_window->findChildren<FaderWidget*>().size(), 1);
+    QVERIFY(!fader->isVisible());
+}
+
+// Quit asks first: No keeps the window, Yes closes it.
 void TestMainWindow::quitClosesTheWindow()
 {
     START(kDemoDevices);
+    {
+        MessageAnswer no(QStringLiteral("IDS_CANOPY_NO"));
+        entry(menu("IDS_MENU_FILE"), "IDS_MENU_QUIT")->trigger();
+        QVERIFY(no.clicked());
+        QVERIFY(m_window->isVisible());
+    }
+    MessageAnswer yes(QStringLiteral("IDS_CANOPY_YES"));
     entry(menu("IDS_MENU_FILE"), "IDS_MENU_QUIT")->trigger();
+    QVERIFY(yes.clicked());
     QVERIFY(!m_window->isVisible());
 }
 

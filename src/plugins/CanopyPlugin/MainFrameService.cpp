@@ -27,7 +27,7 @@ MainFrameService::~MainFrameService()
 MainWindow* MainFrameService::window()
 {
     if (!m_pWindow)
-        m_pWindow = new MainWindow;
+        m_pWindow = new MainWindow(IsCustomTitle(), GetFrameWidth(), GetTitleHeight());
     return m_pWindow;
 }
 
@@ -46,9 +46,12 @@ void MainFrameService::ShowMainFrame()
     window()->showMainFrame();
 }
 
+// The frame's own chrome unless the setting asks for something else: a
+// stated value means custom chrome only when it is "true".
 bool MainFrameService::IsCustomTitle()
 {
-    return CommonUtils::GetSettings(QLatin1String(kSection), QStringLiteral("customtitle")) == QLatin1String("true");
+    const QString value = CommonUtils::GetSettings(QLatin1String(kSection), QStringLiteral("customtitle"));
+    return value.isEmpty() || value == QLatin1String("true");
 }
 
 int MainFrameService::GetFrameWidth()

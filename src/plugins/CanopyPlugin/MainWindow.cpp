@@ -1,7 +1,10 @@
 #include "MainWindow.h"
 
+#include "AboutPane.h"
 #include "Change.h"
 #include "CommonUtils.h"
+#include "ExtendDialog.h"
+#include "FaderWidget.h"
 #include "ICallUIPlugin.h"
 #include "IDeviceMgr.h"
 #include "IPluginContainer.h"
@@ -13,6 +16,7 @@
 #include "Startup.h"
 #include "StatusLine.h"
 #include "ToolBarPane.h"
+#include "WindowChrome.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,7 +76,7 @@ Qt::LayoutDirection directionOf(const QString& lang)
 }
 }
 
-MainWindow::MainWindow()
+MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
     : m_pHeading(new QLabel)
     , m_pPageArea(new QFrame)
     , m_pMenus(new MenuBinder(this))
@@ -81,7 +85,12 @@ MainWindow::MainWindow()
     , m_pDeviceTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("CanopyMainWindow"));
+    setWindowIcon(QIcon(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/Startup")));
     applyLayoutDirection();
+    if (customTitle) {
+        m_pChrome = new WindowChrome(this, frameWidth, titleHeight);
+        connect(m_pChrome, &WindowChrome::closeRequested, this, &MainWindow::requestClose);
+    }
 
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
@@ -168,7 +177,7 @@ void MainWindow::runCommand(const QString& id)
         }
     }
     if (id == QLatin1String("IDS_MENU_QUIT"))
-        close();
+        requestClose();
     else if (id == QLatin1String("IDS_MENU_SHOW"))
         showFromTray();
     else if (id == QLatin1String("IDS_MENU_CONNECT"))
@@ -210,6 +219,8 @@ void MainWindow::setConnected(bool connected)
 
 void MainWindow::showMainFrame()
 {
+    if (!m_pFader)
+        fadeIn();
     show();
     raise();
     activateWindow();
@@ -217,8 +228,29 @@ void MainWindow::showMainFrame()
     updateSubscription();
 }
 
+// The first showing fades in from white. The fader stays, hidden, once done.
+void MainWindow::fadeIn()
+{
+    m_pFader = new FaderWidget(this);
+    m_pFader->setObjectName(QStringLiteral("MainWindowFader"));
+    // Clicks during the fade reach the window underneath.
+    m_pFader->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pFader->raise();
+    m_pFader->start();
+}
+
+// The fader keeps covering the whole window while it grows for its texts.
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_pFader)
+        m_pFader->resize(size());
+}
+
 void MainWindow::showFromTray()
 {
+    if (m_pChrome)
+        m_pChrome->restore();
     showNormal();
     raise();
     activateWindow();
@@ -274,9 +306,41 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-// Worker threads of the plug-ins end before the application does.
+void MainWindow::requestClose()
+{
+    if (confirmClose())
+        close();
+}
+
+// Asks whether to close; false for No, for a box closed without an answer
+// and while the question is already open.
+bool MainWindow::confirmClose()
+{
+    if (m_bAsking)
+        return false;
+    m_bAsking = true;
+    const int answer = CommonUtils::ShowMessage(QMessageBox::Question, this, windowTitle(),
+                                                text("IDS_CANOPY_CLOSE_QUESTION"), QStringLiteral("IDS_CANOPY_YES"),
+                                                QString(), QStringLiteral("IDS_CANOPY_NO"), false,
+                                                Qt::WindowTitleHint | Qt::WindowCloseButtonHint, &m_pQuestion,
+                                                QStringLiteral("IDS_CANOPY_YES"), true);
+    m_bAsking = false;
+    return answer == QMessageBox::Ok;
+}
+
+// The close button of the window system's frame is the user's close and
+// asks first. A close from code (the host quitting on a signal, the
+// application shutting down, requestClose after its Yes) does not ask; it
+// also ends a close question that is open. Worker threads of the plug-ins
+// end before the application does.
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (event->spontaneous() && !confirmClose()) {
+        event->ignore();
+        return;
+    }
+    if (m_pQuestion)
+        m_pQuestion->close();
     CommonUtils::WaitThreadsStop();
     if (m_pTray)
         m_pTray->hide();
@@ -380,14 +444,30 @@ void MainWindow::startCall()
     m_pStatus->showMessage(text("IDS_CANOPY_CALLING").arg(number), kMessageMs);
 }
 
+// A frameless dialog like every other window of the application, centred
+// over this one; one at a time.
 void MainWindow::showAbout(bool operatorService)
 {
-    if (!operatorService) {
-        QMessageBox::about(this, windowTitle(), text("IDS_CANOPY_ABOUT_TEXT"));
+    if (m_pAbout) {
+        m_pAbout->raise();
+        m_pAbout->activateWindow();
         return;
     }
-    const QString network = m_pStatus->networkName();
-    QMessageBox::about(this, windowTitle(),
-                       text("IDS_CANOPY_ABOUT_OPERATOR_TEXT").arg(network.isEmpty() ? text("IDS_CANOPY_YOUR_OPERATOR")
-                                                                                     : network));
+    QString body = text("IDS_CANOPY_ABOUT_TEXT");
+    if (operatorService) {
+        const QString network = m_pStatus->networkName();
+        body = text("IDS_CANOPY_ABOUT_OPERATOR_TEXT").arg(network.isEmpty() ? text("IDS_CANOPY_YOUR_OPERATOR") : network);
+    }
+    auto* dialog = new ExtendDialog(this, Qt::WindowTitleHint | Qt::WindowCloseButtonHint, WIDGET_MESSAGEBOX);
+    dialog->setObjectName(QStringLiteral("AboutDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* pane = new AboutPane(body);
+    dialog->AddMainWidget(pane);
+    pane->resize(pane->sizeHint());
+    dialog->changeSize(pane->size());
+    dialog->setWindowTitle(caption(operatorService ? "IDS_MENU_ABOUT_OPERATOR" : "IDS_MENU_ABOUT"));
+    connect(pane, &AboutPane::done, dialog, &QWidget::close);
+    dialog->setWindowModality(Qt::WindowModal);
+    m_pAbout = dialog;
+    dialog->show();
 }

@@ -9,7 +9,11 @@
 #include "CommandSearch.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
+class ExtendDialog;
+class FaderWidget;
+class QDialog;
 class MenuBinder;
 class QLabel;
 class QSystemTrayIcon;
@@ -17,12 +21,18 @@ class QTimer;
 class SearchLineEdit;
 class StatusLine;
 class ToolBarPane;
+class WindowChrome;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    MainWindow();
+    // With customTitle the window is frameless and wears the core's title
+    // bar, titleHeight pixels high, and a frame frameWidth pixels wide;
+    // otherwise the window system decorates it.
+    MainWindow(bool customTitle, int frameWidth, int titleHeight);
+    // The custom chrome, or null.
+    WindowChrome* chrome() const { return m_pChrome; }
     // The widget pages are embedded into.
     QWidget* pageArea() const { return m_pPageArea; }
     void showMainFrame();
@@ -35,9 +45,13 @@ public:
 public slots:
     // Carries out the command of a menu entry or toolbar button.
     void runCommand(const QString& id);
+    // The user's wish to close the window: the title bar's close button,
+    // Quit from the menus. It asks first and closes on Yes.
+    void requestClose();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
@@ -62,12 +76,20 @@ private:
     void showAbout(bool operatorService);
     void showFromTray();
     void applyLayoutDirection();
+    void fadeIn();
+    bool confirmClose();
 
     QLabel* m_pHeading;
     QWidget* m_pPageArea;
     MenuBinder* m_pMenus;
     ToolBarPane* m_pToolBar;
     StatusLine* m_pStatus;
+    WindowChrome* m_pChrome = nullptr;
+    FaderWidget* m_pFader = nullptr;
+    QPointer<ExtendDialog> m_pAbout;
+    // The close question while it is open.
+    QDialog* m_pQuestion = nullptr;
+    bool m_bAsking = false;
     QSystemTrayIcon* m_pTray = nullptr;
     QTimer* m_pDeviceTimer;
     CommandSearch m_search;

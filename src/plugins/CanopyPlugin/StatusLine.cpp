@@ -1,10 +1,9 @@
 #include "StatusLine.h"
 
 #include "Change.h"
+#include "FittedLabel.h"
 #include "StatusBarOpListParse.h"
 #include "sdk.h"
-
-#include <QLabel>
 
 namespace {
 QString text(const char* id)
@@ -12,11 +11,12 @@ QString text(const char* id)
     return Change::tr(QLatin1String(id), QStringLiteral("CanopyPlugin"));
 }
 
-QLabel* addField(QStatusBar* bar, const char* name, int stretch)
+// The fields keep no margins of their own: the fitting functions measure a
+// field's whole width. The space between fields is part of each field.
+FittedLabel* addField(QStatusBar* bar, const char* name, int stretch)
 {
-    auto* label = new QLabel;
+    auto* label = new FittedLabel;
     label->setObjectName(QLatin1String(name));
-    label->setContentsMargins(6, 0, 6, 0);
     bar->addWidget(label, stretch);
     return label;
 }
@@ -31,6 +31,7 @@ StatusLine::StatusLine(QWidget* parent)
 {
     setObjectName(QStringLiteral("StatusLine"));
     setSizeGripEnabled(false);
+    setContentsMargins(6, 0, 6, 0);
     retranslate();
 }
 
@@ -84,11 +85,11 @@ void StatusLine::retranslate()
 void StatusLine::showDevice()
 {
     if (m_bDetecting)
-        m_pDevice->setText(text("IDS_CANOPY_DETECTING"));
+        m_pDevice->setFullText(text("IDS_CANOPY_DETECTING"));
     else if (m_strDevice.isEmpty())
-        m_pDevice->setText(text("IDS_CANOPY_NODEVICE"));
+        m_pDevice->setFullText(text("IDS_CANOPY_NODEVICE"));
     else
-        m_pDevice->setText(text("IDS_CANOPY_DEVICE") + QLatin1Char(' ') + m_strDevice);
+        m_pDevice->setFullText(text("IDS_CANOPY_DEVICE") + QLatin1Char(' ') + m_strDevice);
 }
 
 // The operator list names the network (its short name, translated where the
@@ -97,29 +98,29 @@ void StatusLine::showNetwork()
 {
     m_strNetworkName.clear();
     if (m_strMcc.isEmpty()) {
-        m_pNetwork->setText(text("IDS_CANOPY_NONETWORK"));
-        m_pNetwork->setToolTip(QString());
+        m_pNetwork->setDetails(QString());
+        m_pNetwork->setFullText(text("IDS_CANOPY_NONETWORK"));
         return;
     }
     const _ST_MCCMNC_ITEM item = StatusBarOpListParse::GetInstance()->GetOperatorData(m_strMcc, m_strMnc);
     const QString codes = m_strMcc + QLatin1Char(' ') + m_strMnc;
     m_strNetworkName = item.strShortDescr.isEmpty() ? codes : item.strShortDescr;
-    m_pNetwork->setText(text("IDS_CANOPY_NETWORK") + QLatin1Char(' ') + m_strNetworkName);
     QStringList tip;
     for (const QString& part : {item.strFullDescr, item.strRegion, codes}) {
         if (!part.isEmpty() && !tip.contains(part))
             tip << part;
     }
-    m_pNetwork->setToolTip(tip.join(QStringLiteral(" · ")));
+    m_pNetwork->setDetails(tip.join(QStringLiteral(" · ")));
+    m_pNetwork->setFullText(text("IDS_CANOPY_NETWORK") + QLatin1Char(' ') + m_strNetworkName);
 }
 
 void StatusLine::showProfile()
 {
-    m_pProfile->setText(m_strProfile.isEmpty() ? text("IDS_CANOPY_NOPROFILE")
+    m_pProfile->setFullText(m_strProfile.isEmpty() ? text("IDS_CANOPY_NOPROFILE")
                                                : text("IDS_CANOPY_PROFILE") + QLatin1Char(' ') + m_strProfile);
 }
 
 void StatusLine::showConnection()
 {
-    m_pConnection->setText(text(m_bConnected ? "IDS_CANOPY_CONNECTED" : "IDS_CANOPY_DISCONNECTED"));
+    m_pConnection->setFullText(text(m_bConnected ? "IDS_CANOPY_CONNECTED" : "IDS_CANOPY_DISCONNECTED"));
 }

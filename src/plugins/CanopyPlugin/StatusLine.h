@@ -6,7 +6,7 @@
 
 #include <QStatusBar>
 
-class QLabel;
+class FittedLabel;
 
 class StatusLine : public QStatusBar {
     Q_OBJECT
@@ -33,10 +33,10 @@ private:
     void showProfile();
     void showConnection();
 
-    QLabel* m_pDevice;
-    QLabel* m_pNetwork;
-    QLabel* m_pProfile;
-    QLabel* m_pConnection;
+    FittedLabel* m_pDevice;
+    FittedLabel* m_pNetwork;
+    FittedLabel* m_pProfile;
+    FittedLabel* m_pConnection;
     bool m_bDetecting = true;
     QString m_strDevice;
     QString m_strMcc;

@@ -1,6 +1,7 @@
-// Draws the main frame's toolbar images at build time: for each button an
+// Draws the main frame's images at build time: for each toolbar button an
 // enabled image and a disabled one (the same drawing in faded grey), as
-// 24 x 24 PNG files in the given folder.
+// 24 x 24 PNG files; the white glyphs of the custom title bar's buttons,
+// 16 x 16; and the application's icon, which the title bar shows.
 #include <QColor>
 #include <QDir>
 #include <QImage>
@@ -11,6 +12,8 @@
 
 namespace {
 const int kSize = 24;
+const int kGlyphSize = 16;
+const int kIconSize = 32;
 
 using Drawing = std::function<void(QPainter&)>;
 
@@ -101,9 +104,59 @@ void drawSearch(QPainter& p)
     p.drawLine(QPointF(15.2, 15.2), QPointF(21, 21));
 }
 
-QImage render(const Drawing& draw)
+// The application: the network's bars on a rounded white tile.
+void drawApplication(QPainter& p)
 {
-    QImage image(kSize, kSize, QImage::Format_ARGB32);
+    QLinearGradient tile(0, 0, 0, kIconSize);
+    tile.setColorAt(0, Qt::white);
+    tile.setColorAt(1, QColor(0xd8, 0xe8, 0xf6));
+    p.setPen(QPen(QColor(0x17, 0x5a, 0x94), 1.2));
+    p.setBrush(tile);
+    p.drawRoundedRect(QRectF(1.5, 1.5, kIconSize - 3, kIconSize - 3), 7, 7);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1f, 0x6f, 0xb2));
+    for (int i = 0; i < 4; ++i) {
+        const qreal h = 6 + i * 5;
+        p.drawRoundedRect(QRectF(6 + i * 5.5, 26 - h, 3.6, h), 1.2, 1.2);
+    }
+}
+
+QPen glyphPen()
+{
+    return QPen(Qt::white, 1.6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+}
+
+void drawMinimize(QPainter& p)
+{
+    p.setPen(glyphPen());
+    p.drawLine(QPointF(4, 11.5), QPointF(12, 11.5));
+}
+
+void drawMaximize(QPainter& p)
+{
+    p.setPen(glyphPen());
+    p.drawRect(QRectF(3.8, 3.8, 8.4, 8.4));
+}
+
+// Two overlapping windows.
+void drawRestore(QPainter& p)
+{
+    p.setPen(glyphPen());
+    p.drawRect(QRectF(3.8, 6.3, 6.4, 6.4));
+    p.drawPolyline(QPolygonF({QPointF(6.3, 6.3), QPointF(6.3, 3.8), QPointF(12.2, 3.8), QPointF(12.2, 9.7),
+                              QPointF(10.2, 9.7)}));
+}
+
+void drawClose(QPainter& p)
+{
+    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(4.5, 4.5), QPointF(11.5, 11.5));
+    p.drawLine(QPointF(11.5, 4.5), QPointF(4.5, 11.5));
+}
+
+QImage render(const Drawing& draw, int size = kSize)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -130,8 +183,8 @@ QImage faded(const QImage& enabled)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: MakeIcons <output folder>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: MakeIcons <output folder> <application icon file>\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -151,6 +204,21 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "MakeIcons: cannot write the images of %s\n", qPrintable(icon.first));
             return 1;
         }
+    }
+    const QList<QPair<QString, Drawing>> glyphs = {{"title_minimize", drawMinimize},
+                                                   {"title_maximize", drawMaximize},
+                                                   {"title_restore", drawRestore},
+                                                   {"title_close", drawClose}};
+    for (const auto& glyph : glyphs) {
+        if (!render(glyph.second, kGlyphSize).save(folder + QLatin1Char('/') + glyph.first + QStringLiteral(".png"))) {
+            std::fprintf(stderr, "MakeIcons: cannot write the image %s\n", qPrintable(glyph.first));
+            return 1;
+        }
+    }
+    // PNG data under the name the title bar looks for, which has no suffix.
+    if (!render(drawApplication, kIconSize).save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+        std::fprintf(stderr, "MakeIcons: cannot write %s\n", argv[2]);
+        return 1;
     }
     return 0;
 }

@@ -1,0 +1,75 @@
+#include "AboutPane.h"
+
+#include "Change.h"
+#include "CommonUtils.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const int kIconSize = 48;
+const int kTextWidth = 360;
+
+QString text(const char* id)
+{
+    return Change::tr(QLatin1String(id), QStringLiteral("CanopyPlugin"));
+}
+
+QLabel* linkLabel(const char* id)
+{
+    auto* label = new QLabel(CommonUtils::ParseAndCreateHyperLinks(text(id)));
+    label->setObjectName(QLatin1String(id));
+    label->setTextFormat(Qt::RichText);
+    label->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    QObject::connect(label, &QLabel::linkActivated, [](const QString& link) { CommonUtils::OpenUrl(link); });
+    return label;
+}
+}
+
+AboutPane::AboutPane(const QString& body, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("AboutPane"));
+    auto* icon = new QLabel;
+    const QPixmap pixmap(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/Startup"));
+    if (!pixmap.isNull())
+        icon->setPixmap(pixmap.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    icon->setAlignment(Qt::AlignTop);
+
+    auto* name = new QLabel(text("IDS_CANOPY_TITLE"));
+    QFont big = name->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    name->setFont(big);
+    auto* about = new QLabel(body);
+    about->setObjectName(QStringLiteral("AboutText"));
+    about->setWordWrap(true);
+    about->setFixedWidth(kTextWidth);
+
+    auto* ok = new QPushButton(text("IDS_CANOPY_OK"));
+    ok->setObjectName(QStringLiteral("AboutOK"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &AboutPane::done);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(8);
+    texts->addWidget(name);
+    texts->addWidget(about);
+    texts->addWidget(linkLabel("IDS_CANOPY_ABOUT_WEB"));
+    texts->addWidget(linkLabel("IDS_CANOPY_ABOUT_SUPPORT"));
+    auto* top = new QHBoxLayout;
+    top->setSpacing(16);
+    top->addWidget(icon);
+    top->addLayout(texts);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 16, 18, 14);
+    layout->addLayout(top);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+}

@@ -1,0 +1,20 @@
+// The content of the About dialog: the application's icon and name, a text,
+// and the web site and support addresses as links, which open with the
+// desktop's handler.
+#ifndef CANOPY_ABOUTPANE_H
+#define CANOPY_ABOUTPANE_H
+
+#include <QWidget>
+
+class AboutPane : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AboutPane(const QString& body, QWidget* parent = nullptr);
+
+signals:
+    // The OK button.
+    void done();
+};
+
+#endif
