@@ -8,6 +8,12 @@
 #include "TestEnv.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyle>
@@ -216,6 +222,51 @@ private slots:
                                                 "setStyleSheetStyle", qPrintable(key));
         QCOMPARE(log.count(line), 1);
         QCOMPARE(log.lines().size(), 1);
+    }
+
+    // The sheets that ship with the program: each line ends where a token
+    // ends (the lines are joined with nothing in between), nothing styles the
+    // scroll bars (that would take them from the skin's widget style), and
+    // Qt parses the joined text.
+    void shippedSheets_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("default") << "skin/default.qss";
+        QTest::newRow("mini") << "skin/mini.qss";
+        QTest::newRow("mini right to left") << "skin/mini/mini_Arabic.qss";
+    }
+    void shippedSheets()
+    {
+        QFETCH(QString, relative);
+        const QString path = QStringLiteral(CANOPY_APP_DIR "/") + relative;
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(path));
+        int number = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            ++number;
+            const bool ends = line.isEmpty() || line.endsWith(QLatin1Char('{')) || line.endsWith(QLatin1Char(';'))
+                              || line.endsWith(QLatin1Char('}')) || line.endsWith(QLatin1Char(','))
+                              || line.endsWith(QLatin1String("*/"));
+            QVERIFY2(ends, qPrintable(QStringLiteral("line %1: %2").arg(number).arg(line)));
+        }
+        file.close();
+
+        LogCapture log;
+        QVERIFY(Change::ChangSkin(qApp, path, STYLE_NONE, true));
+        QVERIFY(!qApp->styleSheet().contains(QLatin1String("QScrollBar")));
+        QMainWindow window;
+        window.setObjectName("CanopyMainWindow");
+        window.menuBar()->addMenu("File")->addAction("Quit");
+        auto* central = new QDialog(&window);
+        new QPushButton("OK", central);
+        new QLineEdit(central);
+        new QTextBrowser(central);
+        window.setCentralWidget(central);
+        window.ensurePolished();
+        for (QWidget* widget : window.findChildren<QWidget*>())
+            widget->ensurePolished();
+        QVERIFY2(log.matching("Could not parse").isEmpty(), qPrintable(log.matching("Could not parse").join('\n')));
     }
 
     void defaultSkinSettingIsEmpty()
