@@ -24,6 +24,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QToolBar>
 #include <QToolButton>
 #include <QXmlStreamReader>
@@ -355,9 +356,11 @@ QList<int> styleTraits(const QStyle* style)
                                        QStyle::PM_SliderThickness, QStyle::PM_ToolBarHandleExtent,
                                        QStyle::PM_MenuBarItemSpacing, QStyle::PM_ExclusiveIndicatorWidth})
         traits << style->pixelMetric(metric);
+    // With an option: the skin's style answers no hint without one.
+    const QStyleOption option;
     for (QStyle::StyleHint hint : {QStyle::SH_ScrollBar_MiddleClickAbsolutePosition, QStyle::SH_DialogButtonLayout,
                                    QStyle::SH_Slider_SnapToValue})
-        traits << style->styleHint(hint);
+        traits << style->styleHint(hint, &option);
     return traits;
 }
 
