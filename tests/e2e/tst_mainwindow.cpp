@@ -22,6 +22,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QToolBar>
 #include <QToolButton>
 #include <QXmlStreamReader>
@@ -118,6 +121,7 @@ private slots:
     void barsAreBuiltFromTheDefinitionFiles();
     void trayMenuComesFromTheSameFile();
     void languageSwitchFromTheMenu();
+    void skinAtStartAndStylesFromTheMenu();
     void searchBoxOpensWithCtrlFAndRunsACommand();
     void subscriptionPanelOpensAgain();
     void longStatusTextsAreElided_data();
@@ -244,7 +248,7 @@ void TestMainWindow::barsAreBuiltFromTheDefinitionFiles()
     QMenu* tools = menu("IDS_MENU_TOOLS");
     QVERIFY(tools);
     // The separator after the search entry is shown while the SMS separator setting is on.
-    QCOMPARE(entryIds(tools), QStringList({"IDS_MENU_SEARCH", "-", "IDS_MENU_LANGUAGE"}));
+    QCOMPARE(entryIds(tools), QStringList({"IDS_MENU_SEARCH", "-", "IDS_MENU_LANGUAGE", "IDS_MENU_STYLE"}));
     QCOMPARE(entry(tools, "IDS_MENU_SEARCH")->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_F));
     QMenu* languages = entry(tools, "IDS_MENU_LANGUAGE")->menu();
     QVERIFY(languages);
@@ -340,6 +344,62 @@ void TestMainWindow::languageSwitchFromTheMenu()
     QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
     QCOMPARE(m_window->menuBar()->actions().first()->text(), QStringLiteral("&File"));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Canopy Connection Manager"));
+}
+
+// Metrics and hints that tell the built-in styles apart. They pass through
+// the style sheet's style, which wraps the application's own (clearing the
+// sheet to reach that one would disturb the widgets' style caches).
+QList<int> styleTraits(const QStyle* style)
+{
+    QList<int> traits;
+    for (QStyle::PixelMetric metric : {QStyle::PM_DefaultFrameWidth, QStyle::PM_SplitterWidth, QStyle::PM_ScrollBarExtent,
+                                       QStyle::PM_SliderThickness, QStyle::PM_ToolBarHandleExtent,
+                                       QStyle::PM_MenuBarItemSpacing, QStyle::PM_ExclusiveIndicatorWidth})
+        traits << style->pixelMetric(metric);
+    // With an option: the skin's style answers no hint without one.
+    const QStyleOption option;
+    for (QStyle::StyleHint hint : {QStyle::SH_ScrollBar_MiddleClickAbsolutePosition, QStyle::SH_DialogButtonLayout,
+                                   QStyle::SH_Slider_SnapToValue})
+        traits << style->styleHint(hint, &option);
+    return traits;
+}
+
+QList<int> factoryTraits(const char* key)
+{
+    std::unique_ptr<QStyle> style(QStyleFactory::create(QLatin1String(key)));
+    return style ? styleTraits(style.get()) : QList<int>();
+}
+
+void TestMainWindow::skinAtStartAndStylesFromTheMenu()
+{
+    START(kDemoDevices);
+    // The default skin's sheet, its lines joined as they are read.
+    QFile file(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/skin/default.qss"));
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QString skin;
+    while (!file.atEnd())
+        skin += QString::fromUtf8(file.readLine()).remove(QLatin1Char('\n'));
+    QVERIFY(qApp->styleSheet().startsWith(skin));
+    const QString sheet = qApp->styleSheet();
+    const QList<int> skinStyle = styleTraits(qApp->style());
+    QCOMPARE(skinStyle, factoryTraits("Windows")); // the skin's style draws over Windows
+
+    QMenu* looks = entry(menu("IDS_MENU_TOOLS"), "IDS_MENU_STYLE")->menu();
+    QVERIFY(looks);
+    QCOMPARE(entryIds(looks), QStringList({"IDS_MENU_STYLE_SKIN", "-", "IDS_MENU_STYLE_WINDOWS", "IDS_MENU_STYLE_CDE",
+                                           "IDS_MENU_STYLE_MOTIF", "IDS_MENU_STYLE_PLASTIQUE",
+                                           "IDS_MENU_STYLE_CLEANLOOKS"}));
+    QCOMPARE(entry(looks, "IDS_MENU_STYLE_SKIN")->text(), QStringLiteral("Canopy &skin"));
+    entry(looks, "IDS_MENU_STYLE_PLASTIQUE")->trigger();
+    QCOMPARE(styleTraits(qApp->style()), factoryTraits("Plastique"));
+    QCOMPARE(qApp->styleSheet(), sheet); // the sheet stays
+    entry(looks, "IDS_MENU_STYLE_MOTIF")->trigger();
+    QCOMPARE(styleTraits(qApp->style()), factoryTraits("Motif"));
+    QVERIFY(factoryTraits("Motif") != skinStyle);
+    // The skin comes back with its own style, the title bars' look after it.
+    entry(looks, "IDS_MENU_STYLE_SKIN")->trigger();
+    QCOMPARE(styleTraits(qApp->style()), skinStyle);
+    QCOMPARE(qApp->styleSheet(), sheet);
 }
 
 void TestMainWindow::searchBoxOpensWithCtrlFAndRunsACommand()

@@ -1,7 +1,9 @@
 // Translated user-interface texts: one XML language file per plug-in and
 // language, read on the first miss and kept for the life of the process; the
 // current language and its place in the settings store; splitting of menu
-// texts that carry a keyboard-shortcut suffix such as "&New(Ctrl+N)".
+// texts that carry a keyboard-shortcut suffix such as "&New(Ctrl+N)"; the
+// application's skin (style sheet plus the skinned widget style) and Qt's
+// built-in widget styles.
 #ifndef CANOPY_CHANGE_H
 #define CANOPY_CHANGE_H
 
@@ -12,7 +14,23 @@
 #include <QMutex>
 #include <QString>
 
+class QApplication;
 class QIODevice;
+
+// Widget style chosen by Change::setStyleSheetStyle. Windows XP and Vista
+// exist only on Windows; elsewhere they get the plain Windows style.
+enum _enStyleState {
+    STYLE_NONE = 0,
+    STYLE_STORED = 1,    // the last style chosen other than this one
+    STYLE_WINDOWSXP = 2,
+    STYLE_WINDOWS = 3,
+    STYLE_CDE = 4,
+    STYLE_MOTIF = 5,
+    STYLE_PLASTIQUE = 6,
+    STYLE_CLEANLOOKS = 7,
+    STYLE_WINDOWSXP_ALT = 8,
+    STYLE_WINDOWSVISTA = 9
+};
 
 // Serialises translation and language switching. Not recursive: never call
 // tr or SetLangName while holding it.
@@ -44,6 +62,23 @@ public:
     // The stored language, which also becomes the current one.
     static QString GetSettingDefaultLang();
     static void SetSettingDefaultLang(const QString& lang);
+
+    // Applies the style sheet file at `path` with the skinned widget style;
+    // true when a sheet was applied. The text of the last file read is kept:
+    // without `force` it is applied again and no file is read. `state` is
+    // not used.
+    static bool ChangSkin(QApplication* application, const QString& path, _enStyleState state, bool force);
+    // In mini mode only: the mini skin's sheet (setting MiniSkin/Name),
+    // skin/<name>.qss, or skin/<name>/<name>_Arabic.qss for a right-to-left
+    // layout, through ChangSkin.
+    static void LoadQss(_enStyleState state, bool force = false);
+    // Sets one of Qt's built-in styles; STYLE_STORED re-applies the last
+    // other value given (the plain Windows style before any). `application`
+    // is not used.
+    static void setStyleSheetStyle(QApplication* application, _enStyleState state);
+    // No default skin is stored: always empty, and setting does nothing.
+    static QString GetSettingDefaultSkin();
+    static void SetSettingDefaultSkin(QString skin);
 
     // Plug-in name -> string id -> prepared text. Entries are never removed.
     static QHash<QString, QHash<QString, QString> > m_languageHash;

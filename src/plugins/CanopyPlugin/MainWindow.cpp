@@ -44,6 +44,18 @@ const QList<QPair<QString, QString>> kLanguageCommands = {
     {QStringLiteral("IDS_MENU_LANG_AR"), QStringLiteral("ar-sa")},
 };
 
+// The Look menu's built-in Qt styles.
+const QList<QPair<QString, _enStyleState>> kStyleCommands = {
+    {QStringLiteral("IDS_MENU_STYLE_WINDOWS"), STYLE_WINDOWS},
+    {QStringLiteral("IDS_MENU_STYLE_CDE"), STYLE_CDE},
+    {QStringLiteral("IDS_MENU_STYLE_MOTIF"), STYLE_MOTIF},
+    {QStringLiteral("IDS_MENU_STYLE_PLASTIQUE"), STYLE_PLASTIQUE},
+    {QStringLiteral("IDS_MENU_STYLE_CLEANLOOKS"), STYLE_CLEANLOOKS},
+};
+
+// The style sheet of the default skin, for the main window and the dialogs.
+QString defaultSkinPath() { return CommonUtils::GetPluginLibraryPath() + QStringLiteral("/skin/default.qss"); }
+
 QString text(const char* id)
 {
     return Change::tr(QLatin1String(id), QStringLiteral("CanopyPlugin"));
@@ -87,6 +99,8 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
     setObjectName(QStringLiteral("CanopyMainWindow"));
     setWindowIcon(QIcon(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/Startup")));
     applyLayoutDirection();
+    // The skin first: the chrome's title-bar look goes after its sheet.
+    applySkin(false);
     if (customTitle) {
         m_pChrome = new WindowChrome(this, frameWidth, titleHeight);
         connect(m_pChrome, &WindowChrome::closeRequested, this, &MainWindow::requestClose);
@@ -167,6 +181,15 @@ void MainWindow::switchLanguage(const QString& lang)
     retranslate();
 }
 
+void MainWindow::applySkin(bool force)
+{
+    if (!Change::ChangSkin(qApp, defaultSkinPath(), STYLE_NONE, force))
+        return;
+    // A new sheet replaces the title bars' look: put it back.
+    if (m_pChrome)
+        m_pChrome->restyle();
+}
+
 void MainWindow::runCommand(const QString& id)
 {
     CLOG_DEBUG("%s: %s: %s", kSource, "runCommand", CLOG_L8(id));
@@ -175,6 +198,16 @@ void MainWindow::runCommand(const QString& id)
             switchLanguage(language.second);
             return;
         }
+    }
+    for (const auto& style : kStyleCommands) {
+        if (style.first == id) {
+            Change::setStyleSheetStyle(qApp, style.second);
+            return;
+        }
+    }
+    if (id == QLatin1String("IDS_MENU_STYLE_SKIN")) {
+        applySkin(true);
+        return;
     }
     if (id == QLatin1String("IDS_MENU_QUIT"))
         requestClose();

@@ -76,6 +76,9 @@ private:
     void showAbout(bool operatorService);
     void showFromTray();
     void applyLayoutDirection();
+    // The default skin's sheet and widget style; force reads the file again
+    // (and brings the skin's style back after a built-in one was chosen).
+    void applySkin(bool force);
     void fadeIn();
     bool confirmClose();
 

@@ -44,6 +44,8 @@ void applyChromeStyle(int frameWidth)
 }
 }
 
+void WindowChrome::restyle() { applyChromeStyle(m_marginsContents.left()); }
+
 WindowChrome::WindowChrome(QMainWindow* window, int frameWidth, int titleHeight)
     : QObject(window)
     , m_pWindow(window)

@@ -32,6 +32,9 @@ public:
     bool isParked() const { return m_bParked; }
     // Back from the grid to the window's geometry from before.
     void restore();
+    // Adds the title bars' look again after the application's style sheet
+    // was replaced.
+    void restyle();
 
 signals:
     void closeRequested();
