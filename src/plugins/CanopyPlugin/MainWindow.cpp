@@ -108,10 +108,9 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
 
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
-    QFont big = m_pHeading->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    m_pHeading->setFont(big);
+    // Its size and weight come from the skin's sheet, which would override
+    // a font set here.
+    m_pHeading->setObjectName(QStringLiteral("Heading"));
     layout->addWidget(m_pHeading);
     m_pPageArea->setObjectName(QStringLiteral("PageArea"));
     m_pPageArea->setMinimumSize(560, 220);
