@@ -10,6 +10,7 @@
 #include "SearchLineEdit.h"
 #include "Startup.h"
 #include "TestEnv.h"
+#include "WinClassic.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,12 +20,15 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 #include <QXmlStreamReader>
@@ -122,6 +126,7 @@ private slots:
     void trayMenuComesFromTheSameFile();
     void languageSwitchFromTheMenu();
     void skinAtStartAndStylesFromTheMenu();
+    void aboutNotesScrollWithTheSkinnedBar();
     void searchBoxOpensWithCtrlFAndRunsACommand();
     void subscriptionPanelOpensAgain();
     void longStatusTextsAreElided_data();
@@ -400,6 +405,100 @@ void TestMainWindow::skinAtStartAndStylesFromTheMenu()
     entry(looks, "IDS_MENU_STYLE_SKIN")->trigger();
     QCOMPARE(styleTraits(qApp->style()), skinStyle);
     QCOMPARE(qApp->styleSheet(), sheet);
+}
+
+namespace {
+// The bar's picture as a style paints it, and where that style puts a part.
+QImage paintedBy(QScrollBar* bar, QStyle* style)
+{
+    bar->setStyle(style);
+    const QImage image = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    bar->setStyle(nullptr);
+    return image;
+}
+
+QRect partRect(const QScrollBar* bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    option.subControls = QStyle::SC_All;
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+// A skin image drawn into a button's rectangle the way the style draws it.
+QImage imageIn(const QString& name, const QSize& size)
+{
+    QImage target(size, QImage::Format_RGB32);
+    target.fill(Qt::black);
+    QPainter painter(&target);
+    painter.drawPixmap(target.rect(),
+                       QPixmap(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/skin/default/images/") + name));
+    return target;
+}
+}
+
+// The About dialog's notes are longer than their box: its vertical scroll
+// bar shows, and its arrow buttons are the shipped skin's images, where the
+// plain Windows style paints something else.
+void TestMainWindow::aboutNotesScrollWithTheSkinnedBar()
+{
+    START(kDemoDevices);
+    QAction* about = entry(menu("IDS_MENU_HELP"), "IDS_MENU_ABOUT_OPERATOR");
+    QVERIFY(about);
+    about->trigger();
+    auto* dialog = m_window->findChild<QWidget*>(QStringLiteral("AboutDialog"));
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto* notes = dialog->findChild<QTextBrowser*>(QStringLiteral("AboutNotes"));
+    QVERIFY(notes);
+    QCOMPARE(notes->toPlainText(), langText(QStringLiteral("CanopyPlugin"), QStringLiteral("en-us"),
+                                            QStringLiteral("IDS_CANOPY_ABOUT_NOTES")));
+    QScrollBar* bar = notes->verticalScrollBar();
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), kWaitMs);
+    QVERIFY(bar->maximum() > 0);
+    QVERIFY(!notes->horizontalScrollBar()->isVisible());
+    QVERIFY(bar->width() > 8 && bar->height() > 3 * bar->width());
+
+    // Painted by the application's style: the sheet's style over the skin's.
+    const QImage skinned = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+    QVERIFY(windows);
+    const QImage plain = paintedBy(bar, windows.get());
+    QCOMPARE(skinned.size(), plain.size());
+
+    struct Button {
+        QStyle::SubControl part;
+        QString image;
+    };
+    const Button buttons[] = {{QStyle::SC_ScrollBarSubLine, g_strImageVUArrow},
+                              {QStyle::SC_ScrollBarAddLine, g_strImageVDArrow}};
+    for (const Button& button : buttons) {
+        const QRect rect = partRect(bar, button.part);
+        QVERIFY2(rect.isValid() && skinned.rect().contains(rect), qPrintable(button.image));
+        const QImage expected = imageIn(button.image, rect.size());
+        // The arrow's middle and a point of the tile beside it, both inside
+        // the image's opaque part.
+        const QPoint samples[] = {QPoint(rect.width() / 2, rect.height() / 2 - 1),
+                                  QPoint(rect.width() / 4, rect.height() * 3 / 4)};
+        int differsFromPlain = 0;
+        for (const QPoint& at : samples) {
+            const QRgb want = expected.pixel(at);
+            const QRgb got = skinned.pixel(rect.topLeft() + at);
+            QVERIFY2(got == want, qPrintable(QStringLiteral("%1 at %2,%3: %4 instead of %5")
+                                                 .arg(button.image).arg(at.x()).arg(at.y())
+                                                 .arg(got, 8, 16).arg(want, 8, 16)));
+            if (plain.pixel(rect.topLeft() + at) != want)
+                ++differsFromPlain;
+        }
+        QVERIFY2(differsFromPlain > 0, qPrintable(button.image));
+    }
 }
 
 void TestMainWindow::searchBoxOpensWithCtrlFAndRunsACommand()

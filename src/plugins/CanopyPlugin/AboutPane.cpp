@@ -7,11 +7,14 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace {
 const int kIconSize = 48;
 const int kTextWidth = 360;
+// The notes show a few lines and scroll for the rest.
+const int kNotesHeight = 72;
 
 QString text(const char* id)
 {
@@ -26,6 +29,16 @@ QLabel* linkLabel(const char* id)
     label->setTextInteractionFlags(Qt::TextBrowserInteraction);
     QObject::connect(label, &QLabel::linkActivated, [](const QString& link) { CommonUtils::OpenUrl(link); });
     return label;
+}
+
+QTextBrowser* notes()
+{
+    auto* browser = new QTextBrowser;
+    browser->setObjectName(QStringLiteral("AboutNotes"));
+    browser->setPlainText(text("IDS_CANOPY_ABOUT_NOTES"));
+    browser->setFixedSize(kTextWidth, kNotesHeight);
+    browser->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return browser;
 }
 }
 
@@ -58,6 +71,7 @@ AboutPane::AboutPane(const QString& body, QWidget* parent)
     texts->setSpacing(8);
     texts->addWidget(name);
     texts->addWidget(about);
+    texts->addWidget(notes());
     texts->addWidget(linkLabel("IDS_CANOPY_ABOUT_WEB"));
     texts->addWidget(linkLabel("IDS_CANOPY_ABOUT_SUPPORT"));
     auto* top = new QHBoxLayout;

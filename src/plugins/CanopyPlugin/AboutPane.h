@@ -1,4 +1,5 @@
 // The content of the About dialog: the application's icon and name, a text,
+// notes in a box of a few lines that scrolls,
 // and the web site and support addresses as links, which open with the
 // desktop's handler.
 #ifndef CANOPY_ABOUTPANE_H
