@@ -6,6 +6,7 @@
 #include "CommonUtils.h"
 #include "FaderWidget.h"
 #include "IMainFrameUIService.h"
+#include "LogCapture.h"
 #include "MessageAnswer.h"
 #include "SearchLineEdit.h"
 #include "Startup.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +30,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
@@ -127,6 +130,7 @@ private slots:
     void languageSwitchFromTheMenu();
     void skinAtStartAndStylesFromTheMenu();
     void aboutNotesScrollWithTheSkinnedBar();
+    void websiteAndAboutLinksOpenInTheBrowser();
     void searchBoxOpensWithCtrlFAndRunsACommand();
     void subscriptionPanelOpensAgain();
     void longStatusTextsAreElided_data();
@@ -263,8 +267,9 @@ void TestMainWindow::barsAreBuiltFromTheDefinitionFiles()
     QCOMPARE(entry(menu("IDS_MENU_CONNECTION"), "IDS_MENU_SUBSCRIPTION")->isEnabled(), subscription);
 
     // The operator's section replaces the About entry.
-    QCOMPARE(entryIds(menu("IDS_MENU_HELP")),
-             customized ? QStringList({"IDS_MENU_ABOUT_OPERATOR"}) : QStringList({"IDS_MENU_ABOUT"}));
+    QCOMPARE(entryIds(menu("IDS_MENU_HELP")), customized ? QStringList({"IDS_MENU_WEBSITE", "IDS_MENU_ABOUT_OPERATOR"})
+                                                         : QStringList({"IDS_MENU_WEBSITE", "IDS_MENU_ABOUT"}));
+    QCOMPARE(entry(menu("IDS_MENU_HELP"), "IDS_MENU_WEBSITE")->text(), QStringLiteral("Visit the website"));
     if (customized)
         QCOMPARE(entry(menu("IDS_MENU_HELP"), "IDS_MENU_ABOUT_OPERATOR")->text(),
                  QStringLiteral("About your &operator's service"));
@@ -442,6 +447,59 @@ QImage imageIn(const QString& name, const QSize& size)
                        QPixmap(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/skin/default/images/") + name));
     return target;
 }
+}
+
+// Records the addresses handed to the desktop services.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QStringList urls;
+public slots:
+    void open(const QUrl& url) { urls << url.toString(); }
+};
+
+// The Help menu's website entry and the About dialog's web link go through
+// the browser launch; with a desktop that names no browser (empty XDG
+// folders, set before the process first asks for one) it falls back to the
+// desktop services, recorded here.
+void TestMainWindow::websiteAndAboutLinksOpenInTheBrowser()
+{
+    QTemporaryDir desktop;
+    struct Desktop {
+        const char* vars[4] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"};
+        QByteArray old[4];
+        bool had[4];
+        explicit Desktop(const QByteArray& path)
+        {
+            for (int i = 0; i < 4; ++i) {
+                had[i] = qEnvironmentVariableIsSet(vars[i]);
+                old[i] = qgetenv(vars[i]);
+                qputenv(vars[i], path);
+            }
+        }
+        ~Desktop()
+        {
+            for (int i = 0; i < 4; ++i)
+                had[i] ? qputenv(vars[i], old[i]) : qunsetenv(vars[i]);
+            QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        }
+    } fake(desktop.path().toLocal8Bit());
+    OpenedUrls opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &opened, "open");
+    START(kDemoDevices);
+    LogCapture log;
+    entry(menu("IDS_MENU_HELP"), "IDS_MENU_WEBSITE")->trigger();
+    QCOMPARE(opened.urls, QStringList({QStringLiteral("http://www.canopy.test/")}));
+    QCOMPARE(log.matching(QStringLiteral("LaunchBrowser: Entered")).size(), 1);
+
+    entry(menu("IDS_MENU_HELP"), "IDS_MENU_ABOUT_OPERATOR")->trigger();
+    auto* dialog = m_window->findChild<QWidget*>(QStringLiteral("AboutDialog"));
+    QVERIFY(dialog);
+    auto* web = dialog->findChild<QLabel*>(QStringLiteral("IDS_CANOPY_ABOUT_WEB"));
+    QVERIFY(web);
+    emit web->linkActivated(QStringLiteral("http://www.canopy.test"));
+    QCOMPARE(opened.urls.last(), QStringLiteral("http://www.canopy.test"));
+    QCOMPARE(log.matching(QStringLiteral("LaunchBrowser: Entered")).size(), 2);
 }
 
 // The About dialog's notes are longer than their box: its vertical scroll

@@ -3,6 +3,7 @@
 #define CANOPY_COMMONUTILS_H
 
 #include "CoreExport.h"
+#include "ICallUIPlugin.h"
 #include "Log.h"
 #include "TagUnits.h"
 
@@ -11,6 +12,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVector>
 
 class IDeviceMgr;
@@ -63,6 +65,14 @@ public:
     static ILayout* GetLayoutPlugin();
     static IDeviceMgr* GetDeviceMgrPlugin();
     static QList<QString> GetUIEmbedPlugibList();
+
+    // ---- Browser and calls (CommonUtilsBrowser.cpp) ----
+    // Opens the address in the default browser; when that cannot be
+    // started, hands it to the desktop services.
+    static void LaunchBrowser(QUrl url);
+    // The call plug-in's result for the call; 0 when there is no number or
+    // no call plug-in to hand it to.
+    static int MakeCall(QString number, _UI_EN_CALL_TYPE type);
 
     // Speed and data-volume formatting with the caller's unit table, in
     // ascending order of bound; unit ids are looked up in pluginName's texts.

@@ -21,13 +21,23 @@ QString text(const char* id)
     return Change::tr(QLatin1String(id), QStringLiteral("CanopyPlugin"));
 }
 
+// Web addresses open in the default browser, e-mail addresses in the
+// desktop's mail program.
+void openLink(const QString& link)
+{
+    if (link.startsWith(QLatin1String("mailto:")))
+        CommonUtils::OpenUrl(link);
+    else
+        CommonUtils::LaunchBrowser(QUrl(link));
+}
+
 QLabel* linkLabel(const char* id)
 {
     auto* label = new QLabel(CommonUtils::ParseAndCreateHyperLinks(text(id)));
     label->setObjectName(QLatin1String(id));
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    QObject::connect(label, &QLabel::linkActivated, [](const QString& link) { CommonUtils::OpenUrl(link); });
+    QObject::connect(label, &QLabel::linkActivated, [](const QString& link) { openLink(link); });
     return label;
 }
 

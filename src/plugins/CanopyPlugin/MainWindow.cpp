@@ -36,6 +36,8 @@
 namespace {
 const char kSource[] = "src/plugins/CanopyPlugin/MainWindow";
 const int kMessageMs = 5000;
+// The demo's web site, opened from the Help menu.
+const char kWebsite[] = "http://www.canopy.test/";
 
 // Commands that switch the language, by text id, and the language each picks.
 const QList<QPair<QString, QString>> kLanguageCommands = {
@@ -220,6 +222,8 @@ void MainWindow::runCommand(const QString& id)
         openSubscriptionPanel();
     else if (id == QLatin1String("IDS_MENU_SEARCH"))
         toggleSearch();
+    else if (id == QLatin1String("IDS_MENU_WEBSITE"))
+        CommonUtils::LaunchBrowser(QUrl(QLatin1String(kWebsite)));
     else if (id == QLatin1String("IDS_MENU_ABOUT"))
         showAbout(false);
     else if (id == QLatin1String("IDS_MENU_ABOUT_OPERATOR"))
