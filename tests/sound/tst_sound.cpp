@@ -80,6 +80,7 @@ private slots:
     void setSoundFileWhileOpen();
     void unopenable_data();
     void unopenable();
+    void arrivalSoundPlays();
     void timing();
 };
 
@@ -202,6 +203,16 @@ void TestSound::unopenable()
     QVERIFY(!sound.Play());
     QCOMPARE(log.matching("mciSendCommand failed").size(), 1);
     sound.SetSoundFile(tone("good.wav", 200));
+    QVERIFY(sound.Play());
+    QVERIFY(spy.wait(kWaitMs));
+    QCOMPARE(spy.count(), 1);
+}
+
+// The main frame's chime, written at build time, is a sound that runs to its end.
+void TestSound::arrivalSoundPlays()
+{
+    KwSound sound(QStringLiteral(CANOPY_APP_DIR "/plugins/CanopyPlugin/sounds/arrived.wav"));
+    QSignalSpy spy(&sound, &KwSound::finished);
     QVERIFY(sound.Play());
     QVERIFY(spy.wait(kWaitMs));
     QCOMPARE(spy.count(), 1);
