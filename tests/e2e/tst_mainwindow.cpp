@@ -137,6 +137,8 @@ private slots:
     void longStatusTextsAreElided();
     void windowFadesInWhenFirstShown();
     void quitClosesTheWindow();
+    void deviceArrivalPlaysTheChime_data();
+    void deviceArrivalPlaysTheChime();
 
 private:
     void start(const QByteArray& devices);
@@ -675,4 +677,24 @@ void TestMainWindow::quitClosesTheWindow()
 }
 
 QTEST_MAIN(TestMainWindow)
+// The chime written at build time plays once when the device is found, and
+// not at all without a device.
+void TestMainWindow::deviceArrivalPlaysTheChime_data()
+{
+    QTest::addColumn<QByteArray>("devices");
+    QTest::addColumn<int>("opened");
+    QTest::newRow("device") << QByteArray(kDemoDevices) << 1;
+    QTest::newRow("no device") << QByteArray() << 0;
+}
+
+void TestMainWindow::deviceArrivalPlaysTheChime()
+{
+    QFETCH(QByteArray, devices);
+    QFETCH(int, opened);
+    LogCapture log;
+    START(devices);
+    QCOMPARE(log.matching(QStringLiteral("KwSoundWin: sendString: hwnd = ")).size(), opened);
+    QCOMPARE(log.matching(QStringLiteral("KwSoundWin: sendString: err(")).size(), 0);
+}
+
 #include "tst_mainwindow.moc"

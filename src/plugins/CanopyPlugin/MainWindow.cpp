@@ -9,6 +9,7 @@
 #include "IDeviceMgr.h"
 #include "IPluginContainer.h"
 #include "IUIPlugin.h"
+#include "KwSound.h"
 #include "Log.h"
 #include "MenuBinder.h"
 #include "PluginIds.h"
@@ -399,7 +400,10 @@ void MainWindow::updateDevice()
 // the plug-ins the device's rules enable (the call button) and the network.
 void MainWindow::onDeviceKnown(const QString& device)
 {
+    const bool arrived = !m_bDevicePresent && !device.isEmpty();
     m_bDevicePresent = !device.isEmpty();
+    if (arrived)
+        playArrivalSound();
     m_pStatus->setDevice(device);
     m_pStatus->updateNetwork();
     m_pMenus->build();
@@ -410,6 +414,19 @@ void MainWindow::onDeviceKnown(const QString& device)
     m_pMenus->setCommandEnabled(QStringLiteral("IDS_MENU_SUBSCRIPTION"),
                                 CommonUtils::IsPluginAvailable(QLatin1String(Clsid::Tierpick)));
     retranslate();
+}
+
+// A short chime when a device arrives; a missing sound or sound output only
+// costs the log line.
+void MainWindow::playArrivalSound()
+{
+    if (!m_pArrivalSound) {
+        m_pArrivalSound = new KwSound(CommonUtils::GetPluginLibraryPath()
+                                      + QStringLiteral("/plugins/CanopyPlugin/sounds/arrived.wav"));
+        m_pArrivalSound->setParent(this);
+    }
+    m_pArrivalSound->Close();
+    m_pArrivalSound->Play();
 }
 
 // Ctrl+F (the search command) opens the box, or closes it when it has the focus.

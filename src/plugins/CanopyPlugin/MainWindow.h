@@ -13,6 +13,7 @@
 
 class ExtendDialog;
 class FaderWidget;
+class KwSound;
 class QDialog;
 class MenuBinder;
 class QLabel;
@@ -59,6 +60,7 @@ private slots:
 
 private:
     void onDeviceKnown(const QString& device);
+    void playArrivalSound();
     // The subscription-type panel is embedded while no type is recorded or
     // while the user chooses again; otherwise the profile is shown.
     void updateSubscription();
@@ -99,6 +101,7 @@ private:
     bool m_bConnected = false;
     bool m_bChoosingType = false;
     bool m_bDevicePresent = false;
+    KwSound* m_pArrivalSound = nullptr;
 };
 
 #endif
