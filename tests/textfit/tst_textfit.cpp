@@ -108,7 +108,9 @@ private slots:
     void plainCorrectionChangesNothing();
 };
 
-void TestTextFit::labelAroundTheFittingEdge()
+// One row of the fitting table for a label fitted by one of the two label
+// functions.
+void fitLabelRow(void (*fit)(QLabel*, QString, Qt::TextElideMode))
 {
     QFETCH(int, slack);
     QFETCH(Qt::TextElideMode, mode);
@@ -118,22 +120,18 @@ void TestTextFit::labelAroundTheFittingEdge()
     label.setToolTip(kOldTip);
     const int room = fittingWidth(testFont(), kText) + slack;
     label.resize(room + 2, 20);
-    CommonUtils::ElidedText(&label, kText, mode);
+    fit(&label, kText, mode);
     verifyFitted(label.text(), label.toolTip(), testFont(), room, mode, elided);
+}
+
+void TestTextFit::labelAroundTheFittingEdge()
+{
+    fitLabelRow(&CommonUtils::ElidedText);
 }
 
 void TestTextFit::lableElidedTextFitsTheSame()
 {
-    QFETCH(int, slack);
-    QFETCH(Qt::TextElideMode, mode);
-    QFETCH(bool, elided);
-    QLabel label(QStringLiteral("old"));
-    label.setFont(testFont());
-    label.setToolTip(kOldTip);
-    const int room = fittingWidth(testFont(), kText) + slack;
-    label.resize(room + 2, 20);
-    CommonUtils::LableElidedText(&label, kText, mode);
-    verifyFitted(label.text(), label.toolTip(), testFont(), room, mode, elided);
+    fitLabelRow(&CommonUtils::LableElidedText);
 }
 
 void TestTextFit::buttonAroundTheFittingEdge()
