@@ -1,5 +1,6 @@
 #include "ContainerFiles.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -36,6 +37,24 @@ void ContainerFiles::writeLibRaw(const QByteArray& content)
 void ContainerFiles::writeConfig(const QString& content)
 {
     write(configPath(), ("<?xml version=\"1.0\"?>\n<config>\n" + content + "</config>\n").toUtf8());
+}
+
+QByteArray ContainerFiles::dropIn(const QString& plugins, const QString& rules)
+{
+    return QStringLiteral("<?xml version=\"1.0\"?>\n<dropin>\n<plugins>\n%1</plugins>\n<config>\n%2</config>\n</dropin>\n")
+        .arg(plugins, rules)
+        .toUtf8();
+}
+
+void ContainerFiles::writeDropIn(const QString& name, const QByteArray& content)
+{
+    QDir().mkpath(m_dir.path() + "/plugins.d");
+    write(dropInPath(name), content);
+}
+
+QString ContainerFiles::dropInPath(const QString& name) const
+{
+    return m_dir.path() + "/plugins.d/" + name;
 }
 
 QString ContainerFiles::libPath() const

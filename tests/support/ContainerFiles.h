@@ -1,4 +1,4 @@
-// Writes pluginslib.xml and PluginsConfig.xml for a container test, and
+// Writes pluginslib.xml, PluginsConfig.xml and drop-ins for a container test, and
 // reads the calls the fixture plug-ins recorded.
 #ifndef CANOPY_TEST_CONTAINERFILES_H
 #define CANOPY_TEST_CONTAINERFILES_H
@@ -18,6 +18,11 @@ public:
     void writeLib(const QString& mainPlugin, const QString& plugins);
     void writeLibRaw(const QByteArray& content);
     void writeConfig(const QString& content);
+    // A registry drop-in: a records part (plugin elements) and a rules part.
+    static QByteArray dropIn(const QString& plugins, const QString& rules);
+    // Writes plugins.d/<name> beside pluginslib.xml.
+    void writeDropIn(const QString& name, const QByteArray& content);
+    QString dropInPath(const QString& name) const;
     QString libPath() const;
     QString configPath() const;
 

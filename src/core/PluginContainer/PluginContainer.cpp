@@ -7,6 +7,7 @@
 #include "Log.h"
 #include "PluginIds.h"
 
+#include <QFileInfo>
 #include <QPluginLoader>
 #include <new>
 
@@ -41,8 +42,12 @@ PluginContainer::PluginContainer(QString strPluginsFile, QString strConfigFile, 
     m_strCustomizeName = CommonUtils::GetSettings(QStringLiteral("customize"), QStringLiteral("operator"));
     CLOG_DEBUG("getDeviceName: m_strCustomizeName =>%s<=", CLOG_L8(m_strCustomizeName));
 
+    // Records of the main file, then of the drop-ins; then the rules in the
+    // same order, so that any rule may name any record.
     populatePluginInfo(strPluginsFile);
+    const DropIns dropIns = readDropInRecords(QFileInfo(strPluginsFile).absolutePath() + QLatin1String("/plugins.d"));
     populatePluginsConfig(strConfigFile);
+    readDropInRules(dropIns);
     updateCommonOperatorCustomization();
     GetPlugin(QLatin1String(Clsid::DeviceManager), InterfaceNo::Service);
     startInitThread();

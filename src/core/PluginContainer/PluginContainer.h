@@ -8,11 +8,13 @@
 #include "LanguageInfoEx.h"
 #include "PluginInfo.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QHash>
 #include <QList>
 #include <QMultiHash>
 #include <QMutex>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringView>
@@ -62,7 +64,8 @@ public:
 
     // Why config/pluginslib.xml or config/PluginsConfig.xml could not be
     // read: the file and the reader's error, with its line and column when
-    // the file is not well formed; empty when both were read.
+    // the file is not well formed; empty when both were read. Drop-ins
+    // (plugins.d beside pluginslib.xml) are never part of it.
     QString GetConfigError() const;
     // Whether the customization rules enable the plug-in; false when it is
     // not registered.
@@ -77,10 +80,15 @@ public:
 private:
     using RuleTable = QMultiHash<QString, QString>;
 
+    // A registry drop-in that was read well: its file and its content.
+    using DropIns = QList<QPair<QString, QByteArray>>;
+
     // Configuration files.
     bool populatePluginInfo(QString path);
+    bool readRegistry(QXmlStreamReader& xml, const QString& path, bool dropIn, QList<PluginInfo*>& records);
     PluginInfo* readPluginElement(QXmlStreamReader& xml);
     void populatePluginsConfig(QString path);
+    bool readRules(QXmlStreamReader& xml, const QString& path, bool dropIn);
     void readCommonElements(QXmlStreamReader& xml);
     void readDeviceElements(const QString& key, QXmlStreamReader& xml);
     void readCustomizeElements(QXmlStreamReader& xml);
@@ -88,6 +96,16 @@ private:
     void addToDisEnableList(QString key, RuleTable* table, QStringView clsid, bool enable);
     void removePluginInfo(QString clsid);
     void noteConfigError(const QString& text);
+    // A reader's error: the file, line, column and the reader's text.
+    static QString configErrorText(const QXmlStreamReader& xml, const QString& path);
+
+    // Registry drop-ins (config/plugins.d beside pluginslib.xml).
+    DropIns readDropInRecords(const QString& folder);
+    bool readDropIn(const QString& path, QByteArray& content);
+    void addDropInRecord(PluginInfo* info, const QString& path);
+    const PluginInfo* registeredAs(const PluginInfo* info) const;
+    void readDropInRules(const DropIns& dropIns);
+    bool keepsMainFrame(const QString& clsid);
 
     // Loading and lifetime.
     QObject* loadPlugin(PluginInfo* info, QString url);
@@ -141,6 +159,8 @@ private:
     CInitConfigThread* m_pInitThread;
     bool m_bUseUserLocale;
     QString m_strConfigError;
+    // The drop-in whose rules are being read; empty otherwise.
+    QString m_strDropIn;
 };
 
 #endif
