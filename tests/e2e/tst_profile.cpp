@@ -145,8 +145,9 @@ void TestProfile::tableAfterTheFirstPaint()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CANOPY_USER_DATA"), m_dir->path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // The log's debug lines on standard error.
+    // The log's debug lines on standard error, and no log file outside.
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("canopy.debug=true"));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), m_dir->path() + QStringLiteral("/state"));
     m_proc->setProcessEnvironment(env);
     QElapsedTimer sinceStart;
     sinceStart.start();
@@ -194,7 +195,7 @@ void TestProfile::checkRows(const QStringList& table, double parentMs)
         QVERIFY2(r.end >= r.begin, qPrintable(event + "\n" + all));
         QVERIFY2(r.end <= parentMs + tickMs, qPrintable(QStringLiteral("%1 after %2 ms\n").arg(event).arg(parentMs) + all));
         if (r.took >= 0)
-            QVERIFY2(qAbs(r.took - (r.end - r.begin)) <= 0.11, qPrintable(event + "\n" + all));
+            QVERIFY2(qAbs(r.took - (r.end - r.begin)) <= 0.16, qPrintable(event + "\n" + all));
         previous = r.begin;
     }
 

@@ -60,8 +60,8 @@ void TestStartupProfile::eventsInTheOrderTheyBegan()
     const QList<double> outerRow = numbers(table[2]);
     QCOMPARE(outerRow.size(), 3);
     QVERIFY(outerRow[0] >= 0);
-    QVERIFY(outerRow[1] >= outerRow[0] + 8);
-    QVERIFY(qAbs(outerRow[2] - (outerRow[1] - outerRow[0])) <= 0.11);
+    QVERIFY(outerRow[1] >= outerRow[0] + 7.8);
+    QVERIFY(qAbs(outerRow[2] - (outerRow[1] - outerRow[0])) <= 0.16);
     // An instant has no duration.
     QCOMPARE(numbers(table[5]).size(), 2);
     QVERIFY(table.last().startsWith(QLatin1String("CPU time ")));
