@@ -109,6 +109,7 @@ private:
 
     // Loading and lifetime.
     QObject* loadPlugin(PluginInfo* info, QString url);
+    QObject* loadLibrary(PluginInfo* info, const QString& url);
     void initPlugin(QObject* plugin, QString clsid, PluginInfo* info);
     QObject* getPlugin(QString id, bool bInit, int nInterface);
     bool unloadPlugin(PluginInfo* info);

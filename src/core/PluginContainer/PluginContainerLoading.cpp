@@ -5,8 +5,8 @@
 #include "IBasePlugin.h"
 #include "Log.h"
 #include "PluginIds.h"
+#include "StartupProfile.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QPluginLoader>
@@ -63,6 +63,16 @@ QObject* PluginContainer::loadPlugin(PluginInfo* info, QString url)
         CLOG_WARNING("%s: %s: %s has no url, no library is loaded", kSource, "loadPlugin", CLOG_L8(info->m_strName));
         return nullptr;
     }
+    const qint64 begin = StartupProfile::Now();
+    QObject* plugin = loadLibrary(info, url);
+    StartupProfile::AddSpan(QStringLiteral("load ") + info->m_strName + (plugin ? QString() : QStringLiteral(" (failed)")),
+                            begin);
+    return plugin;
+}
+
+// The first library for the url whose root object can be created.
+QObject* PluginContainer::loadLibrary(PluginInfo* info, const QString& url)
+{
     const QFileInfoList files = libraryFiles(m_dirPlugins, url);
     for (const QFileInfo& file : files) {
         const QString path = file.absoluteFilePath();
@@ -98,11 +108,12 @@ void PluginContainer::initPlugin(QObject* plugin, QString clsid, PluginInfo* inf
     info->SetInitialized(true);
     CLOG_CRITICAL("%s: %s: base IBasePlugin load success, %s init: Start", kSource, "initPlugin",
                   CLOG_L8(info->m_strName));
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 begin = StartupProfile::Now();
     const bool ok = base->Init();
+    const int elapsedMs = static_cast<int>((StartupProfile::Now() - begin) / 1000);
+    StartupProfile::AddSpan(QStringLiteral("Init ") + info->m_strName, begin);
     CLOG_CRITICAL("%s: %s: base IBasePlugin load success, init=%d, %s init: elapsed=%dms", kSource, "initPlugin",
-                  ok ? 1 : 0, CLOG_L8(info->m_strName), static_cast<int>(timer.elapsed()));
+                  ok ? 1 : 0, CLOG_L8(info->m_strName), elapsedMs);
     if (clsid == QLatin1String(Clsid::DeviceManager))
         m_bDevMgrReady = ok;
 }

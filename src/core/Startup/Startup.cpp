@@ -6,6 +6,7 @@
 #include "Log.h"
 #include "PluginContainer.h"
 #include "PluginIds.h"
+#include "StartupProfile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -86,7 +87,9 @@ QString Startup::GetMainFrameError()
 void Startup::initializePluginContainer(const QString& strPluginsFile, const QString& strConfigFile, bool bQuietStart)
 {
     CLOG_DEBUG("%s: %s: entered", kSource, "initializePluginContainer");
+    const qint64 begin = StartupProfile::Now();
     m_pPluginContainer = new PluginContainer(strPluginsFile, strConfigFile, bQuietStart);
+    StartupProfile::AddSpan(QStringLiteral("container construction"), begin);
 }
 
 bool Startup::loadMainFramePlugin()
@@ -119,7 +122,9 @@ bool Startup::loadMainFramePlugin()
                                    .arg(InterfaceNo::MainFrameService));
     }
     QRect rect;
+    const qint64 begin = StartupProfile::Now();
     m_pUiPlugin->ShowWindow(nullptr, rect);
+    StartupProfile::AddSpan(QStringLiteral("ShowWindow of the main frame"), begin);
     return true;
 }
 
