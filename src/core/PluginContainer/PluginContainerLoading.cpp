@@ -68,6 +68,10 @@ QObject* PluginContainer::loadPlugin(PluginInfo* info, QString url)
         const QString path = file.absoluteFilePath();
         CLOG_DEBUG("%s: %s: strFileName = %s", kSource, "loadPlugin", CLOG_L8(path));
         auto* loader = new QPluginLoader(path);
+        // Every symbol resolved at load: a library that needs a function no
+        // loaded library has fails here, with the loader's error, instead of
+        // ending the process when the function is first called.
+        loader->setLoadHints(loader->loadHints() | QLibrary::ResolveAllSymbolsHint);
         QObject* plugin = loader->instance();
         if (plugin) {
             CLOG_DEBUG("%s: %s: strFileName = %s, QObject* plugin loaded successfully %s", kSource, "loadPlugin",
