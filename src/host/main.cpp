@@ -41,9 +41,14 @@ int main(int argc, char** argv)
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Save the main window's picture to <file> once shown, then quit."),
                                         QStringLiteral("file"));
+    const QCommandLineOption safeMode(QStringLiteral("safe-mode"),
+                                      QStringLiteral("Start with only the main window and the device manager."));
     parser.addOption(quiet);
     parser.addOption(screenshot);
+    parser.addOption(safeMode);
     parser.process(app);
+    Startup::SetSafeMode(parser.isSet(safeMode));
+    Startup::SetUnattended(parser.isSet(screenshot));
 
     HostSignals signalQuit;
     QObject::connect(&signalQuit, &HostSignals::quitRequested, &app, &quitInOrder);

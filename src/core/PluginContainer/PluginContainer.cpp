@@ -44,6 +44,7 @@ PluginContainer::PluginContainer(QString strPluginsFile, QString strConfigFile, 
     populatePluginInfo(strPluginsFile);
     populatePluginsConfig(strConfigFile);
     updateCommonOperatorCustomization();
+    applyCrashGuard();
     GetPlugin(QLatin1String(Clsid::DeviceManager), InterfaceNo::Service);
     startInitThread();
     setStartupLanguage();

@@ -4,6 +4,7 @@
 #define CANOPY_PLUGINCONTAINER_H
 
 #include "CoreExport.h"
+#include "CrashGuard.h"
 #include "IPluginContainer.h"
 #include "LanguageInfoEx.h"
 #include "PluginInfo.h"
@@ -67,6 +68,10 @@ public:
     // Whether the customization rules enable the plug-in; false when it is
     // not registered.
     bool IsPluginEnabled(QString strClsid);
+    // Whether this start leaves the plug-in out (it stopped an earlier
+    // start, its Init threw, or safe mode); such a plug-in is never handed
+    // out nor loaded.
+    bool IsPluginLeftOut(QString strClsid);
 
     // Device events of the SDK, on the SDK's thread.
     static bool OnDevMgrEvent(int enNotifyType, void* data);
@@ -101,6 +106,11 @@ private:
     IBasePlugin* initialisedPlugin(const QString& clsid);
     IBasePlugin* notifiablePlugin(const QString& clsid, PluginInfo** info);
     bool isMainFrame(const PluginInfo* info) const;
+
+    // Plug-ins left out.
+    void applyCrashGuard();
+    void decideAfterCrash(const CrashGuard::Entry& entry);
+    void refusePlugin(PluginInfo* info, const char* what);
 
     // Customization.
     void updatePluginInfo(QString clsid, bool enable);
@@ -141,6 +151,8 @@ private:
     CInitConfigThread* m_pInitThread;
     bool m_bUseUserLocale;
     QString m_strConfigError;
+    CrashGuard m_guard;
+    QSet<QString> m_setLeftOut;
 };
 
 #endif

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QPluginLoader>
+#include <exception>
 
 namespace {
 const char kSource[] = "src/core/PluginContainer/PluginContainer";
@@ -72,7 +73,11 @@ QObject* PluginContainer::loadPlugin(PluginInfo* info, QString url)
         // loaded library has fails here, with the loader's error, instead of
         // ending the process when the function is first called.
         loader->setLoadHints(loader->loadHints() | QLibrary::ResolveAllSymbolsHint);
-        QObject* plugin = loader->instance();
+        QObject* plugin = nullptr;
+        {
+            CrashGuard::Scope inside(m_guard, info->m_strClsid, info->m_strName);
+            plugin = loader->instance();
+        }
         if (plugin) {
             CLOG_DEBUG("%s: %s: strFileName = %s, QObject* plugin loaded successfully %s", kSource, "loadPlugin",
                        CLOG_L8(path), CLOG_L8(url));
@@ -104,7 +109,16 @@ void PluginContainer::initPlugin(QObject* plugin, QString clsid, PluginInfo* inf
                   CLOG_L8(info->m_strName));
     QElapsedTimer timer;
     timer.start();
-    const bool ok = base->Init();
+    bool ok = false;
+    // The plug-in boundary: an exception that escapes Init ends here.
+    try {
+        CrashGuard::Scope inside(m_guard, clsid, info->m_strName);
+        ok = base->Init();
+    } catch (const std::exception& e) {
+        refusePlugin(info, e.what());
+    } catch (...) {
+        refusePlugin(info, "not a std::exception");
+    }
     CLOG_CRITICAL("%s: %s: base IBasePlugin load success, init=%d, %s init: elapsed=%dms", kSource, "initPlugin",
                   ok ? 1 : 0, CLOG_L8(info->m_strName), static_cast<int>(timer.elapsed()));
     if (clsid == QLatin1String(Clsid::DeviceManager))
@@ -124,6 +138,10 @@ QObject* PluginContainer::getPlugin(QString id, bool bInit, int nInterface)
         CLOG_DEBUG("%s: %s: %s not enabled", kSource, "getPlugin", CLOG_L8(id));
         return nullptr;
     }
+    if (m_setLeftOut.contains(id)) {
+        CLOG_DEBUG("%s: %s: %s is left out of this start", kSource, "getPlugin", CLOG_L8(id));
+        return nullptr;
+    }
     if (info->m_bLoaded && info->m_bInitialized) {
         CLOG_DEBUG("%s: %s: %s already loaded,,,returning cached pointer", kSource, "getPlugin",
                    CLOG_L8(info->m_strName));
@@ -140,6 +158,8 @@ QObject* PluginContainer::getPlugin(QString id, bool bInit, int nInterface)
         info->SetPlugin(plugin);
         if (bInit && !info->m_bInitialized)
             initPlugin(plugin, id, info);
+        if (m_setLeftOut.contains(id))
+            return nullptr;
     }
     if (nInterface == InterfaceNo::Self)
         return info->m_pPlugin;
@@ -174,6 +194,8 @@ bool PluginContainer::loadRecord(PluginInfo* info)
 {
     if (info->m_bLoaded)
         return true;
+    if (m_setLeftOut.contains(info->m_strClsid))
+        return false;
     QObject* plugin = loadPlugin(info, info->m_strUrl);
     if (!plugin)
         return false;
