@@ -361,16 +361,31 @@ void TestInstallation::pluginCrashingInInit_data()
     }
 }
 
-// The process dies with the plug-in; the splash program does not outlive it.
+// The process dies with the plug-in; the splash program does not outlive
+// it. The next start, which nobody can answer, leaves the plug-in out; the
+// main frame it cannot leave out, so that start dies the same way.
 void TestInstallation::pluginCrashingInInit()
 {
     QFETCH(QString, url);
     QFETCH(QString, library);
     QVERIFY(replaceLibrary(url, library));
+    const QStringList args{"--screenshot", m_run->userData() + QStringLiteral("/shot.png")};
 
-    runToTheEnd({"--screenshot", m_run->userData() + QStringLiteral("/shot.png")});
+    runToTheEnd(args);
     QCOMPARE(m_run->process()->exitStatus(), QProcess::CrashExit);
     expectLine(QStringLiteral("base IBasePlugin load success, %1 init: Start").arg(url));
+
+    runToTheEnd(args);
+    expectLine(QStringLiteral("applyCrashGuard: %1 (").arg(url));
+    if (url == "CanopyPlugin") {
+        QCOMPARE(m_run->process()->exitStatus(), QProcess::CrashExit);
+        expectLine("applyCrashGuard: CanopyPlugin is the main frame, without which nothing starts");
+    } else {
+        QCOMPARE(m_run->process()->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(m_run->process()->exitCode() == 0, qPrintable(m_run->tail()));
+        expectLine(QStringLiteral("applyCrashGuard: %1 is left out of this start without asking").arg(url));
+        expectLine(kSaved + args.last());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestInstallation)
