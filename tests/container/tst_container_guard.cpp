@@ -46,10 +46,6 @@ void writeRecord(const QByteArray& content)
     f.write(content);
 }
 
-void lend(IPluginContainer* container)
-{
-    QCoreApplication::instance()->setProperty("fixtureContainer", QVariant::fromValue(static_cast<void*>(container)));
-}
 }
 
 class TestContainerGuard : public QObject {
@@ -67,7 +63,7 @@ private slots:
     void cleanup()
     {
         qunsetenv("CANOPY_FIXTURE_ACTIONS");
-        lend(nullptr);
+        Files::lend(nullptr);
         Startup::SetSafeMode(false);
         m_files.reset();
         m_env.reset();
@@ -79,7 +75,7 @@ private slots:
     {
         qputenv("CANOPY_FIXTURE_ACTIONS", "FixA.Init=guard,get:C-B,guard;FixB.Init=guard");
         PluginContainer c = make();
-        lend(&c);
+        Files::lend(&c);
         QVERIFY(c.GetPlugin("C-A", 0));
         QCOMPARE(calls(), QStringList({"FixA:Init", "FixA:guard=C-A FixA", "FixB:Init",
                                        "FixB:guard=C-B FixB", "FixA:get:C-B=FixB", "FixA:guard=C-A FixA"}));
@@ -94,7 +90,7 @@ private slots:
     {
         qputenv("CANOPY_FIXTURE_ACTIONS", "FixA.Init=get:C-TH,guard");
         PluginContainer c = make();
-        lend(&c);
+        Files::lend(&c);
         LogCapture log;
         QVERIFY(c.GetPlugin("C-A", 0));
         QVERIFY(!c.GetPlugin("C-TH", 0));
