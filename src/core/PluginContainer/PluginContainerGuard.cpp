@@ -44,6 +44,8 @@ bool canAsk()
     if (Startup::IsUnattended() || !qobject_cast<QApplication*>(QCoreApplication::instance())
         || platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
         return false;
+    // The language the last start stored: this start decides its own later
+    // and sets it again.
     Change::GetSettingDefaultLang();
     return !Change::tr(QStringLiteral("IDS_CANOPY_YES"), QLatin1String(kTextPlugin)).isEmpty();
 }
