@@ -44,10 +44,15 @@ int main(int argc, char** argv)
                                         QStringLiteral("file"));
     const QCommandLineOption profile(QStringLiteral("profile"),
                                      QStringLiteral("Print the start-up times once the main window is painted."));
+    const QCommandLineOption safeMode(QStringLiteral("safe-mode"),
+                                      QStringLiteral("Start with only the main window and the device manager."));
     parser.addOption(quiet);
     parser.addOption(screenshot);
     parser.addOption(profile);
+    parser.addOption(safeMode);
     parser.process(app);
+    Startup::SetSafeMode(parser.isSet(safeMode));
+    Startup::SetUnattended(parser.isSet(screenshot));
 
     HostSignals signalQuit;
     QObject::connect(&signalQuit, &HostSignals::quitRequested, &app, &quitInOrder);

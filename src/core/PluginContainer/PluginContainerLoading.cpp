@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QPluginLoader>
+#include <exception>
 
 namespace {
 const char kSource[] = "src/core/PluginContainer/PluginContainer";
@@ -78,7 +79,15 @@ QObject* PluginContainer::loadLibrary(PluginInfo* info, const QString& url)
         const QString path = file.absoluteFilePath();
         CLOG_DEBUG("%s: %s: strFileName = %s", kSource, "loadPlugin", CLOG_L8(path));
         auto* loader = new QPluginLoader(path);
-        QObject* plugin = loader->instance();
+        // Every symbol resolved at load: a library that needs a function no
+        // loaded library has fails here, with the loader's error, instead of
+        // ending the process when the function is first called.
+        loader->setLoadHints(loader->loadHints() | QLibrary::ResolveAllSymbolsHint);
+        QObject* plugin = nullptr;
+        {
+            CrashGuard::Scope inside(m_guard, info->m_strClsid, info->m_strName);
+            plugin = loader->instance();
+        }
         if (plugin) {
             CLOG_DEBUG("%s: %s: strFileName = %s, QObject* plugin loaded successfully %s", kSource, "loadPlugin",
                        CLOG_L8(path), CLOG_L8(url));
@@ -109,7 +118,16 @@ void PluginContainer::initPlugin(QObject* plugin, QString clsid, PluginInfo* inf
     CLOG_CRITICAL("%s: %s: base IBasePlugin load success, %s init: Start", kSource, "initPlugin",
                   CLOG_L8(info->m_strName));
     const qint64 begin = StartupProfile::Now();
-    const bool ok = base->Init();
+    bool ok = false;
+    // The plug-in boundary: an exception that escapes Init ends here.
+    try {
+        CrashGuard::Scope inside(m_guard, clsid, info->m_strName);
+        ok = base->Init();
+    } catch (const std::exception& e) {
+        refusePlugin(info, e.what());
+    } catch (...) {
+        refusePlugin(info, "not a std::exception");
+    }
     const int elapsedMs = static_cast<int>((StartupProfile::Now() - begin) / 1000);
     StartupProfile::AddSpan(QStringLiteral("Init ") + info->m_strName, begin);
     CLOG_CRITICAL("%s: %s: base IBasePlugin load success, init=%d, %s init: elapsed=%dms", kSource, "initPlugin",
@@ -131,6 +149,10 @@ QObject* PluginContainer::getPlugin(QString id, bool bInit, int nInterface)
         CLOG_DEBUG("%s: %s: %s not enabled", kSource, "getPlugin", CLOG_L8(id));
         return nullptr;
     }
+    if (m_setLeftOut.contains(id)) {
+        CLOG_DEBUG("%s: %s: %s is left out of this start", kSource, "getPlugin", CLOG_L8(id));
+        return nullptr;
+    }
     if (info->m_bLoaded && info->m_bInitialized) {
         CLOG_DEBUG("%s: %s: %s already loaded,,,returning cached pointer", kSource, "getPlugin",
                    CLOG_L8(info->m_strName));
@@ -147,6 +169,8 @@ QObject* PluginContainer::getPlugin(QString id, bool bInit, int nInterface)
         info->SetPlugin(plugin);
         if (bInit && !info->m_bInitialized)
             initPlugin(plugin, id, info);
+        if (m_setLeftOut.contains(id))
+            return nullptr;
     }
     if (nInterface == InterfaceNo::Self)
         return info->m_pPlugin;
@@ -181,6 +205,8 @@ bool PluginContainer::loadRecord(PluginInfo* info)
 {
     if (info->m_bLoaded)
         return true;
+    if (m_setLeftOut.contains(info->m_strClsid))
+        return false;
     QObject* plugin = loadPlugin(info, info->m_strUrl);
     if (!plugin)
         return false;

@@ -35,6 +35,8 @@ IMainFrameUIService* Startup::m_pUiPluginService = nullptr;
 QProcess* Startup::m_pSplashScreen = nullptr;
 QElapsedTimer Startup::m_pSplashStartAt;
 QString Startup::m_strMainFrameError;
+bool Startup::m_bSafeMode = false;
+bool Startup::m_bUnattended = false;
 
 Startup::Startup(bool bQuietStart)
 {
@@ -82,6 +84,26 @@ IMainFrameUIService* Startup::GetMainFrameService()
 QString Startup::GetMainFrameError()
 {
     return m_strMainFrameError;
+}
+
+void Startup::SetSafeMode(bool bSafeMode)
+{
+    m_bSafeMode = bSafeMode;
+}
+
+bool Startup::IsSafeMode()
+{
+    return m_bSafeMode;
+}
+
+void Startup::SetUnattended(bool bUnattended)
+{
+    m_bUnattended = bUnattended;
+}
+
+bool Startup::IsUnattended()
+{
+    return m_bUnattended;
 }
 
 void Startup::initializePluginContainer(const QString& strPluginsFile, const QString& strConfigFile, bool bQuietStart)
@@ -152,6 +174,8 @@ QString Startup::whyNoMainFrame(const QString& id)
         return folder + QLatin1String(kPluginsFile) + QStringLiteral(": no plug-in %1 is listed").arg(id);
     if (!m_pPluginContainer->IsPluginEnabled(clsid))
         return QStringLiteral("the plug-in %1 is not enabled by %2").arg(name, folder + QLatin1String(kConfigFile));
+    if (m_pPluginContainer->IsPluginLeftOut(clsid))
+        return QStringLiteral("the plug-in %1 was refused: its Init threw an exception").arg(name);
     if (m_pPluginContainer->IsPluginLoaded(clsid))
         return QStringLiteral("the plug-in %1 is not a window plug-in (IUIPlugin)").arg(name);
     return QStringLiteral("no library of the plug-in %1 could be loaded from %2").arg(name, folder);
