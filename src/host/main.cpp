@@ -4,6 +4,7 @@
 #include "IMainFrameUIService.h"
 #include "Screenshot.h"
 #include "Startup.h"
+#include "StartupReport.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -41,13 +42,22 @@ int main(int argc, char** argv)
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Save the main window's picture to <file> once shown, then quit."),
                                         QStringLiteral("file"));
+    const QCommandLineOption profile(QStringLiteral("profile"),
+                                     QStringLiteral("Print the start-up times once the main window is painted."));
+    const QCommandLineOption safeMode(QStringLiteral("safe-mode"),
+                                      QStringLiteral("Start with only the main window and the device manager."));
     parser.addOption(quiet);
     parser.addOption(screenshot);
+    parser.addOption(profile);
+    parser.addOption(safeMode);
     parser.process(app);
+    Startup::SetSafeMode(parser.isSet(safeMode));
+    Startup::SetUnattended(parser.isSet(screenshot));
 
     HostSignals signalQuit;
     QObject::connect(&signalQuit, &HostSignals::quitRequested, &app, &quitInOrder);
 
+    StartupReport report(parser.isSet(profile));
     auto* startup = new Startup(parser.isSet(quiet));
     if (!Startup::GetMainFrameService()) {
         std::fprintf(stderr, "canopy: the main window plug-in could not be loaded: %s\n",

@@ -3,6 +3,7 @@
 // SIM: the menus, the toolbar and the status bar are built from the main
 // frame's definition files with the operator's customization, and their
 // commands work. Everything is checked through the widgets.
+#include "Change.h"
 #include "CommonUtils.h"
 #include "FaderWidget.h"
 #include "IMainFrameUIService.h"
@@ -177,9 +178,15 @@ void TestMainWindow::start(const QByteArray& devices)
     QVERIFY(m_window);
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QVERIFY(m_window->statusBar());
-    const QString detecting = status("StatusDevice");
-    QVERIFY2(QTest::qWaitFor([this, detecting] { return status("StatusDevice") != detecting; }, kWaitMs),
-             qPrintable(detecting));
+    // The device step may be over before the window is exposed, so wait for
+    // a text other than the "looking" one (whole or elided), not for a change.
+    const QString detecting = Change::tr(QStringLiteral("IDS_CANOPY_DETECTING"), QStringLiteral("CanopyPlugin"));
+    const auto looking = [this, detecting] {
+        const QString shown = status("StatusDevice");
+        const QChar ellipsis(0x2026);
+        return shown == detecting || (shown.endsWith(ellipsis) && detecting.startsWith(shown.chopped(1)));
+    };
+    QVERIFY2(QTest::qWaitFor([looking] { return !looking(); }, kWaitMs), qPrintable(status("StatusDevice")));
 }
 
 QString TestMainWindow::status(const char* field) const

@@ -1,7 +1,9 @@
 #include "ContainerFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QVariant>
 
 namespace {
 void write(const QString& path, const QByteArray& content)
@@ -73,4 +75,9 @@ QStringList ContainerFiles::calls(const QString& userData)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+void ContainerFiles::lend(IPluginContainer* container)
+{
+    QCoreApplication::instance()->setProperty("fixtureContainer", QVariant::fromValue(static_cast<void*>(container)));
 }

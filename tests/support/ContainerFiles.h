@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+class IPluginContainer;
+
 class ContainerFiles {
 public:
     ContainerFiles();
@@ -25,6 +27,10 @@ public:
     QString dropInPath(const QString& name) const;
     QString libPath() const;
     QString configPath() const;
+
+    // Lets the fixture plug-ins call back into a container built without
+    // Startup (null: no more).
+    static void lend(IPluginContainer* container);
 
     // "<name>:<call>" lines recorded by the fixture plug-ins.
     static QStringList calls(const QString& userData);

@@ -49,6 +49,7 @@ PluginContainer::PluginContainer(QString strPluginsFile, QString strConfigFile, 
     populatePluginsConfig(strConfigFile);
     readDropInRules(dropIns);
     updateCommonOperatorCustomization();
+    applyCrashGuard();
     GetPlugin(QLatin1String(Clsid::DeviceManager), InterfaceNo::Service);
     startInitThread();
     setStartupLanguage();

@@ -4,6 +4,7 @@
 #define CANOPY_PLUGINCONTAINER_H
 
 #include "CoreExport.h"
+#include "CrashGuard.h"
 #include "IPluginContainer.h"
 #include "LanguageInfoEx.h"
 #include "PluginInfo.h"
@@ -70,6 +71,10 @@ public:
     // Whether the customization rules enable the plug-in; false when it is
     // not registered.
     bool IsPluginEnabled(QString strClsid);
+    // Whether this start leaves the plug-in out (it stopped an earlier
+    // start, its Init threw, or safe mode); such a plug-in is never handed
+    // out nor loaded.
+    bool IsPluginLeftOut(QString strClsid);
 
     // Device events of the SDK, on the SDK's thread.
     static bool OnDevMgrEvent(int enNotifyType, void* data);
@@ -109,6 +114,7 @@ private:
 
     // Loading and lifetime.
     QObject* loadPlugin(PluginInfo* info, QString url);
+    QObject* loadLibrary(PluginInfo* info, const QString& url);
     void initPlugin(QObject* plugin, QString clsid, PluginInfo* info);
     QObject* getPlugin(QString id, bool bInit, int nInterface);
     bool unloadPlugin(PluginInfo* info);
@@ -119,6 +125,11 @@ private:
     IBasePlugin* initialisedPlugin(const QString& clsid);
     IBasePlugin* notifiablePlugin(const QString& clsid, PluginInfo** info);
     bool isMainFrame(const PluginInfo* info) const;
+
+    // Plug-ins left out.
+    void applyCrashGuard();
+    void decideAfterCrash(const CrashGuard::Entry& entry);
+    void refusePlugin(PluginInfo* info, const char* what);
 
     // Customization.
     void updatePluginInfo(QString clsid, bool enable);
@@ -161,6 +172,8 @@ private:
     QString m_strConfigError;
     // The drop-in whose rules are being read; empty otherwise.
     QString m_strDropIn;
+    CrashGuard m_guard;
+    QSet<QString> m_setLeftOut;
 };
 
 #endif
