@@ -1,12 +1,14 @@
-// The host executable: creates the application, starts the framework, runs
-// the event loop and shuts the framework down at the end.
+// The host executable: reads the command line, installs the log, creates the
+// application, starts the framework, runs the event loop and shuts the
+// framework down at the end.
+#include "HostLog.h"
+#include "HostOptions.h"
 #include "HostSignals.h"
 #include "IMainFrameUIService.h"
 #include "Screenshot.h"
 #include "Startup.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QWidget>
 #include <csignal>
 #include <cstdio>
@@ -31,24 +33,19 @@ void quitInOrder(int signalNumber)
 int main(int argc, char** argv)
 {
     HostSignals::IgnoreFileSizeLimit();
+    HostOptions options;
+    if (!options.parse(argc, argv))
+        return options.exitCode();
+    HostLog log(HostLog::defaultPath(), options.verbose());
+    qInfo("canopy %s: started, process %lld", CANOPY_VERSION, qint64(QCoreApplication::applicationPid()));
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("canopy"));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Connection manager for USB mobile-broadband modems"));
-    parser.addHelpOption();
-    const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Start without the splash screen."));
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                        QStringLiteral("Save the main window's picture to <file> once shown, then quit."),
-                                        QStringLiteral("file"));
-    parser.addOption(quiet);
-    parser.addOption(screenshot);
-    parser.process(app);
-
+    QGuiApplication::setDesktopFileName(QStringLiteral(CANOPY_APP_ID));
     HostSignals signalQuit;
     QObject::connect(&signalQuit, &HostSignals::quitRequested, &app, &quitInOrder);
 
-    auto* startup = new Startup(parser.isSet(quiet));
+    auto* startup = new Startup(options.quiet());
     if (!Startup::GetMainFrameService()) {
         std::fprintf(stderr, "canopy: the main window plug-in could not be loaded: %s\n",
                      Startup::GetMainFrameError().toLocal8Bit().constData());
@@ -57,8 +54,8 @@ int main(int argc, char** argv)
         return kNoMainWindow;
     }
     std::unique_ptr<Screenshot> shot;
-    if (parser.isSet(screenshot))
-        shot.reset(new Screenshot(parser.value(screenshot)));
+    if (!options.screenshotFile().isEmpty())
+        shot.reset(new Screenshot(options.screenshotFile()));
     const int rc = app.exec();
     shot.reset();
     delete startup;

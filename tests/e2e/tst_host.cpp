@@ -1,5 +1,6 @@
 // The host program `canopy` run from a fresh copy of the application folder,
-// offscreen: broken installations end at once with exit code 2 and their
+// offscreen: its options (without any display), its log file and standard
+// error, broken installations end at once with exit code 2 and their
 // reason, a quit signal shuts the plug-ins down in order, the splash stays
 // for its minimum time, and nothing of ours is left running afterwards.
 #include <QDir>
@@ -23,6 +24,9 @@ const char kMessage[] = "canopy: the main window plug-in could not be loaded: ";
 const char kShownLine[] = "LoadAllStaticOrActivePlugin: plugin count = ";
 const char kSplashClosed[] = "CloseSplashScreen: closed CanopyLaunch on Win";
 const char kMainFrameClsid[] = "D754AE84-535F-4c18-85F8-F154CFE34DDF";
+// A debug line and a critical one of every start.
+const char kDebugLine[] = "src/core/PluginContainer/PluginContainer: PluginContainer: entered";
+const char kCriticalLine[] = "base IBasePlugin load success, CanopyPlugin init: Start";
 }
 
 class TestHost : public QObject {
@@ -31,6 +35,12 @@ class TestHost : public QObject {
 private slots:
     void init();
     void cleanup();
+
+    void optionsNeedNoDisplay_data();
+    void optionsNeedNoDisplay();
+    void standardErrorGetsWarningsUnlessAskedForAll_data();
+    void standardErrorGetsWarningsUnlessAskedForAll();
+    void logFileThatCannotBeOpenedFallsBackToStandardError();
 
     void brokenInstallationEndsWithItsReason_data();
     void brokenInstallationEndsWithItsReason();
@@ -45,10 +55,18 @@ private:
     QString app() const { return m_dir->path() + QStringLiteral("/app"); }
     QString appFile(const QString& relative) const { return app() + QLatin1Char('/') + relative; }
     void write(const QString& relative, const QByteArray& content) const;
-    void start(const QStringList& args, const QString& program = QString());
+    QString logFile() const { return m_dir->path() + QStringLiteral("/userdata/canopy.log"); }
+    QByteArray logged() const;
+    QProcessEnvironment hostEnvironment() const;
+    void start(const QStringList& args, const QString& program = QString(),
+               const QProcessEnvironment& env = QProcessEnvironment());
     bool waitForEnd();
     bool waitForLine(const QString& text);
-    QString tail() const { return QString::fromLocal8Bit(m_stderr.right(3000)); }
+    QString tail() const
+    {
+        return QString::fromLocal8Bit("--- standard error:\n" + m_stderr.right(1500) + "\n--- log file:\n"
+                                      + logged().right(1500));
+    }
     QList<qint64> ourProcesses() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -83,16 +101,31 @@ void TestHost::write(const QString& relative, const QByteArray& content) const
     QCOMPARE(f.write(content), qint64(content.size()));
 }
 
-void TestHost::start(const QStringList& args, const QString& program)
+// The log file is in the user-data folder, as CANOPY_USER_DATA is set.
+QByteArray TestHost::logged() const
 {
-    m_proc.reset(new QProcess);
+    QFile f(logFile());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Offscreen, with the test's user-data folder; without the user's
+// QT_LOGGING_RULES, which would send every line to standard error.
+QProcessEnvironment TestHost::hostEnvironment() const
+{
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CANOPY_USER_DATA"), m_dir->path() + QStringLiteral("/userdata"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    m_proc->setProcessEnvironment(env);
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    return env;
+}
+
+// Standard output is kept in m_proc for short runs to read.
+void TestHost::start(const QStringList& args, const QString& program, const QProcessEnvironment& env)
+{
+    m_proc.reset(new QProcess);
+    m_proc->setProcessEnvironment(env.isEmpty() ? hostEnvironment() : env);
     connect(m_proc.get(), &QProcess::readyReadStandardError, this,
             [this] { m_stderr += m_proc->readAllStandardError(); });
-    m_proc->setStandardOutputFile(QProcess::nullDevice());
     m_proc->start(program.isEmpty() ? appFile(QStringLiteral("canopy")) : program, args);
     QVERIFY2(m_proc->waitForStarted(kStartMs), qPrintable(m_proc->errorString()));
 }
@@ -104,13 +137,15 @@ bool TestHost::waitForEnd()
     return ended;
 }
 
-// True once canopy has written the text; false when it ended or the bound passed.
+// True once canopy has written the text to its log file or standard error;
+// false when it ended or the bound passed.
 bool TestHost::waitForLine(const QString& text)
 {
     const QByteArray wanted = text.toLocal8Bit();
-    (void)QTest::qWaitFor([&] { return m_stderr.contains(wanted) || m_proc->state() == QProcess::NotRunning; }, kStartMs);
+    const auto seen = [&] { return m_stderr.contains(wanted) || logged().contains(wanted); };
+    (void)QTest::qWaitFor([&] { return seen() || m_proc->state() == QProcess::NotRunning; }, kStartMs);
     m_stderr += m_proc->readAllStandardError();
-    return m_stderr.contains(wanted);
+    return seen();
 }
 
 // Running processes (zombies aside) whose program lies in this test's copy
@@ -133,6 +168,112 @@ QList<qint64> TestHost::ourProcesses() const
             out << pid;
     }
     return out;
+}
+
+void TestHost::optionsNeedNoDisplay_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    // Where the texts must be: "out" standard output, "err" standard error.
+    QTest::addColumn<QString>("stream");
+    QTest::addColumn<QStringList>("texts");
+    const QString usage = QStringLiteral("Usage: %1 [options]");
+    const QString logLine = QStringLiteral("Log file: %2");
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "out"
+                            << QStringList{usage, "--screenshot <file>", "--verbose", logLine};
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << "out" << QStringList{usage, logLine};
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "out" << QStringList{"canopy " CANOPY_VERSION "\n"};
+    QTest::newRow("--help after other options") << QStringList{"--quiet", "--verbose", "--help"} << 0 << "out"
+                                                 << QStringList{usage};
+    QTest::newRow("unknown option") << QStringList{"--quiet", "--bogus"} << 2 << "err"
+                                    << QStringList{"canopy: Unknown option 'bogus'.\n", usage};
+    QTest::newRow("missing value") << QStringList{"--screenshot"} << 2 << "err"
+                                   << QStringList{"canopy: Missing value after '--screenshot'.\n", usage};
+    QTest::newRow("stray argument") << QStringList{"file.txt"} << 2 << "err"
+                                    << QStringList{"canopy: Unexpected argument 'file.txt'.\n", usage};
+    QTest::newRow("unknown option wins over --help") << QStringList{"--help", "--bogus"} << 2 << "err"
+                                                     << QStringList{"canopy: Unknown option 'bogus'.\n"};
+}
+
+// No platform is named and no display is there: the GUI could not start
+// (the last check shows it), so each answer comes before it would.
+void TestHost::optionsNeedNoDisplay()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, stream);
+    QFETCH(QStringList, texts);
+    QProcessEnvironment env = hostEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    start(args, QString(), env);
+    QVERIFY2(waitForEnd(), "canopy kept running");
+    const QByteArray out = m_proc->readAllStandardOutput();
+    QCOMPARE(m_proc->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_proc->exitCode(), exitCode);
+    const QByteArray& where = stream == "out" ? out : m_stderr;
+    for (const QString& text : texts) {
+        const QString wanted = QString(text).replace("%1", appFile("canopy")).replace("%2", logFile());
+        QVERIFY2(where.contains(wanted.toLocal8Bit()), qPrintable(out + m_stderr));
+    }
+    QCOMPARE((stream == "out" ? m_stderr : out), QByteArray());
+    QVERIFY(!QFile::exists(logFile()));
+
+    start({}, QString(), env);
+    QVERIFY(waitForEnd());
+    QVERIFY2(m_proc->exitStatus() == QProcess::CrashExit || m_proc->exitCode() != 0, "a display was there");
+}
+
+void TestHost::standardErrorGetsWarningsUnlessAskedForAll_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("debugOnStandardError");
+    QTest::newRow("default") << QStringList() << QString() << false;
+    QTest::newRow("--verbose") << QStringList{"--verbose"} << QString() << true;
+    QTest::newRow("QT_LOGGING_RULES set") << QStringList() << "canopy.debug=true" << true;
+}
+
+// The picture is saved and canopy ends by itself; every line is in the log
+// file either way.
+void TestHost::standardErrorGetsWarningsUnlessAskedForAll()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, rules);
+    QFETCH(bool, debugOnStandardError);
+    QProcessEnvironment env = hostEnvironment();
+    if (!rules.isEmpty())
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
+    const QString picture = m_dir->path() + QStringLiteral("/shot.png");
+    start(args + QStringList{"--quiet", "--screenshot", picture}, QString(), env);
+    QVERIFY2(m_proc->waitForFinished(kStartMs), "canopy kept running");
+    m_stderr += m_proc->readAllStandardError();
+    QCOMPARE(m_proc->exitCode(), 0);
+    const QByteArray log = logged();
+    QVERIFY2(log.startsWith("canopy " CANOPY_VERSION ": started, process "), qPrintable(tail()));
+    QVERIFY2(log.contains(kDebugLine) && log.contains(kCriticalLine), qPrintable(tail()));
+    QVERIFY2(m_stderr.contains(kCriticalLine), qPrintable(tail()));
+    QCOMPARE(m_stderr.contains(kDebugLine), debugOnStandardError);
+    QCOMPARE(m_stderr.contains(": started, process "), debugOnStandardError);
+    // The host's own messages stay on standard error.
+    QVERIFY2(m_stderr.contains("canopy: saved the main window to " + picture.toLocal8Bit() + '\n'), qPrintable(tail()));
+}
+
+// A folder where the log file would be: every line goes to standard error,
+// after one line that says so.
+void TestHost::logFileThatCannotBeOpenedFallsBackToStandardError()
+{
+    QVERIFY(QDir().mkpath(logFile()));
+    const QString picture = m_dir->path() + QStringLiteral("/shot.png");
+    start({"--quiet", "--screenshot", picture});
+    QVERIFY2(m_proc->waitForFinished(kStartMs), "canopy kept running");
+    m_stderr += m_proc->readAllStandardError();
+    QCOMPARE(m_proc->exitCode(), 0);
+    const QByteArray line = "canopy: the log file " + logFile().toLocal8Bit()
+        + " cannot be opened: Is a directory; messages go to standard error\n";
+    QVERIFY2(m_stderr.startsWith(line), qPrintable(tail()));
+    QCOMPARE(m_stderr.count(line), 1);
+    QVERIFY2(m_stderr.contains(kDebugLine), qPrintable(tail()));
 }
 
 void TestHost::brokenInstallationEndsWithItsReason_data()
@@ -197,8 +338,8 @@ void TestHost::brokenInstallationEndsWithItsReason()
     QCOMPARE(m_proc->exitCode(), 2);
     const QString line = kMessage + QString(reason).replace("%1", path).replace("%2", app()) + '\n';
     QVERIFY2(m_stderr.contains(line.toLocal8Bit()), qPrintable(tail()));
-    QVERIFY2(m_stderr.contains("showing splash screen..."), qPrintable(tail()));
-    QVERIFY2(m_stderr.contains(kSplashClosed), qPrintable(tail()));
+    QVERIFY2(logged().contains("showing splash screen..."), qPrintable(tail()));
+    QVERIFY2(logged().contains(kSplashClosed), qPrintable(tail()));
     QCOMPARE(ourProcesses(), QList<qint64>());
 }
 
@@ -220,7 +361,7 @@ void TestHost::quitSignalShutsDownInOrder()
     QCOMPARE(m_proc->exitCode(), 0);
     // As on closing the window: worker threads asked to stop, every plug-in
     // notified and unloaded, the main frame last.
-    const QList<QByteArray> lines = m_stderr.split('\n');
+    const QList<QByteArray> lines = logged().split('\n');
     auto indexOf = [&](const QByteArray& text) {
         for (int i = 0; i < lines.size(); ++i) {
             if (lines[i].contains(text))
@@ -258,13 +399,13 @@ void TestHost::splashStaysForItsMinimumTime()
         QVERIFY2(waitForLine(kSplashClosed), qPrintable(tail()));
         QCOMPARE(ourProcesses(), QList<qint64>({m_proc->processId()}));
     } else {
-        QVERIFY2(!m_stderr.contains(kSplashClosed), qPrintable(tail()));
+        QVERIFY2(!logged().contains(kSplashClosed), qPrintable(tail()));
         QCOMPARE(ourProcesses().size(), 2);
     }
     m_proc->terminate();
     QVERIFY2(waitForEnd(), "canopy kept running");
     QCOMPARE(m_proc->exitCode(), 0);
-    QVERIFY(m_stderr.contains(kSplashClosed));
+    QVERIFY(logged().contains(kSplashClosed));
     QCOMPARE(ourProcesses(), QList<qint64>());
 }
 
@@ -281,14 +422,15 @@ void TestHost::splashEndsWhenTheHostIsKilled()
     QTRY_COMPARE_WITH_TIMEOUT(ourProcesses(), QList<qint64>(), kEndMs);
 }
 
-// Every first start writes settings; with no room for any file the writes
-// fail, and the host still runs and shuts down in order.
+// Every first start writes settings and the log; with no room for any file
+// the writes fail, and the host still runs and shuts down in order. Its
+// lines then reach standard error only, with --verbose.
 void TestHost::fileSizeLimitDoesNotKillTheHost()
 {
 #ifdef __SANITIZE_THREAD__
     QSKIP("the thread sanitizer's own start-up is killed by a file-size limit, before main");
 #endif
-    start({"-c", "ulimit -f 0 && exec \"$0\" --quiet", appFile("canopy")}, QStringLiteral("/bin/sh"));
+    start({"-c", "ulimit -f 0 && exec \"$0\" --quiet --verbose", appFile("canopy")}, QStringLiteral("/bin/sh"));
     QVERIFY2(waitForLine(kShownLine), qPrintable(tail()));
     m_proc->terminate();
     QVERIFY2(waitForEnd(), "canopy kept running");
