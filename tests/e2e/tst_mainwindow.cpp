@@ -3,6 +3,7 @@
 // SIM: the menus, the toolbar and the status bar are built from the main
 // frame's definition files with the operator's customization, and their
 // commands work. Everything is checked through the widgets.
+#include "Change.h"
 #include "CommonUtils.h"
 #include "FaderWidget.h"
 #include "IMainFrameUIService.h"
@@ -177,7 +178,9 @@ void TestMainWindow::start(const QByteArray& devices)
     QVERIFY(m_window);
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QVERIFY(m_window->statusBar());
-    const QString detecting = status("StatusDevice");
+    // The device step may be over already when the window is first exposed.
+    const QString detecting = Change::tr(QStringLiteral("IDS_CANOPY_DETECTING"), QStringLiteral("CanopyPlugin"));
+    QVERIFY(!detecting.isEmpty());
     QVERIFY2(QTest::qWaitFor([this, detecting] { return status("StatusDevice") != detecting; }, kWaitMs),
              qPrintable(detecting));
 }
