@@ -1,5 +1,8 @@
-// The host executable: creates the application, starts the framework, runs
-// the event loop and shuts the framework down at the end.
+// The host executable: reads the command line, installs the log, creates the
+// application, starts the framework, runs the event loop and shuts the
+// framework down at the end.
+#include "HostLog.h"
+#include "HostOptions.h"
 #include "HostSignals.h"
 #include "IMainFrameUIService.h"
 #include "Screenshot.h"
@@ -7,7 +10,6 @@
 #include "StartupReport.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QWidget>
 #include <csignal>
 #include <cstdio>
@@ -32,33 +34,23 @@ void quitInOrder(int signalNumber)
 int main(int argc, char** argv)
 {
     HostSignals::IgnoreFileSizeLimit();
+    HostOptions options;
+    if (!options.parse(argc, argv))
+        return options.exitCode();
+    HostLog log(HostLog::defaultPath(), options.verbose());
+    qInfo("canopy %s: started, process %lld", CANOPY_VERSION, qint64(QCoreApplication::applicationPid()));
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("canopy"));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Connection manager for USB mobile-broadband modems"));
-    parser.addHelpOption();
-    const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Start without the splash screen."));
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                        QStringLiteral("Save the main window's picture to <file> once shown, then quit."),
-                                        QStringLiteral("file"));
-    const QCommandLineOption profile(QStringLiteral("profile"),
-                                     QStringLiteral("Print the start-up times once the main window is painted."));
-    const QCommandLineOption safeMode(QStringLiteral("safe-mode"),
-                                      QStringLiteral("Start with only the main window and the device manager."));
-    parser.addOption(quiet);
-    parser.addOption(screenshot);
-    parser.addOption(profile);
-    parser.addOption(safeMode);
-    parser.process(app);
-    Startup::SetSafeMode(parser.isSet(safeMode));
-    Startup::SetUnattended(parser.isSet(screenshot));
+    QGuiApplication::setDesktopFileName(QStringLiteral(CANOPY_APP_ID));
+    Startup::SetSafeMode(options.safeMode());
+    Startup::SetUnattended(!options.screenshotFile().isEmpty());
 
     HostSignals signalQuit;
     QObject::connect(&signalQuit, &HostSignals::quitRequested, &app, &quitInOrder);
 
-    StartupReport report(parser.isSet(profile));
-    auto* startup = new Startup(parser.isSet(quiet));
+    StartupReport report(options.profile());
+    auto* startup = new Startup(options.quiet());
     if (!Startup::GetMainFrameService()) {
         std::fprintf(stderr, "canopy: the main window plug-in could not be loaded: %s\n",
                      Startup::GetMainFrameError().toLocal8Bit().constData());
@@ -67,8 +59,8 @@ int main(int argc, char** argv)
         return kNoMainWindow;
     }
     std::unique_ptr<Screenshot> shot;
-    if (parser.isSet(screenshot))
-        shot.reset(new Screenshot(parser.value(screenshot)));
+    if (!options.screenshotFile().isEmpty())
+        shot.reset(new Screenshot(options.screenshotFile()));
     const int rc = app.exec();
     shot.reset();
     delete startup;

@@ -1,5 +1,6 @@
 // The host program `canopy` run from a fresh copy of the application folder,
-// offscreen: a quit signal shuts the plug-ins down in order, the splash stays
+// offscreen: its options (without any display), its log file and standard
+// error, a quit signal shuts the plug-ins down in order, the splash stays
 // for its minimum time, and nothing of ours is left running afterwards.
 // Broken installations are tst_installation's.
 #include "HostRun.h"
@@ -14,6 +15,9 @@ const int kEndMs = 10000;
 const char kShownLine[] = "LoadAllStaticOrActivePlugin: plugin count = ";
 const char kSplashClosed[] = "CloseSplashScreen: closed CanopyLaunch on Win";
 const char kMainFrameClsid[] = "D754AE84-535F-4c18-85F8-F154CFE34DDF";
+// A debug line and a critical one of every start.
+const char kDebugLine[] = "src/core/PluginContainer/PluginContainer: PluginContainer: entered";
+const char kCriticalLine[] = "base IBasePlugin load success, CanopyPlugin init: Start";
 }
 
 class TestHost : public QObject {
@@ -23,6 +27,12 @@ private slots:
     void init();
     void cleanup();
 
+    void optionsNeedNoDisplay_data();
+    void optionsNeedNoDisplay();
+    void standardErrorGetsWarningsUnlessAskedForAll_data();
+    void standardErrorGetsWarningsUnlessAskedForAll();
+    void logFileThatCannotBeOpenedFallsBackToStandardError();
+
     void quitSignalShutsDownInOrder_data();
     void quitSignalShutsDownInOrder();
     void splashStaysForItsMinimumTime_data();
@@ -31,7 +41,8 @@ private slots:
     void fileSizeLimitDoesNotKillTheHost();
 
 private:
-    void start(const QStringList& args, const QString& program = QString());
+    void start(const QStringList& args, const QString& program = QString(),
+               const QProcessEnvironment& env = QProcessEnvironment());
     bool waitForEnd() { return m_run->waitForEnd(kEndMs); }
     bool waitForLine(const QString& text) { return m_run->waitForLine(text); }
     QString tail() const { return m_run->tail(); }
@@ -54,10 +65,119 @@ void TestHost::cleanup()
     m_run.reset();
 }
 
-void TestHost::start(const QStringList& args, const QString& program)
+void TestHost::start(const QStringList& args, const QString& program, const QProcessEnvironment& env)
 {
-    QVERIFY(m_run->start(args, program));
+    QVERIFY(m_run->start(args, program, env));
     m_proc = m_run->process();
+}
+
+void TestHost::optionsNeedNoDisplay_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    // Where the texts must be: "out" standard output, "err" standard error.
+    QTest::addColumn<QString>("stream");
+    QTest::addColumn<QStringList>("texts");
+    const QString usage = QStringLiteral("Usage: %1 [options]");
+    const QString logLine = QStringLiteral("Log file: %2");
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "out"
+                            << QStringList{usage, "--screenshot <file>", "--verbose", "--profile", "--safe-mode", logLine};
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << "out" << QStringList{usage, logLine};
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "out" << QStringList{"canopy " CANOPY_VERSION "\n"};
+    QTest::newRow("Qt's own options are Qt's") << QStringList{"-style", "Fusion", "--platform=xcb", "-reverse", "--version"}
+                                               << 0 << "out" << QStringList{"canopy " CANOPY_VERSION "\n"};
+    QTest::newRow("--help after other options") << QStringList{"--quiet", "--verbose", "--help"} << 0 << "out"
+                                                 << QStringList{usage};
+    QTest::newRow("unknown option") << QStringList{"--quiet", "--bogus"} << 2 << "err"
+                                    << QStringList{"canopy: Unknown option 'bogus'.\n", usage};
+    QTest::newRow("missing value") << QStringList{"--screenshot"} << 2 << "err"
+                                   << QStringList{"canopy: Missing value after '--screenshot'.\n", usage};
+    QTest::newRow("stray argument") << QStringList{"file.txt"} << 2 << "err"
+                                    << QStringList{"canopy: Unexpected argument 'file.txt'.\n", usage};
+    QTest::newRow("unknown option wins over --help") << QStringList{"--help", "--bogus"} << 2 << "err"
+                                                     << QStringList{"canopy: Unknown option 'bogus'.\n"};
+}
+
+// No platform is named and no display is there: the GUI could not start
+// (the last check shows it), so each answer comes before it would.
+void TestHost::optionsNeedNoDisplay()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, stream);
+    QFETCH(QStringList, texts);
+    QProcessEnvironment env = m_run->environment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    start(args, QString(), env);
+    QVERIFY2(waitForEnd(), "canopy kept running");
+    const QByteArray out = m_run->output();
+    const QByteArray err = m_run->errorOutput();
+    QCOMPARE(m_proc->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_proc->exitCode(), exitCode);
+    const QByteArray& where = stream == "out" ? out : err;
+    for (const QString& text : texts) {
+        const QString wanted = QString(text).replace("%1", m_run->appFile("canopy")).replace("%2", m_run->logFile());
+        QVERIFY2(where.contains(wanted.toLocal8Bit()), qPrintable(out + err));
+    }
+    QCOMPARE((stream == "out" ? err : out), QByteArray());
+    QVERIFY(!QFile::exists(m_run->logFile()));
+
+    start({}, QString(), env);
+    QVERIFY(waitForEnd());
+    QVERIFY2(m_proc->exitStatus() == QProcess::CrashExit || m_proc->exitCode() != 0, "a display was there");
+}
+
+void TestHost::standardErrorGetsWarningsUnlessAskedForAll_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("debugOnStandardError");
+    QTest::newRow("default") << QStringList() << QString() << false;
+    QTest::newRow("--verbose") << QStringList{"--verbose"} << QString() << true;
+    QTest::newRow("QT_LOGGING_RULES set") << QStringList() << "canopy.debug=true" << true;
+}
+
+// The picture is saved and canopy ends by itself; every line is in the log
+// file either way.
+void TestHost::standardErrorGetsWarningsUnlessAskedForAll()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, rules);
+    QFETCH(bool, debugOnStandardError);
+    QProcessEnvironment env = m_run->environment();
+    if (!rules.isEmpty())
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
+    const QString picture = m_run->userData() + QStringLiteral("/shot.png");
+    start(args + QStringList{"--quiet", "--screenshot", picture}, QString(), env);
+    QVERIFY2(m_run->waitForEnd(HostRun::kStartMs), "canopy kept running");
+    QCOMPARE(m_proc->exitCode(), 0);
+    const QByteArray log = m_run->logged();
+    const QByteArray err = m_run->errorOutput();
+    QVERIFY2(log.startsWith("canopy " CANOPY_VERSION ": started, process "), qPrintable(tail()));
+    QVERIFY2(log.contains(kDebugLine) && log.contains(kCriticalLine), qPrintable(tail()));
+    QVERIFY2(err.contains(kCriticalLine), qPrintable(tail()));
+    QCOMPARE(err.contains(kDebugLine), debugOnStandardError);
+    QCOMPARE(err.contains(": started, process "), debugOnStandardError);
+    // The host's own messages stay on standard error.
+    QVERIFY2(err.contains("canopy: saved the main window to " + picture.toLocal8Bit() + '\n'), qPrintable(tail()));
+}
+
+// A folder where the log file would be: every line goes to standard error,
+// after one line that says so.
+void TestHost::logFileThatCannotBeOpenedFallsBackToStandardError()
+{
+    QVERIFY(QDir().mkpath(m_run->logFile()));
+    const QString picture = m_run->userData() + QStringLiteral("/shot.png");
+    start({"--quiet", "--screenshot", picture});
+    QVERIFY2(m_run->waitForEnd(HostRun::kStartMs), "canopy kept running");
+    QCOMPARE(m_proc->exitCode(), 0);
+    const QByteArray err = m_run->errorOutput();
+    const QByteArray line = "canopy: the log file " + m_run->logFile().toLocal8Bit()
+        + " cannot be opened: Is a directory; messages go to standard error\n";
+    QVERIFY2(err.startsWith(line), qPrintable(tail()));
+    QCOMPARE(err.count(line), 1);
+    QVERIFY2(err.contains(kDebugLine), qPrintable(tail()));
 }
 
 void TestHost::quitSignalShutsDownInOrder_data()
@@ -78,7 +198,7 @@ void TestHost::quitSignalShutsDownInOrder()
     QCOMPARE(m_proc->exitCode(), 0);
     // As on closing the window: worker threads asked to stop, every plug-in
     // notified and unloaded, the main frame last.
-    const QList<QByteArray> lines = m_run->errorOutput().split('\n');
+    const QList<QByteArray> lines = m_run->logged().split('\n');
     auto indexOf = [&](const QByteArray& text) {
         for (int i = 0; i < lines.size(); ++i) {
             if (lines[i].contains(text))
@@ -116,13 +236,13 @@ void TestHost::splashStaysForItsMinimumTime()
         QVERIFY2(waitForLine(kSplashClosed), qPrintable(tail()));
         QCOMPARE(ourProcesses(), QList<qint64>({m_proc->processId()}));
     } else {
-        QVERIFY2(!m_run->errorOutput().contains(kSplashClosed), qPrintable(tail()));
+        QVERIFY2(!m_run->logged().contains(kSplashClosed), qPrintable(tail()));
         QCOMPARE(ourProcesses().size(), 2);
     }
     m_proc->terminate();
     QVERIFY2(waitForEnd(), "canopy kept running");
     QCOMPARE(m_proc->exitCode(), 0);
-    QVERIFY(m_run->errorOutput().contains(kSplashClosed));
+    QVERIFY(m_run->logged().contains(kSplashClosed));
     QCOMPARE(ourProcesses(), QList<qint64>());
 }
 
@@ -139,14 +259,15 @@ void TestHost::splashEndsWhenTheHostIsKilled()
     QTRY_COMPARE_WITH_TIMEOUT(ourProcesses(), QList<qint64>(), kEndMs);
 }
 
-// Every first start writes settings; with no room for any file the writes
-// fail, and the host still runs and shuts down in order.
+// Every first start writes settings and the log; with no room for any file
+// the writes fail, and the host still runs and shuts down in order. Its
+// lines then reach standard error only, with --verbose.
 void TestHost::fileSizeLimitDoesNotKillTheHost()
 {
 #ifdef __SANITIZE_THREAD__
     QSKIP("the thread sanitizer's own start-up is killed by a file-size limit, before main");
 #endif
-    start({"-c", "ulimit -f 0 && exec \"$0\" --quiet", m_run->appFile("canopy")}, QStringLiteral("/bin/sh"));
+    start({"-c", "ulimit -f 0 && exec \"$0\" --quiet --verbose", m_run->appFile("canopy")}, QStringLiteral("/bin/sh"));
     QVERIFY2(waitForLine(kShownLine), qPrintable(tail()));
     m_proc->terminate();
     QVERIFY2(waitForEnd(), "canopy kept running");

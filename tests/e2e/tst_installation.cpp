@@ -176,7 +176,10 @@ void TestInstallation::runToTheEnd(const QStringList& args)
 
 void TestInstallation::expectLine(const QString& line)
 {
-    QVERIFY2(m_run->errorOutput().contains(line.toLocal8Bit()), qPrintable("no line: " + line + "\n" + m_run->tail()));
+    // Debug lines are in the log file, warnings on standard error too.
+    const QByteArray wanted = line.toLocal8Bit();
+    QVERIFY2(m_run->errorOutput().contains(wanted) || m_run->logged().contains(wanted),
+             qPrintable("no line: " + line + "\n" + m_run->tail()));
 }
 
 void TestInstallation::registryFileEndsWithItsReason_data()

@@ -51,23 +51,56 @@ bool HostRun::write(const QString& relative, const QByteArray& content) const
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(content) == content.size();
 }
 
-bool HostRun::start(const QStringList& args, const QString& program)
+QProcessEnvironment HostRun::environment() const
 {
-    m_stderr.clear();
-    m_proc.reset(new QProcess);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CANOPY_USER_DATA"), userData());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    m_proc->setProcessEnvironment(env);
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    return env;
+}
+
+bool HostRun::start(const QStringList& args, const QString& program, const QProcessEnvironment& env)
+{
+    m_stderr.clear();
+    m_stdout.clear();
+    m_proc.reset(new QProcess);
+    m_proc->setProcessEnvironment(env.isEmpty() ? environment() : env);
     connect(m_proc.get(), &QProcess::readyReadStandardError, this,
             [this] { m_stderr += m_proc->readAllStandardError(); });
-    m_proc->setStandardOutputFile(QProcess::nullDevice());
+    connect(m_proc.get(), &QProcess::readyReadStandardOutput, this,
+            [this] { m_stdout += m_proc->readAllStandardOutput(); });
     m_proc->start(program.isEmpty() ? appFile(QStringLiteral("canopy")) : program, args);
     if (!m_proc->waitForStarted(kStartMs)) {
         qWarning("%s", qPrintable(m_proc->errorString()));
         return false;
     }
     return true;
+}
+
+QByteArray HostRun::output()
+{
+    if (m_proc)
+        m_stdout += m_proc->readAllStandardOutput();
+    return m_stdout;
+}
+
+// With CANOPY_USER_DATA set the log file is in the user-data folder.
+QString HostRun::logFile() const
+{
+    return userData() + QStringLiteral("/canopy.log");
+}
+
+QByteArray HostRun::logged() const
+{
+    QFile f(logFile());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString HostRun::tail() const
+{
+    return QString::fromLocal8Bit("--- standard error:\n" + m_stderr.right(1500) + "\n--- log file:\n"
+                                  + logged().right(1500));
 }
 
 bool HostRun::waitForEnd(int ms)
@@ -84,10 +117,10 @@ bool HostRun::waitForEnd(int ms)
 bool HostRun::waitForLine(const QString& text)
 {
     const QByteArray wanted = text.toLocal8Bit();
-    (void)QTest::qWaitFor([&] { return m_stderr.contains(wanted) || m_proc->state() == QProcess::NotRunning; },
-                          kStartMs);
+    const auto seen = [&] { return m_stderr.contains(wanted) || logged().contains(wanted); };
+    (void)QTest::qWaitFor([&] { return seen() || m_proc->state() == QProcess::NotRunning; }, kStartMs);
     m_stderr += m_proc->readAllStandardError();
-    return m_stderr.contains(wanted);
+    return seen();
 }
 
 QList<qint64> HostRun::ourProcesses() const

@@ -1,6 +1,6 @@
 // The host program `canopy` run from a fresh copy of the application folder,
-// offscreen, with a user-data folder of its own; its standard error is
-// collected. A run that does not end within its bound is killed and counts
+// offscreen, with a user-data folder of its own (where its log file is too);
+// its standard error and standard output are collected. A run that does not end within its bound is killed and counts
 // as a hang. Processes of ours (any program started from the copy) left
 // running are ended when the HostRun goes.
 #ifndef CANOPY_TEST_HOSTRUN_H
@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -31,16 +32,24 @@ public:
     // Replaces a file of the copy.
     bool write(const QString& relative, const QByteArray& content) const;
 
-    // Starts canopy of the copy (or the program) with the arguments.
-    bool start(const QStringList& args, const QString& program = QString());
+    // Offscreen, with the run's user-data folder; without the user's
+    // QT_LOGGING_RULES, which would send every line to standard error.
+    QProcessEnvironment environment() const;
+    // Starts canopy of the copy (or the program) with the arguments, in the
+    // environment (environment() when empty).
+    bool start(const QStringList& args, const QString& program = QString(),
+               const QProcessEnvironment& env = QProcessEnvironment());
     // True once it ended; false when the bound passed: then it is killed.
     bool waitForEnd(int ms = kEndMs);
-    // True once canopy has written the text; false when it ended or the
-    // bound passed.
+    // True once canopy has written the text to standard error or its log
+    // file; false when it ended or the bound passed.
     bool waitForLine(const QString& text);
     QProcess* process() const { return m_proc.get(); }
     QByteArray errorOutput() const { return m_stderr; }
-    QString tail() const { return QString::fromLocal8Bit(m_stderr.right(3000)); }
+    QByteArray output();
+    QString logFile() const;
+    QByteArray logged() const;
+    QString tail() const;
 
     // Running processes (zombies aside) whose program lies in the copy.
     QList<qint64> ourProcesses() const;
@@ -49,6 +58,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QProcess> m_proc;
     QByteArray m_stderr;
+    QByteArray m_stdout;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "CrashGuard.h"
 
 #include "Log.h"
+#include "UserFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,17 +10,10 @@ namespace {
 const char kSource[] = "src/core/PluginContainer/CrashGuard";
 const char kRecord[] = "/crashguard";
 
-// The user's state folder: $CANOPY_USER_DATA when set (everything in one
-// folder), else $XDG_STATE_HOME/canopy, ~/.local/state/canopy by default.
+// The record lives in the user's state folder, made here when missing.
 QString stateFolder()
 {
-    QString dir = qEnvironmentVariable("CANOPY_USER_DATA");
-    if (dir.isEmpty()) {
-        dir = qEnvironmentVariable("XDG_STATE_HOME");
-        if (dir.isEmpty())
-            dir = QDir::homePath() + QStringLiteral("/.local/state");
-        dir += QStringLiteral("/canopy");
-    }
+    const QString dir = sdk::UserFolders::stateFolder();
     QDir().mkpath(dir);
     return QDir::cleanPath(dir);
 }
