@@ -25,7 +25,8 @@ failLog() { echo "FAIL: $2"; echo "--- $1:"; tail -40 "$1"; exit 1; }
 # Every header that declares an exported class, function or plug-in
 # interface is installed; the modem stand-in's control calls are not.
 missing=()
-for h in $(grep -rlE 'CORE_EXPORT|SDK_EXPORT|Q_DECLARE_INTERFACE' "$src/src/core" "$src/src/interfaces" --include='*.h'); do
+for h in $(grep -rlE 'CORE_EXPORT|SDK_EXPORT|Q_DECLARE_INTERFACE' "$src/src/core" "$src/src/sdk" "$src/src/interfaces" \
+             --include='*.h' | grep -v '/sdk_control\.h$'); do
   [ -f "$inc/$(basename "$h")" ] || missing+=("$(basename "$h")")
 done
 [ ${#missing[@]} -eq 0 ] || fail "public headers not installed: ${missing[*]}"
@@ -82,8 +83,10 @@ fi
 # CMake wraps its messages: the words are compared with the breaks taken out.
 tr -s '[:space:]' ' ' < "$out/bad.txt" | grep -qF 'holds no language file Bad_<language>.lang' || failLog "$out/bad.txt" "no clear error for a misnamed language file"
 
-# The installed host, offscreen, quits once its window is shown. What it
-# logs may land on standard error or in its log file: both are searched.
+# The installed host, offscreen, quits once its window is shown. Its debug
+# lines go to its log file (in the state folder, which CANOPY_USER_DATA
+# moves), everything with --verbose or an older host to standard error:
+# its output and every file it wrote are searched.
 run() { # <name> <greeting> <locale variables...>
   local name=$1 greeting=$2
   shift 2
@@ -95,7 +98,7 @@ run() { # <name> <greeting> <locale variables...>
   local rc=$?
   [ "$rc" -eq 0 ] || failLog "$dir/output.txt" "canopy ($name) exited with $rc"
   local logs=("$dir/output.txt")
-  while IFS= read -r -d '' f; do logs+=("$f"); done < <(find "$dir/state" -type f -print0)
+  while IFS= read -r -d '' f; do logs+=("$f"); done < <(find "$dir" -type f ! -name shot.png ! -name output.txt -print0)
   local line
   for line in "HelloPlugin: Init: ready" \
               "base IBasePlugin load success, init=1, HelloPlugin init: elapsed=" \
