@@ -5,6 +5,7 @@
 // commands work. Everything is checked through the widgets.
 #include "CommonUtils.h"
 #include "FaderWidget.h"
+#include "InstalledTexts.h"
 #include "IMainFrameUIService.h"
 #include "LogCapture.h"
 #include "MessageAnswer.h"
@@ -38,6 +39,9 @@
 #include <QtTest>
 #include <memory>
 
+using InstalledTexts::langText;
+using InstalledTexts::listedName;
+
 // Starts the demo; a failed start ends the test function.
 #define START(devices)                                                                                                 \
     do {                                                                                                               \
@@ -51,48 +55,6 @@ namespace {
 const int kWaitMs = 30000;
 
 const char kDemoDevices[] = "device=E3372\ncustomize=canopy-demo\noperator=26201\n";
-
-// The text of an item in an XML language file of the installation.
-QString langText(const QString& plugin, const QString& lang, const QString& id)
-{
-    QFile file(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/%1/%1_%2.lang").arg(plugin, lang));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("item")
-            && xml.attributes().value(QLatin1String("name")) == id)
-            return xml.readElementText();
-    }
-    return QString();
-}
-
-// The name a network should be shown by, read from the installation's files:
-// the operator list's short name, or its translation where the list gives a
-// language id that the status bar plug-in's language file has a text for.
-QString listedName(const QString& mcc, const QString& mnc, const QString& lang = QStringLiteral("en-us"))
-{
-    QFile file(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/StatusBarMgrPlugin/OperatorList.xml"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    QXmlStreamReader xml(&file);
-    QString name;
-    QString langId;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("MccOnly"))
-            break;
-        if (xml.isStartElement() && xml.name() == QLatin1String("Item")
-            && xml.attributes().value(QLatin1String("mcc")) == mcc
-            && xml.attributes().value(QLatin1String("mnc")) == mnc) {
-            name = xml.attributes().value(QLatin1String("shortdescr")).toString();
-            langId = xml.attributes().value(QLatin1String("langid")).toString();
-        }
-    }
-    const QString translated = langId.isEmpty() ? QString() : langText(QStringLiteral("StatusBarMgrPlugin"), lang, langId);
-    return translated.isEmpty() ? name : translated;
-}
 
 // The entries of a menu by text id, separators as "-".
 QStringList entryIds(const QMenu* menu)
