@@ -142,19 +142,26 @@ QString FakeModemManager::addModem(const QString& model, const QString& operator
     mock(text(kRoot), QStringLiteral("AddObject"),
          {path, text(kModem), interfaces[text(kModem)], QVariant::fromValue(QList<MockMethod>())});
     mock(path, QStringLiteral("AddProperties"), {text(kModem3gpp), interfaces[text(kModem3gpp)]});
+    m_modems.insert(path, interfaces);
     if (announce)
-        mock(text(kRoot), QStringLiteral("EmitSignal"),
-             {text(kObjectManager), QStringLiteral("InterfacesAdded"), QStringLiteral("oa{sa{sv}}"),
-              QVariantList{QVariant::fromValue(QDBusObjectPath(path)), QVariant::fromValue(interfaces)}});
+        this->announce(path);
     return path;
+}
+
+void FakeModemManager::announce(const QString& path)
+{
+    mock(text(kRoot), QStringLiteral("EmitSignal"),
+         {text(kObjectManager), QStringLiteral("InterfacesAdded"), QStringLiteral("oa{sa{sv}}"),
+          QVariantList{QVariant::fromValue(QDBusObjectPath(path)), QVariant::fromValue(m_modems.value(path))}});
 }
 
 void FakeModemManager::removeModem(const QString& path)
 {
     mock(text(kRoot), QStringLiteral("EmitSignal"),
          {text(kObjectManager), QStringLiteral("InterfacesRemoved"), QStringLiteral("oas"),
-          QVariantList{QVariant::fromValue(QDBusObjectPath(path)), QStringList{text(kModem), text(kModem3gpp)}}});
+          QVariantList{QVariant::fromValue(QDBusObjectPath(path)), QStringList(m_modems.value(path).keys())}});
     mock(text(kRoot), QStringLiteral("RemoveObject"), {path});
+    m_modems.remove(path);
 }
 
 // Properties.Set of the mock object signals the change as the service would.

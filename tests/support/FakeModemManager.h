@@ -7,6 +7,7 @@
 #define CANOPY_TEST_FAKEMODEMMANAGER_H
 
 #include <QDBusConnection>
+#include <QHash>
 #include <QProcess>
 #include <QString>
 #include <QVariant>
@@ -29,6 +30,9 @@ public:
     // InterfacesAdded unless announce is false (a modem there from the start).
     QString addModem(const QString& model, const QString& operatorCode, const QString& simPath = QString(),
                      int state = Registered, bool announce = true);
+    // Emits InterfacesAdded for a modem added without it; returns once the
+    // fake has sent the signal.
+    void announce(const QString& path);
     // Announces the modem's removal and drops its object.
     void removeModem(const QString& path);
     // Sets a property and signals the change (Properties.PropertiesChanged).
@@ -44,6 +48,8 @@ private:
     QDBusConnection m_control;
     QProcess m_process;
     bool m_bRunning = false;
+    // Each modem's interfaces with their properties, as first added.
+    QHash<QString, QMap<QString, QVariantMap>> m_modems;
     int m_nModems = 0;
     int m_nSims = 0;
 };
