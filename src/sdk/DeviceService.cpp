@@ -236,30 +236,33 @@ void DeviceService::detectionDone()
 void DeviceService::chooseSource()
 {
     const QByteArray wanted = qgetenv("CANOPY_DEVICE_SOURCE").trimmed().toLower();
-    const QString file = SdkPaths::devicesFile();
     const bool forced = wanted == "modemmanager";
     if (!forced && !wanted.isEmpty() && wanted != "auto" && wanted != "file")
         qWarning("%s: %s: CANOPY_DEVICE_SOURCE=%s is none of modemmanager, file and auto; choosing by the system bus",
                  kSource, "chooseSource", wanted.constData());
     m_source = Source::File;
+    const auto useFile = [](const char* reason) {
+        qInfo("%s: %s: the devices come from the devices file %s (%s)", kSource, "chooseSource",
+              qPrintable(SdkPaths::devicesFile()), reason);
+    };
     if (wanted == "file" || !onEventThread()) {
-        qInfo("%s: %s: the devices come from the devices file %s (%s)", kSource, "chooseSource", qPrintable(file),
-              wanted == "file" ? "CANOPY_DEVICE_SOURCE=file" : "no Qt application");
+        useFile(wanted == "file" ? "CANOPY_DEVICE_SOURCE=file" : "no Qt application");
         return;
     }
     auto modems = std::make_unique<ModemManagerSource>(
         [this](const std::vector<Modem>& list, int source, int code) { takeModems(list, source, code); });
     const bool present = modems->isServicePresent();
     if (!present && !forced) {
-        qInfo("%s: %s: the devices come from the devices file %s (%s)", kSource, "chooseSource", qPrintable(file),
-              modems->isConnected() ? "ModemManager is not on the system bus" : "no system bus");
+        useFile(modems->isConnected() ? "ModemManager is not on the system bus" : "no system bus");
         return;
     }
     m_source = Source::ModemManager;
     m_pModems = std::move(modems);
     qInfo("%s: %s: the devices come from ModemManager on the system bus%s", kSource, "chooseSource",
           forced ? " (CANOPY_DEVICE_SOURCE=modemmanager)" : "");
-    if (!present)
+    if (!m_pModems->isConnected())
+        qWarning("%s: %s: the system bus cannot be reached, so no modems are reported", kSource, "chooseSource");
+    else if (!present)
         qWarning("%s: %s: ModemManager is not on the system bus; its modems appear when it starts", kSource,
                  "chooseSource");
 }

@@ -4,6 +4,7 @@
 // frame's definition files with the operator's customization, and their
 // commands work. Everything is checked through the widgets.
 #include "CommonUtils.h"
+#include "DemoWindow.h"
 #include "FaderWidget.h"
 #include "InstalledTexts.h"
 #include "IMainFrameUIService.h"
@@ -132,22 +133,12 @@ void TestMainWindow::cleanup()
 void TestMainWindow::start(const QByteArray& devices)
 {
     m_env->writeFile(QStringLiteral("devices.conf"), devices);
-    m_startup.reset(new Startup(true));
-    IMainFrameUIService* frame = Startup::GetMainFrameService();
-    QVERIFY(frame);
-    m_window = qobject_cast<QMainWindow*>(frame->GetMainWidget());
-    QVERIFY(m_window);
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    QVERIFY(m_window->statusBar());
-    const QString detecting = status("StatusDevice");
-    QVERIFY2(QTest::qWaitFor([this, detecting] { return status("StatusDevice") != detecting; }, kWaitMs),
-             qPrintable(detecting));
+    m_window = DemoWindow::start(m_startup, kWaitMs);
 }
 
 QString TestMainWindow::status(const char* field) const
 {
-    const auto* label = m_window->statusBar()->findChild<QLabel*>(QLatin1String(field));
-    return label ? label->text() : QStringLiteral("(no %1)").arg(QLatin1String(field));
+    return DemoWindow::status(m_window, field);
 }
 
 QMenu* TestMainWindow::menu(const char* name) const
@@ -161,11 +152,7 @@ QMenu* TestMainWindow::menu(const char* name) const
 
 QToolButton* TestMainWindow::button(const char* id) const
 {
-    auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("MainToolBar"));
-    if (!bar)
-        return nullptr;
-    auto* buttons = bar->findChild<QWidget*>(QStringLiteral("ToolBar_CanopyPlugin"));
-    return buttons ? buttons->findChild<QToolButton*>(QLatin1String(id)) : nullptr;
+    return DemoWindow::button(m_window, id);
 }
 
 void TestMainWindow::barsAreBuiltFromTheDefinitionFiles_data()

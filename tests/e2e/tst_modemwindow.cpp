@@ -4,19 +4,15 @@
 // in for the system bus. The status bar shows the fake modem's model and its
 // network's name, and the plug-ins follow the modem's rules and its SIM's.
 #include "CommonUtils.h"
+#include "DemoWindow.h"
 #include "FakeModemManager.h"
-#include "IMainFrameUIService.h"
 #include "InstalledTexts.h"
 #include "LogCapture.h"
 #include "PrivateBus.h"
 #include "Startup.h"
 #include "TestEnv.h"
 
-#include <QLabel>
 #include <QMainWindow>
-#include <QStatusBar>
-#include <QToolBar>
-#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -91,31 +87,19 @@ void TestModemWindow::cleanup()
     m_fake.reset();
 }
 
-// Starts the framework and waits until the window shows the outcome of the
-// device step.
 void TestModemWindow::start()
 {
-    m_startup.reset(new Startup(true));
-    IMainFrameUIService* frame = Startup::GetMainFrameService();
-    QVERIFY(frame);
-    m_window = qobject_cast<QMainWindow*>(frame->GetMainWidget());
-    QVERIFY(m_window);
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    const QString detecting = status("StatusDevice");
-    QVERIFY2(QTest::qWaitFor([this, detecting] { return status("StatusDevice") != detecting; }, kWaitMs),
-             qPrintable(detecting));
+    m_window = DemoWindow::start(m_startup, kWaitMs);
 }
 
 QString TestModemWindow::status(const char* field) const
 {
-    const auto* label = m_window->statusBar()->findChild<QLabel*>(QLatin1String(field));
-    return label ? label->text() : QStringLiteral("(no %1)").arg(QLatin1String(field));
+    return DemoWindow::status(m_window, field);
 }
 
 bool TestModemWindow::hasCallButton() const
 {
-    auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("MainToolBar"));
-    return bar && bar->findChild<QToolButton*>(QStringLiteral("IDS_TOOL_CALL"));
+    return DemoWindow::button(m_window, "IDS_TOOL_CALL") != nullptr;
 }
 
 // The model as ModemManager reports it, trimmed, names the device rules:
