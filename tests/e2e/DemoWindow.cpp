@@ -1,5 +1,6 @@
 #include "DemoWindow.h"
 
+#include "Change.h"
 #include "IMainFrameUIService.h"
 #include "Startup.h"
 
@@ -23,8 +24,16 @@ QMainWindow* start(std::unique_ptr<Startup>& startup, int waitMs)
         || !QTest::qVerify(QTest::qWaitForWindowExposed(window), "exposed", "", __FILE__, __LINE__)
         || !QTest::qVerify(window->statusBar() != nullptr, "statusBar", "", __FILE__, __LINE__))
         return nullptr;
-    const QString detecting = status(window, "StatusDevice");
-    const bool shown = QTest::qWaitFor([&] { return status(window, "StatusDevice") != detecting; }, waitMs);
+    // The step may have ended before the window was exposed: compare with
+    // the text the window shows while it runs, not with what it shows now,
+    // and wait for the field's layout (a field elides its text until then).
+    const QString detecting = Change::tr(QStringLiteral("IDS_CANOPY_DETECTING"), QStringLiteral("CanopyPlugin"));
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            const QString text = status(window, "StatusDevice");
+            return text != detecting && !text.endsWith(QChar(0x2026));
+        },
+        waitMs);
     if (!QTest::qVerify(shown, "device step shown", qPrintable(detecting), __FILE__, __LINE__))
         return nullptr;
     return window;
