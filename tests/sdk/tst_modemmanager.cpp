@@ -205,10 +205,11 @@ private slots:
         m_fake->addModem(model, operatorCode, sim, FakeModemManager::Registered, false);
         LogCapture log;
         detect();
-        QCOMPARE(events(), QList<Event>{kDetected});
+        QCOMPARE(events().value(0), kDetected);
         QCOMPARE(devices(), QStringList{device});
         QCOMPARE(::network(), network);
-        // The SIM is read after the modem: its IMSI comes as a change.
+        // The SIM is read after the modem (maybe before the detection's event
+        // was handed out): its IMSI comes as a change.
         QTRY_COMPARE_WITH_TIMEOUT(imsi(), QStringLiteral("262011234567890"), kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(events(), (QList<Event>{kDetected, kChanged}), kWaitMs);
         // A second detection reports the same modem; the choice is made once.
