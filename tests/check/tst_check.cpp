@@ -374,6 +374,14 @@ const QList<Fault>& faults()
              t.edit(kOperators, "    </Region>", "      <Item mcc=\"999\" mnc=\"01\" shortdescr=\"Nowhere\"/>\n    </Region>");
          },
          "oplist-no-mcc-only", "note", kOperators, "<Item mcc=\"999\"", true},
+        {"operator name missing in one language",
+         [](TinyInstallation& t) {
+             t.edit(kOperators, "fulldescr=\"Telekom\"", "fulldescr=\"Telekom\" langid=\"IDS_OPERATOR_26201\"");
+             t.write("plugins/StatusBarMgrPlugin/StatusBarMgrPlugin_en-us.lang",
+                     "<language><item name=\"IDS_OPERATOR_26201\">Telekom</item></language>\n");
+             t.write("plugins/StatusBarMgrPlugin/StatusBarMgrPlugin_de-de.lang", "<language/>\n");
+         },
+         "lang-operator-ids-missing", "note", "plugins/StatusBarMgrPlugin/StatusBarMgrPlugin_de-de.lang", "", false},
         {"operator list missing", [](TinyInstallation& t) { t.remove(kOperators); }, "oplist-missing", "note",
          kOperators, "", false},
         {"skin image missing", [](TinyInstallation& t) { t.remove("skin/default/images/scroll_line.png"); },
