@@ -58,3 +58,14 @@ QStringList Installation::pluginFolders() const
 {
     return entries(QStringLiteral("plugins"), {}, QDir::Dirs | QDir::NoDotAndDotDot);
 }
+
+QList<QPair<QString, QString>> Installation::pluginFiles(const QString& filter) const
+{
+    QList<QPair<QString, QString>> out;
+    for (const QString& plugin : pluginFolders()) {
+        const QString folder = QStringLiteral("plugins/") + plugin;
+        for (const QString& name : entries(folder, {filter}, QDir::Files))
+            out.append({plugin, folder + QLatin1Char('/') + name});
+    }
+    return out;
+}

@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -34,6 +36,9 @@ public:
     QStringList entries(const QString& relativeFolder, const QStringList& filters, QDir::Filters kinds) const;
     // The folders under plugins/, sorted.
     QStringList pluginFolders() const;
+    // Every file under plugins/<plug-in>/ matching the name filter, as
+    // (plug-in, path in the folder) pairs, sorted.
+    QList<QPair<QString, QString>> pluginFiles(const QString& filter) const;
 
 private:
     QDir m_dir;

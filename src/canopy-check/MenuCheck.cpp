@@ -64,15 +64,11 @@ MenuCheck::MenuCheck(Installation& installation, const LanguageFiles& texts, con
 
 void MenuCheck::run()
 {
-    for (const QString& plugin : m_installation.pluginFolders()) {
-        const QString folder = QStringLiteral("plugins/") + plugin;
-        for (const QString& name : m_installation.entries(folder, {QStringLiteral("*.xml")}, QDir::Files)) {
-            const QString file = folder + QLatin1Char('/') + name;
-            const XmlTree* tree = m_installation.tree(file);
-            const int doc = tree ? tree->find(QStringLiteral("dvktdoc")) : -1;
-            if (doc >= 0 && tree->find(kMenu, doc + 1) >= 0)
-                checkFile(plugin, file, *tree);
-        }
+    for (const auto& file : m_installation.pluginFiles(QStringLiteral("*.xml"))) {
+        const XmlTree* tree = m_installation.tree(file.second);
+        const int doc = tree ? tree->find(QStringLiteral("dvktdoc")) : -1;
+        if (doc >= 0 && tree->find(kMenu, doc + 1) >= 0)
+            checkFile(file.first, file.second, *tree);
     }
 }
 

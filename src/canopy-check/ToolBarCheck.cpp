@@ -21,14 +21,10 @@ ToolBarCheck::ToolBarCheck(Installation& installation)
 
 void ToolBarCheck::run()
 {
-    for (const QString& plugin : m_installation.pluginFolders()) {
-        const QString folder = QStringLiteral("plugins/") + plugin;
-        for (const QString& name : m_installation.entries(folder, {QStringLiteral("*.xml")}, QDir::Files)) {
-            const QString file = folder + QLatin1Char('/') + name;
-            const XmlTree* tree = m_installation.tree(file);
-            if (tree && tree->find(kToolBar) >= 0)
-                checkFile(plugin, file, *tree);
-        }
+    for (const auto& file : m_installation.pluginFiles(QStringLiteral("*.xml"))) {
+        const XmlTree* tree = m_installation.tree(file.second);
+        if (tree && tree->find(kToolBar) >= 0)
+            checkFile(file.first, file.second, *tree);
     }
 }
 
