@@ -116,8 +116,6 @@ void LanguageCheck::checkOfferedFiles(const QString& language, const QSet<QStrin
         if (std::none_of(codeList.begin(), codeList.end(), [&](const QString& c) { return have.contains(c); }))
             without << plugin;
     }
-    if (without.isEmpty())
-        return;
     if (without.size() == m_files.plugins().size()) {
         findings.error("lang-no-files", kSysConfig, at,
                        QStringLiteral("no plug-in has a language file for %1: chosen, its texts are empty").arg(shown));

@@ -67,9 +67,10 @@ void RecordCheck::checkFile(const QString& file, bool dropIn)
     if (!tree || (dropIn && !tree->isWellFormed()))
         return;
     const QList<int> elements = recordElements(*tree, dropIn);
+    bool continued = false;
     for (int i = 0; i < elements.size(); ++i) {
         const int next = i + 1 < elements.size() ? elements.at(i + 1) : -1;
-        checkElement(*tree, file, elements.at(i), next);
+        continued = !checkElement(*tree, file, elements.at(i), next, continued);
     }
     for (const Record& record : records(*tree, file, elements))
         checkDuplicates(*tree, record, dropIn);
@@ -95,8 +96,10 @@ QList<int> RecordCheck::recordElements(const XmlTree& tree, bool dropIn) const
     return out;
 }
 
-// next: the following record element of the file, -1 for none.
-void RecordCheck::checkElement(const XmlTree& tree, const QString& file, int element, int next)
+// next: the following record element of the file, -1 for none; continued:
+// the record before runs on into this one, so its elements may come from
+// there. False when the record runs on into the next.
+bool RecordCheck::checkElement(const XmlTree& tree, const QString& file, int element, int next, bool continued)
 {
     Findings& findings = m_installation.findings();
     const QVector<int> children = tree.children(element);
@@ -118,7 +121,7 @@ void RecordCheck::checkElement(const XmlTree& tree, const QString& file, int ele
                        QStringLiteral("the plugin record has no static element: it runs on into the next record "
                                       "(line %1), whose elements replace its own, and the two become one record")
                            .arg(tree.at(next).pos.line));
-        return;
+        return false;
     }
     if (staticChild < 0) {
         findings.warning("record-no-static", file, tree.at(element).pos,
@@ -126,7 +129,7 @@ void RecordCheck::checkElement(const XmlTree& tree, const QString& file, int ele
                                         "as static false; write static as its last child"));
     }
     for (const QString& field : kFields) {
-        if (names.contains(field))
+        if (continued || names.contains(field))
             continue;
         const bool needed = field == kFields.at(0) || field == kFields.at(1);
         findings.add(needed ? Severity::Error : Severity::Warning, "record-missing", file, tree.at(element).pos,
@@ -134,6 +137,7 @@ void RecordCheck::checkElement(const XmlTree& tree, const QString& file, int ele
                          .arg(field, needed ? QStringLiteral(": the plug-in can never be loaded")
                                             : QStringLiteral(", taken as empty (false, 0)")));
     }
+    return true;
 }
 
 // Flags the reader takes as false and types it takes as 0.

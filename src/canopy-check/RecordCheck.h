@@ -41,7 +41,7 @@ private:
     void checkFile(const QString& file, bool dropIn);
     void checkDropInFolder();
     QList<int> recordElements(const XmlTree& tree, bool dropIn) const;
-    void checkElement(const XmlTree& tree, const QString& file, int element, int next);
+    bool checkElement(const XmlTree& tree, const QString& file, int element, int next, bool continued);
     void checkValues(const XmlTree& tree, const QString& file, int element);
     QList<Record> records(const XmlTree& tree, const QString& file, const QList<int>& elements) const;
     void checkDuplicates(const XmlTree& tree, const Record& record, bool dropIn);

@@ -280,6 +280,8 @@ const QList<Fault>& faults()
         {"offered language without files",
          [](TinyInstallation& t) { t.write("SysConfig.dat", "[language]\nlang0=English\nlang1=German\n"); },
          "lang-no-files", "error", "SysConfig.dat", "lang1", true},
+        {"no language files at all", [](TinyInstallation& t) { t.remove(kLang); }, "lang-no-files", "error",
+         "SysConfig.dat", "lang0", true},
         {"plug-in without the file of an offered language",
          [](TinyInstallation& t) {
              t.write("SysConfig.dat", "[language]\nlang0=English\nlang1=German\n");
