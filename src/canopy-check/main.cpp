@@ -50,7 +50,8 @@ int main(int argc, char** argv)
     parser.addOption(json);
     parser.addOption(quiet);
     parser.addPositionalArgument(QStringLiteral("APP_FOLDER"),
-                                 QStringLiteral("The application folder to check (default: this program's)."));
+                                 QStringLiteral("The application folder to check (default: this program's)."),
+                                 QStringLiteral("[APP_FOLDER]"));
     if (!parser.parse(QCoreApplication::arguments()))
         return cannotRun(parser.errorText());
     if (parser.isSet(help)) {
