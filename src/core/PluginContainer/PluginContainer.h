@@ -76,6 +76,29 @@ public:
     // out nor loaded.
     bool IsPluginLeftOut(QString strClsid);
 
+    // For tools that inspect an installation: a container that reads the two
+    // configuration files and the drop-ins with the readers above, applying
+    // the customize section named strCustomizeName, and enables the common
+    // plug-ins. It loads no plug-in, starts no thread and reads or writes no
+    // setting. The caller owns it.
+    static PluginContainer* ReadConfiguration(QString strPluginsFile, QString strConfigFile,
+                                              QString strCustomizeName);
+    // Copies of the records, in file order; their loader and plug-in
+    // pointers are not for use.
+    QList<PluginInfo> GetPluginRecords();
+    // The stored rules as (key, CLSID) pairs: the enable rules, or the
+    // disable rules.
+    QList<QPair<QString, QString>> GetRules(bool bEnable);
+    // The library files a load of strUrl tries, in the order it tries them
+    // (absolute paths); none for an empty url.
+    QStringList GetLibraryFiles(QString strUrl);
+    // The registry drop-ins read after the registry file strPluginsFile,
+    // in the order they are read.
+    static QStringList GetDropInFiles(const QString& strPluginsFile);
+    // The languages SysConfig.dat of the application folder offers, in key
+    // order; false when it cannot be read.
+    bool getLanguageList(QStringList& out);
+
     // Device events of the SDK, on the SDK's thread.
     static bool OnDevMgrEvent(int enNotifyType, void* data);
 
@@ -84,6 +107,12 @@ public:
 
 private:
     using RuleTable = QMultiHash<QString, QString>;
+
+    // The members, with empty tables; reads nothing.
+    explicit PluginContainer(bool bQuietStart);
+    bool tablesReady() const;
+    // The records of the registry file and the drop-ins, then their rules.
+    void readConfiguration(const QString& strPluginsFile, const QString& strConfigFile);
 
     // A registry drop-in that was read well: its file and its content.
     using DropIns = QList<QPair<QString, QByteArray>>;
@@ -105,7 +134,7 @@ private:
     static QString configErrorText(const QXmlStreamReader& xml, const QString& path);
 
     // Registry drop-ins (config/plugins.d beside pluginslib.xml).
-    DropIns readDropInRecords(const QString& folder);
+    DropIns readDropInRecords(const QString& pluginsFile);
     bool readDropIn(const QString& path, QByteArray& content);
     void addDropInRecord(PluginInfo* info, const QString& path);
     const PluginInfo* registeredAs(const PluginInfo* info) const;
@@ -147,7 +176,6 @@ private:
     void setStartupLanguage();
     bool isFirstTimeStart();
     void setRunningMark();
-    bool getLanguageList(QStringList& out);
     QString decideDefaultLanguage(const QStringList& available);
     QString getDefaultLan(const QHash<QString, QString>& candidates, const QStringList& available,
                           const QList<LanguageInfoEx>& entries);

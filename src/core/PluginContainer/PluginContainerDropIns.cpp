@@ -6,26 +6,34 @@
 #include "Log.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 
 namespace {
 const char kSource[] = "src/core/PluginContainer/PluginContainer";
 }
 
+QStringList PluginContainer::GetDropInFiles(const QString& strPluginsFile)
+{
+    const QDir dir(QFileInfo(strPluginsFile).absolutePath() + QLatin1String("/plugins.d"));
+    if (!dir.exists())
+        return {};
+    QStringList paths;
+    const QStringList names =
+        dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::CaseSensitive, QDir::Name);
+    for (const QString& name : names)
+        paths << dir.filePath(name);
+    return paths;
+}
+
 // The records of every drop-in, in file-name order. A drop-in that cannot be
 // read or is not well formed is skipped whole, with a warning; the others
 // are still read. Nothing here counts as a configuration error: a drop-in
 // never stops an installation from starting.
-PluginContainer::DropIns PluginContainer::readDropInRecords(const QString& folder)
+PluginContainer::DropIns PluginContainer::readDropInRecords(const QString& pluginsFile)
 {
     DropIns dropIns;
-    const QDir dir(folder);
-    if (!dir.exists())
-        return dropIns;
-    const QStringList names =
-        dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::CaseSensitive, QDir::Name);
-    for (const QString& name : names) {
-        const QString path = dir.filePath(name);
+    for (const QString& path : GetDropInFiles(pluginsFile)) {
         QByteArray content;
         if (readDropIn(path, content))
             dropIns.append({path, content});

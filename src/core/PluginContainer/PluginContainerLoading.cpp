@@ -449,6 +449,36 @@ QList<QString> PluginContainer::GetLoadedPluginClsids()
     return out;
 }
 
+QList<PluginInfo> PluginContainer::GetPluginRecords()
+{
+    QMutexLocker lock(&m_mutex);
+    QList<PluginInfo> out;
+    for (const PluginInfo* info : *m_pListPlugins)
+        out << *info;
+    return out;
+}
+
+QList<QPair<QString, QString>> PluginContainer::GetRules(bool bEnable)
+{
+    QMutexLocker lock(&m_mutex);
+    const RuleTable* table = bEnable ? m_pHashEnable : m_pHashDisable;
+    QList<QPair<QString, QString>> out;
+    for (auto it = table->constBegin(); it != table->constEnd(); ++it)
+        out.append({it.key(), it.value()});
+    return out;
+}
+
+QStringList PluginContainer::GetLibraryFiles(QString strUrl)
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList out;
+    if (strUrl.isEmpty())
+        return out;
+    for (const QFileInfo& file : libraryFiles(m_dirPlugins, strUrl))
+        out << file.absoluteFilePath();
+    return out;
+}
+
 QList<QString> PluginContainer::GetPluginClsidsByType(int nType)
 {
     QMutexLocker lock(&m_mutex);
