@@ -29,6 +29,22 @@ void quitInOrder(int signalNumber)
     }
     QApplication::exit(0);
 }
+
+// True when Qt would look for a display that is not there: no platform named
+// (QT_QPA_PLATFORM or -platform) and neither an X nor a Wayland display set.
+// Qt would then abort with advice to reinstall; say what is missing instead.
+bool noDisplay(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-platform" || arg == "--platform" || arg.startsWith("-platform=") || arg.startsWith("--platform="))
+            return false;
+    }
+    return true;
+}
 }
 
 int main(int argc, char** argv)
@@ -37,6 +53,11 @@ int main(int argc, char** argv)
     HostOptions options;
     if (!options.parse(argc, argv))
         return options.exitCode();
+    if (noDisplay(argc, argv)) {
+        std::fprintf(stderr, "canopy: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                             "start it in a desktop session, or choose a platform with QT_QPA_PLATFORM\n");
+        return kNoMainWindow;
+    }
     HostLog log(HostLog::defaultPath(), options.verbose());
     qInfo("canopy %s: started, process %lld", CANOPY_VERSION, qint64(QCoreApplication::applicationPid()));
 

@@ -98,8 +98,8 @@ void TestHost::optionsNeedNoDisplay_data()
                                                      << QStringList{"canopy: Unknown option 'bogus'.\n"};
 }
 
-// No platform is named and no display is there: the GUI could not start
-// (the last check shows it), so each answer comes before it would.
+// No platform is named and no display is there: each answer comes without
+// the GUI, and a plain start ends with its reason (the last check).
 void TestHost::optionsNeedNoDisplay()
 {
     QFETCH(QStringList, args);
@@ -123,9 +123,14 @@ void TestHost::optionsNeedNoDisplay()
     QCOMPARE((stream == "out" ? err : out), QByteArray());
     QVERIFY(!QFile::exists(m_run->logFile()));
 
+    // A start without a display ends with its reason, not with Qt's abort.
     start({}, QString(), env);
     QVERIFY(waitForEnd());
-    QVERIFY2(m_proc->exitStatus() == QProcess::CrashExit || m_proc->exitCode() != 0, "a display was there");
+    QCOMPARE(m_proc->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_proc->exitCode(), 2);
+    QVERIFY2(m_run->errorOutput().startsWith("canopy: no display to show the window on (neither DISPLAY nor "
+                                             "WAYLAND_DISPLAY is set)"),
+             qPrintable(m_run->errorOutput()));
 }
 
 void TestHost::standardErrorGetsWarningsUnlessAskedForAll_data()
