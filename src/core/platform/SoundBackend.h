@@ -17,8 +17,9 @@ struct SoundBackend {
     int (*close)(quint32 id);
 };
 
-// The module's file name and its one exported function, which returns the table.
-#define CANOPY_SOUND_MODULE "libcanopy-sound.so"
+// The module's name as QLibrary takes it (the file is libcanopy-sound.so) and
+// its one exported function, which returns the table.
+#define CANOPY_SOUND_MODULE "canopy-sound"
 #define CANOPY_SOUND_ENTRY "canopy_sound_backend"
 extern "C" Q_DECL_EXPORT const SoundBackend* canopy_sound_backend();
 
