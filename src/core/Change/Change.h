@@ -77,6 +77,10 @@ public:
     // without `force` it is applied again and no file is read. `state` is
     // not used.
     static bool ChangSkin(QApplication* application, const QString& path, _enStyleState state, bool force);
+    // A sheet that ChangSkin applies after every skin's sheet, in the same
+    // call (e.g. the look of a plug-in's own title bars): set before the
+    // skin, it costs the application no second sheet. Empty by default.
+    static void SetSkinAddition(const QString& sheet);
     // In mini mode only: the mini skin's sheet (setting MiniSkin/Name),
     // skin/<name>.qss, or skin/<name>/<name>_Arabic.qss for a right-to-left
     // layout, through ChangSkin.

@@ -19,6 +19,7 @@ const char kSource[] = "src/core/Change/Change";
 
 // Text of the last style sheet read; empty until one was read.
 QString s_strCachedSheet;
+QString s_strSkinAddition;
 // The last style value given other than STYLE_STORED.
 int s_nStoredStyleState = STYLE_STORED;
 
@@ -90,7 +91,7 @@ bool Change::ChangSkin(QApplication* application, const QString& path, _enStyleS
         return false;
     }
     if (!s_strCachedSheet.isEmpty() && !force) {
-        application->setStyleSheet(s_strCachedSheet);
+        application->setStyleSheet(s_strCachedSheet + s_strSkinAddition);
         return true;
     }
     s_strCachedSheet.clear();
@@ -101,9 +102,11 @@ bool Change::ChangSkin(QApplication* application, const QString& path, _enStyleS
     }
     QApplication::setStyle(newSkinStyle());
     s_strCachedSheet = sheet;
-    application->setStyleSheet(s_strCachedSheet);
+    application->setStyleSheet(s_strCachedSheet + s_strSkinAddition);
     return true;
 }
+
+void Change::SetSkinAddition(const QString& sheet) { s_strSkinAddition = sheet; }
 
 void Change::LoadQss(_enStyleState state, bool force)
 {

@@ -6,16 +6,59 @@
 
 #include "Log.h"
 
+#include <QLibrary>
+
 namespace {
 const char kSource[] = "src/core/platform/DefaultBrowser";
 
+// The GIO functions used here. GIO is opened on the first use, not linked:
+// the start does not load it (nor GObject under it). GLib itself is linked,
+// as Qt loads it anyway.
+struct Gio {
+    decltype(&g_app_info_get_default_for_uri_scheme) defaultForScheme;
+    decltype(&g_app_info_get_id) id;
+    decltype(&g_app_info_get_name) name;
+    decltype(&g_app_info_get_commandline) commandLine;
+    decltype(&g_app_info_launch_uris) launchUris;
+    decltype(&g_app_info_launch_default_for_uri) launchDefault;
+    decltype(&g_object_unref) unref;
+};
+
+template <typename Function>
+bool resolve(QLibrary& library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(library.resolve(name));
+    if (!function)
+        CLOG_WARNING("%s: %s: %s", kSource, "gio", CLOG_L8(library.errorString()));
+    return function != nullptr;
+}
+
+// Null (after one warning) when GIO cannot be opened.
+const Gio* gio()
+{
+    static const Gio* loaded = [] () -> const Gio* {
+        static Gio functions{};
+        // GObject's functions are found through GIO, which depends on it.
+        QLibrary library(QStringLiteral("gio-2.0"), 0);
+        const bool all = resolve(library, "g_app_info_get_default_for_uri_scheme", functions.defaultForScheme)
+                         && resolve(library, "g_app_info_get_id", functions.id)
+                         && resolve(library, "g_app_info_get_name", functions.name)
+                         && resolve(library, "g_app_info_get_commandline", functions.commandLine)
+                         && resolve(library, "g_app_info_launch_uris", functions.launchUris)
+                         && resolve(library, "g_app_info_launch_default_for_uri", functions.launchDefault)
+                         && resolve(library, "g_object_unref", functions.unref);
+        return all ? &functions : nullptr;
+    }();
+    return loaded;
+}
+
 // Owns one GObject reference.
 struct AppInfo {
-    AppInfo() : info(g_app_info_get_default_for_uri_scheme("http")) {}
+    AppInfo() : info(gio() ? gio()->defaultForScheme("http") : nullptr) {}
     ~AppInfo()
     {
         if (info)
-            g_object_unref(info);
+            gio()->unref(info);
     }
     AppInfo(const AppInfo&) = delete;
     AppInfo& operator=(const AppInfo&) = delete;
@@ -37,8 +80,8 @@ QString DefaultBrowser::handlerId()
     AppInfo app;
     if (!app.info)
         return QString();
-    const char* id = g_app_info_get_id(app.info);
-    return id ? QString::fromUtf8(id) : QString::fromUtf8(g_app_info_get_name(app.info));
+    const char* id = gio()->id(app.info);
+    return id ? QString::fromUtf8(id) : QString::fromUtf8(gio()->name(app.info));
 }
 
 // The program of the handler's command line: its first word, quotes and
@@ -48,7 +91,7 @@ QString DefaultBrowser::executable()
     AppInfo app;
     if (!app.info)
         return QString();
-    const char* commandLine = g_app_info_get_commandline(app.info);
+    const char* commandLine = gio()->commandLine(app.info);
     gchar** argv = nullptr;
     if (!commandLine || !g_shell_parse_argv(commandLine, nullptr, &argv, nullptr))
         return QString();
@@ -67,14 +110,16 @@ bool DefaultBrowser::launchWithHandler(const QString& address)
     const QByteArray uri = address.toUtf8();
     GList* uris = g_list_append(nullptr, const_cast<char*>(uri.constData()));
     GError* error = nullptr;
-    const bool started = g_app_info_launch_uris(app.info, uris, nullptr, &error);
+    const bool started = gio()->launchUris(app.info, uris, nullptr, &error);
     g_list_free(uris);
     return reportError(error, "launchWithHandler") && started;
 }
 
 bool DefaultBrowser::launchDefault(const QString& address)
 {
+    if (!gio())
+        return false;
     GError* error = nullptr;
-    const bool started = g_app_info_launch_default_for_uri(address.toUtf8().constData(), nullptr, &error);
+    const bool started = gio()->launchDefault(address.toUtf8().constData(), nullptr, &error);
     return reportError(error, "launchDefault") && started;
 }

@@ -1,114 +1,62 @@
 #include "SoundDevice.h"
 
-#include <QEventLoop>
-#include <QHash>
-#include <QMediaPlayer>
-#include <QTimer>
-#include <QUrl>
+#include "Log.h"
+#include "SoundBackend.h"
+
+#include <QFileInfo>
+#include <QLibrary>
+
+#include <dlfcn.h>
 
 namespace {
+const char kSource[] = "src/core/platform/SoundDevice";
 
-// How long Open waits for the player to load the media.
-constexpr int kOpenTimeoutMs = 10000;
+// What Open returns without a back end: QMediaPlayer::ServiceMissingError.
+constexpr int kNoBackend = 5;
 
-struct Device {
-    QMediaPlayer* player;
-    std::function<void()> onEnd;
-};
-
-QHash<quint32, Device>& devices()
+// The module beside the core library, wherever that was loaded from (the
+// application folder, an installed prefix).
+QString modulePath()
 {
-    static QHash<quint32, Device> table;
-    return table;
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&SoundDevice::Open), &info) || !info.dli_fname)
+        return QStringLiteral(CANOPY_SOUND_MODULE);
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QStringLiteral("/" CANOPY_SOUND_MODULE);
 }
 
-quint32 nextId()
+// Loaded on the first call, once; null (and one warning) when it cannot be.
+const SoundBackend* backend()
 {
-    static quint32 last = 0;
-    do {
-        ++last;
-    } while (last == 0 || devices().contains(last));
-    return last;
+    static const SoundBackend* loaded = [] () -> const SoundBackend* {
+        QLibrary module(modulePath());
+        using Entry = const SoundBackend* (*)();
+        const auto entry = reinterpret_cast<Entry>(module.resolve(CANOPY_SOUND_ENTRY));
+        if (!entry) {
+            CLOG_WARNING("%s: %s: No sound back end: %s", kSource, "backend", CLOG_L8(module.errorString()));
+            return nullptr;
+        }
+        // The module stays loaded: QLibrary unloads only on unload().
+        return entry();
+    }();
+    return loaded;
 }
-
-// Runs the event loop until the player's media is loaded (0) or failed (its error).
-int waitForLoad(QMediaPlayer* player)
-{
-    int result = -1;
-    QEventLoop loop;
-    auto check = [&] {
-        if (result != -1)
-            return;
-        const QMediaPlayer::MediaStatus status = player->mediaStatus();
-        if (player->error() != QMediaPlayer::NoError)
-            result = player->error();
-        else if (status == QMediaPlayer::InvalidMedia)
-            result = QMediaPlayer::FormatError;
-        else if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia)
-            result = 0;
-        if (result != -1)
-            loop.quit();
-    };
-    QObject::connect(player, &QMediaPlayer::mediaStatusChanged, &loop, check);
-    QObject::connect(player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), &loop, check);
-    QTimer::singleShot(kOpenTimeoutMs, &loop, [&] {
-        result = QMediaPlayer::ResourceError;
-        loop.quit();
-    });
-    check();
-    if (result == -1)
-        loop.exec();
-    return result;
 }
-
-} // namespace
 
 int SoundDevice::Open(const QString& file, std::function<void()> onEnd, quint32* id)
 {
     *id = 0;
-    auto* player = new QMediaPlayer;
-    player->setMedia(QUrl::fromLocalFile(file));
-    const int result = waitForLoad(player);
-    if (result != 0) {
-        delete player;
-        return result;
-    }
-    const quint32 newId = nextId();
-    devices().insert(newId, Device{player, std::move(onEnd)});
-    QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [newId](QMediaPlayer::MediaStatus status) {
-        if (status != QMediaPlayer::EndOfMedia)
-            return;
-        const auto it = devices().constFind(newId);
-        if (it == devices().constEnd())
-            return;
-        // A copy: the callback may close this device.
-        const std::function<void()> onEnd = it->onEnd;
-        if (onEnd)
-            onEnd();
-    });
-    *id = newId;
-    return 0;
+    const SoundBackend* sound = backend();
+    return sound ? sound->open(file, std::move(onEnd), id) : kNoBackend;
 }
 
 int SoundDevice::Play(quint32 id)
 {
-    const auto it = devices().constFind(id);
-    if (it == devices().constEnd())
-        return kUnknownDevice;
-    it->player->play();
-    return it->player->error();
+    const SoundBackend* sound = backend();
+    return sound ? sound->play(id) : kUnknownDevice;
 }
 
 int SoundDevice::Close(quint32 id)
 {
-    const auto it = devices().find(id);
-    if (it == devices().end())
-        return kUnknownDevice;
-    QMediaPlayer* player = it->player;
-    devices().erase(it);
-    player->disconnect();
-    player->stop();
-    // Later: Close may run inside one of the player's own signals.
-    player->deleteLater();
-    return 0;
+    const SoundBackend* sound = backend();
+    return sound ? sound->close(id) : kUnknownDevice;
 }

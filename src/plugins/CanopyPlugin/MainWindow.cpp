@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QIcon>
+#include "StartupProfile.h"
 #include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
@@ -101,14 +102,18 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
 {
     setObjectName(QStringLiteral("CanopyMainWindow"));
     setWindowIcon(QIcon(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/Startup")));
+    const qint64 t0 = StartupProfile::Now();
     applyLayoutDirection();
-    // The skin first: the chrome's title-bar look goes after its sheet.
+    // The skin's sheet and the chrome's title-bar look after it, set as one.
+    if (customTitle)
+        WindowChrome::prepareStyle(frameWidth);
     applySkin(false);
     if (customTitle) {
         m_pChrome = new WindowChrome(this, frameWidth, titleHeight);
         connect(m_pChrome, &WindowChrome::closeRequested, this, &MainWindow::requestClose);
     }
 
+    StartupProfile::AddSpan(QStringLiteral("  skin+chrome"), t0);
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     // Its size and weight come from the skin's sheet, which would override
@@ -185,11 +190,8 @@ void MainWindow::switchLanguage(const QString& lang)
 
 void MainWindow::applySkin(bool force)
 {
-    if (!Change::ChangSkin(qApp, defaultSkinPath(), STYLE_NONE, force))
-        return;
-    // A new sheet replaces the title bars' look: put it back.
-    if (m_pChrome)
-        m_pChrome->restyle();
+    // The chrome's look follows the new sheet (WindowChrome::prepareStyle).
+    Change::ChangSkin(qApp, defaultSkinPath(), STYLE_NONE, force);
 }
 
 void MainWindow::runCommand(const QString& id)

@@ -1,5 +1,6 @@
 #include "WindowChrome.h"
 
+#include "Change.h"
 #include "CommonUtils.h"
 #include "TitleBar.h"
 
@@ -31,20 +32,29 @@ const char kChromeStyle[] =
     "QFrame#CanopyWindowFrame, QFrame#Core_ExtendDialogFrame"
     " { border: %2px solid #1b5f9a; background: palette(window); }";
 
-// Once per application, after whatever style sheet it has.
+// The chrome's sheet, marked so that it is found in the application's.
+const char kMarker[] = "/* canopy chrome */";
+
+QString chromeSheet(int frameWidth)
+{
+    const QString images = CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/images");
+    return QLatin1String(kMarker) + QString::fromLatin1(kChromeStyle).arg(images).arg(frameWidth);
+}
+
+// Once per application, after whatever style sheet it has, unless a skin
+// applied after WindowChrome::prepareStyle brought it already.
 void applyChromeStyle(int frameWidth)
 {
-    static const char kMarker[] = "/* canopy chrome */";
-    QString sheet = qApp->styleSheet();
-    if (sheet.contains(QLatin1String(kMarker)))
-        return;
-    const QString images = CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/images");
-    sheet += QLatin1String(kMarker) + QString::fromLatin1(kChromeStyle).arg(images).arg(frameWidth);
-    qApp->setStyleSheet(sheet);
+    const QString chrome = chromeSheet(frameWidth);
+    Change::SetSkinAddition(chrome);
+    const QString sheet = qApp->styleSheet();
+    if (!sheet.contains(QLatin1String(kMarker)))
+        qApp->setStyleSheet(sheet + chrome);
 }
 }
 
-void WindowChrome::restyle() { applyChromeStyle(m_marginsContents.left()); }
+// Every skin's sheet is followed by the chrome's (Change applies both as one).
+void WindowChrome::prepareStyle(int frameWidth) { Change::SetSkinAddition(chromeSheet(frameWidth)); }
 
 WindowChrome::WindowChrome(QMainWindow* window, int frameWidth, int titleHeight)
     : QObject(window)
@@ -85,6 +95,8 @@ WindowChrome::WindowChrome(QMainWindow* window, int frameWidth, int titleHeight)
     placeChrome();
     fitTitle();
 }
+
+WindowChrome::~WindowChrome() { Change::SetSkinAddition(QString()); }
 
 void WindowChrome::restore()
 {

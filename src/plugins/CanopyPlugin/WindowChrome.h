@@ -25,6 +25,8 @@ class WindowChrome : public QObject {
 public:
     // Call before the window is first shown.
     WindowChrome(QMainWindow* window, int frameWidth, int titleHeight);
+    // Later skins come without the title bars' look.
+    ~WindowChrome() override;
 
     // The bar shows the window's title, and follows it.
     TitleBar* titleBar() const { return m_pBar; }
@@ -32,9 +34,9 @@ public:
     bool isParked() const { return m_bParked; }
     // Back from the grid to the window's geometry from before.
     void restore();
-    // Adds the title bars' look again after the application's style sheet
-    // was replaced.
-    void restyle();
+    // The title bars' look joins every skin's sheet from now on; called
+    // before the first skin, the application sets one sheet, not two.
+    static void prepareStyle(int frameWidth);
 
 signals:
     void closeRequested();
