@@ -1,8 +1,10 @@
 // Settings access, flags, the application folder, the parameter splitter and
 // the thread-stop helper.
+#include "../sdk/AwkwardSettings.h"
 #include "CommonUtils.h"
 #include "LogCapture.h"
 #include "TestEnv.h"
+#include "sdk_control.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,6 +49,18 @@ private slots:
                                                  LogCapture::kTime, kSrc, "GetSettings", "customize", "operator", 0L)}));
         QVERIFY(log.lines(QtWarningMsg).isEmpty());
         QVERIFY(log.matching("secret-value").isEmpty());
+    }
+
+    void awkwardSettingsComeBackExactly_data() { addAwkwardSettingsRows(); }
+
+    void awkwardSettingsComeBackExactly()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QVERIFY(CommonUtils::SetSettings(section, key, value));
+        DVKT_Control_Reset();
+        QCOMPARE(CommonUtils::GetSettings(section, key), value);
     }
 
     void unknownKeyGivesEmptyAndOneWarning()

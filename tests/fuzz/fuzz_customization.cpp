@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray input = fuzz::bytes(data, size);
-    fuzz::writeFile(fuzz::appFolder() + QStringLiteral("Customize.xml"), input);
+    fuzz::writeFile(fuzz::appFile(QStringLiteral("Customize.xml")), input);
     StandardConfigParse parse(QStringLiteral("/Customize.xml"));
     for (const QString& word : fuzz::xmlWords(input, 32)) {
         parse.GetConditionByName(word);

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray input = fuzz::bytes(data, size);
     useMode(input);
-    const QString path = fuzz::appFolder() + QStringLiteral("plugins/%1/%1_%2.lang").arg(kPlugin, Change::GetLangName());
+    const QString path = fuzz::appFile(QStringLiteral("plugins/%1/%1_%2.lang").arg(kPlugin, Change::GetLangName()));
     fuzz::writeFile(path, input);
     Change::m_languageHash.remove(kPlugin);
     Change::LoadLangFile(kPlugin);

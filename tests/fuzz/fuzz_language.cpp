@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzz::start(argc, argv, fuzz::AppKind::Core);
     fuzz::installShipped(kShipped);
-    const QString config = fuzz::appFolder() + QStringLiteral("config/");
+    const QString config = fuzz::appFile(QStringLiteral("config/"));
     s_container = new PluginContainer(config + QStringLiteral("pluginslib.xml"),
                                       config + QStringLiteral("PluginsConfig.xml"), true);
     return 0;
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     qputenv("LC_ALL", kLocales[size % 4]);
-    fuzz::writeFile(fuzz::appFolder() + kFuzzed, fuzz::bytes(data, size));
+    fuzz::writeFile(fuzz::appFile(kFuzzed), fuzz::bytes(data, size));
     QList<LanguageInfoEx> table;
     s_container->GetCurLanguageInfo(table);
     const QString lang = s_container->GetAdapterLang();

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     DVKT_Control_SetCustomizeName(size & 1 ? "canopy-demo" : "");
-    fuzz::writeFile(fuzz::appFolder() + QStringLiteral("plugins/Fuzz/Menu.xml"), fuzz::bytes(data, size));
+    fuzz::writeFile(fuzz::appFile(QStringLiteral("plugins/Fuzz/Menu.xml")), fuzz::bytes(data, size));
     MENU::MenuParse parse(QStringLiteral("Fuzz"), QStringLiteral("Menu.xml"));
     for (MENU::STMENUINFO* menu : *parse.GetMenuInfoList()) {
         FUZZ_CHECK(menu, "a null menu");

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray input = fuzz::bytes(data, size);
-    fuzz::writeFile(fuzz::appFolder() + QStringLiteral("plugins/StatusBarMgrPlugin/OperatorList.xml"), input);
+    fuzz::writeFile(fuzz::appFile(QStringLiteral("plugins/StatusBarMgrPlugin/OperatorList.xml")), input);
     StatusBarOpListParse::DestroyInstance();
     StatusBarOpListParse* list = StatusBarOpListParse::GetInstance();
     for (const QString& word : fuzz::xmlWords(input, 32)) {

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray input = fuzz::bytes(data, size);
-    const QString config = fuzz::appFolder() + QStringLiteral("config/");
+    const QString config = fuzz::appFile(QStringLiteral("config/"));
     fuzz::writeFile(config + QStringLiteral("PluginsConfig.xml"), input);
     PluginContainer container(config + QStringLiteral("pluginslib.xml"), config + QStringLiteral("PluginsConfig.xml"),
                               true);

@@ -51,7 +51,7 @@ QByteArray settingsFile()
 
 void checkStore(const QByteArray& input)
 {
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(input.constData()), input.size() / 2);
+    const QString text(reinterpret_cast<const QChar*>(input.constData()), input.size() / 2);
     const QStringList parts = text.split(QChar(0));
     const QString section = parts.value(0), key = parts.value(1), value = parts.value(2);
 
@@ -65,7 +65,7 @@ void checkStore(const QByteArray& input)
     DVKT_Control_Reset();
     char16_t* stored = nullptr;
     const long got = DVKT_GetSettings(sdkText(section), sdkText(key), &stored);
-    const QString back = stored ? QString::fromUtf16(stored) : QString();
+    const QString back = fromSdkText(stored);
     delete[] stored;
     FUZZ_CHECK(got == DVKT_OK && back == value, "a setting came back as %s (status %ld) from %s",
                back.toUtf8().toPercentEncoding().constData(), got, settingsFile().toPercentEncoding().constData());

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::setSetting(QStringLiteral("customize"), QStringLiteral("operator"), QLatin1String(kOperators[size % 3]));
-    fuzz::writeFile(fuzz::appFolder() + QStringLiteral("plugins/CanopyPlugin/Config.xml"), fuzz::bytes(data, size));
+    fuzz::writeFile(fuzz::appFile(QStringLiteral("plugins/CanopyPlugin/Config.xml")), fuzz::bytes(data, size));
     Startup::haveSplashScreen();
     return 0;
 }

@@ -23,6 +23,8 @@ namespace {
 
 QTemporaryDir* s_scratch = nullptr;
 QLockFile* s_lock = nullptr;
+// The links appFile made in the application folder.
+QStringList s_links;
 
 // Every input makes the readers log; formatting and printing the lines would
 // cost more than the reading. CANOPY_FUZZ_VERBOSE=1 keeps them.
@@ -78,8 +80,12 @@ int start(int* argc, char*** argv, AppKind kind)
     installShipped(QStringLiteral("config/settings_defaults.ini"));
     installShipped(QStringLiteral("config/canopy.ini"));
     std::atexit([] {
+        for (const QString& link : qAsConst(s_links))
+            QFile::remove(link);
         delete s_scratch;
         s_scratch = nullptr;
+        delete s_lock;
+        s_lock = nullptr;
     });
     return 0;
 }
@@ -92,6 +98,26 @@ QString scratch()
 QString appFolder()
 {
     return CommonUtils::GetPluginLibraryPath() + QLatin1Char('/');
+}
+
+QString appFile(const QString& relative)
+{
+    const QString top = relative.section(QLatin1Char('/'), 0, 0);
+    const QString link = appFolder() + top;
+    if (!s_links.contains(link)) {
+        // What an earlier process left there: its link, or a folder.
+        const QFileInfo old(link);
+        if (old.isSymLink() || old.isFile())
+            QFile::remove(link);
+        else if (old.isDir())
+            QDir(link).removeRecursively();
+        if (relative.contains(QLatin1Char('/')))
+            QDir().mkpath(scratch() + top);
+        if (!QFile::link(scratch() + top, link))
+            fail("cannot link %s into the scratch folder", qPrintable(link));
+        s_links << link;
+    }
+    return appFolder() + relative;
 }
 
 QByteArray bytes(const uint8_t* data, size_t size)
@@ -122,7 +148,7 @@ void installShipped(const QString& relative)
     QFile shipped(QStringLiteral(CANOPY_SOURCE_APP "/") + relative);
     if (!shipped.open(QIODevice::ReadOnly))
         fail("cannot read %s", qPrintable(shipped.fileName()));
-    writeFile(appFolder() + relative, shipped.readAll());
+    writeFile(appFile(relative), shipped.readAll());
 }
 
 void setSetting(const QString& section, const QString& key, const QString& value)

@@ -23,12 +23,15 @@ int start(int* argc, char*** argv, AppKind kind);
 // With a trailing "/".
 QString scratch();
 QString appFolder();
+// The path of a file in the application folder, for a reader with a fixed
+// path. The first part of the path is a link into the scratch folder, so
+// that writing the file per input costs no disk write.
+QString appFile(const QString& relative);
 
 QByteArray bytes(const uint8_t* data, size_t size);
 // Writes (replaces) the file, creating its folder; aborts when it cannot.
 void writeFile(const QString& path, const QByteArray& content);
-// Copies app/<relative> of the source tree to the same place in the
-// application folder.
+// Copies app/<relative> of the source tree to appFile(relative).
 void installShipped(const QString& relative);
 // Stores a setting through the SDK when it differs from the stored one, so
 // that an input which keeps the setting costs no write.
