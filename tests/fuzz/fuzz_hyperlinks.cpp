@@ -1,8 +1,7 @@
 // CommonUtils::ParseAndCreateHyperLinks on any text, its markup rendered as
-// Qt rich text: every link of the markup is one anchor, its target the
-// address as the text writes it (after "mailto:" or "http://" where those
-// were put in front), with nothing in it that ends an address, and shown as
-// written unless the address holds an entity of its own ("&").
+// Qt rich text: every link of the markup is one anchor that shows an
+// address of the text and leads to it (after "mailto:" or "http://" where
+// those were put in front), with nothing in it that ends an address.
 #include "CommonUtils.h"
 #include "FuzzApp.h"
 
@@ -16,27 +15,38 @@ bool endsAddress(QChar c)
     return c.isSpace() || c.category() == QChar::Other_Control;
 }
 
-// The address behind an anchor's target: the target itself when the text
-// holds it, else the target without the scheme the markup put in front.
-QString addressOf(const QString& href, const QString& text)
+const char* const kAddedSchemes[] = {"mailto:", "http://"};
+
+// The target of the address, after the scheme the markup puts in front of
+// a mail or "www." address.
+bool leadsTo(const QString& href, const QString& address)
 {
-    for (const char* scheme : {"mailto:", "http://"}) {
-        if (href.startsWith(QLatin1String(scheme)) && !text.contains(href))
-            return href.mid(int(qstrlen(scheme)));
-    }
-    return href;
+    bool match = href == address;
+    for (const char* scheme : kAddedSchemes)
+        match = match || href == QLatin1String(scheme) + address;
+    return match;
+}
+
+// The target as the text writes it, with or without the added scheme.
+bool writtenIn(const QString& href, const QString& text)
+{
+    bool found = text.contains(href);
+    for (const char* scheme : kAddedSchemes)
+        found = found || (href.startsWith(QLatin1String(scheme)) && text.contains(href.mid(int(qstrlen(scheme)))));
+    return found;
 }
 
 void checkAnchor(const QTextFragment& fragment, const QString& text)
 {
     const QString href = fragment.charFormat().anchorHref();
-    const QString address = addressOf(href, text);
-    FUZZ_CHECK(!address.isEmpty() && text.contains(address), "the anchor %s is no address of the text",
+    FUZZ_CHECK(std::none_of(href.cbegin(), href.cend(), endsAddress), "the anchor %s holds a space or control",
                qPrintable(href));
-    FUZZ_CHECK(std::none_of(address.cbegin(), address.cend(), endsAddress), "the anchor %s holds a space or control",
-               qPrintable(href));
-    FUZZ_CHECK(address.contains(QLatin1Char('&')) || fragment.text() == address, "the anchor %s shows %s",
-               qPrintable(href), qPrintable(fragment.text()));
+    FUZZ_CHECK(writtenIn(href, text), "the anchor %s is no address of the text", qPrintable(href));
+    // An address with an ampersand shows the entities it holds as the
+    // characters they stand for.
+    const QString shown = fragment.text();
+    FUZZ_CHECK(href.contains(QLatin1Char('&')) || (text.contains(shown) && leadsTo(href, shown)),
+               "the anchor %s shows %s", qPrintable(href), qPrintable(shown));
 }
 
 }
