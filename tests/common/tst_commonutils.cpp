@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QtTest>
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 const char kSrc[] = "src/core/common/CommonUtils";
@@ -24,8 +26,10 @@ protected:
     void run() override
     {
         started = true;
+        // Sleeps outside Qt: the thread sanitizer ignores what Qt calls, and
+        // cannot follow a thread that is cancelled inside such a call.
         for (;;)
-            QThread::msleep(20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 };
 }
