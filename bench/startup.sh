@@ -1,39 +1,97 @@
 #!/usr/bin/env bash
-# Whole-process time of `canopy --screenshot` from start to exit, against a
-# bare Qt program that shows one window and exits the same way (both wait
-# for their window to be shown and painted, then save it).
+# Start-up of canopy against a bare Qt program that shows one window, under
+# Xvfb: the time from the process's start to the first paint of the main
+# window (canopy --profile) or of the window (bench/bare_window), and the
+# CPU time and peak memory of the process at that moment. Both programs
+# report the figures themselves when their window has been painted, with
+# the same code; each run is ended as soon as its report is read. Medians
+# over the runs, taken in turns after one run of each that is not counted.
 #   bench/startup.sh [build folder] [runs]
 set -euo pipefail
 build=${1:-build}
-runs=${2:-10}
+runs=${2:-15}
 app="$build/app/canopy"
 bare="$build/bench/bare_window"
 [ -x "$app" ] && [ -x "$bare" ] || { echo "build first: $app and $bare"; exit 1; }
 
-export QT_XCB_GL_INTEGRATION=none
-unset QT_QPA_PLATFORM
+# On an Xvfb server of its own, whatever display there is.
+if [ -z "${CANOPY_BENCH_XVFB:-}" ]; then
+  CANOPY_BENCH_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+fi
+export QT_XCB_GL_INTEGRATION=none QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+# The same on every machine: no desktop's session bus (Qt's accessibility
+# bridge looks for one when the first widget gets its text; here both
+# programs find the bus that D-Bus starts for the Xvfb display).
+unset QT_LOGGING_RULES DBUS_SESSION_BUS_ADDRESS
+
 tmp=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
-display=:97
-Xvfb $display -screen 0 1280x800x24 >/dev/null 2>&1 &
-xvfb=$!
-sleep 1
-export DISPLAY=$display
-
-measure() {  # label, command...
-  local label=$1; shift
-  local total=0
-  for i in $(seq "$runs"); do
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    total=$((total + (end - start) / 1000000))
-  done
-  echo "$label: $((total / runs)) ms per run ($runs runs)"
-}
-
+trap 'rm -rf "$tmp"' EXIT
+# The demo's user data: its simulated modem and SIM.
 export CANOPY_USER_DATA="$tmp/userdata"
 mkdir -p "$CANOPY_USER_DATA"
-measure "bare Qt window" "$bare" "$tmp/bare.png"
-measure "canopy --screenshot" "$app" --quiet --screenshot "$tmp/canopy.png"
+cp "$(dirname "$0")/../scripts/demo-devices.conf" "$CANOPY_USER_DATA/devices.conf"
+
+# Runs the program until it has printed its report (up to the "CPU time"
+# line), prints the report and ends the program.
+report() {
+  local line
+  coproc PROGRAM { exec "$@" 2>/dev/null; }
+  local pid=$PROGRAM_PID
+  while IFS= read -r -t 60 line <&"${PROGRAM[0]}"; do
+    echo "$line"
+    [[ $line == "CPU time "* ]] && break
+  done
+  kill -TERM "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+# "<first paint ms> <CPU ms> <peak MiB>" from a report; the first paint is
+# the line that names it.
+figures() {  # pattern of the first-paint line, awk field of its time
+  awk -v pattern="$1" -v field="$2" '
+    $0 ~ pattern { paint = $field }
+    /^CPU time / { cpu = $3; peak = $(NF - 1) }
+    END { if (paint == "" || cpu == "") exit 1; print paint, cpu, peak }'
+}
+
+median() {  # one column of numbers
+  sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'
+}
+
+# The figures of each run in $tmp/<name>.txt, its last report in
+# $tmp/<name>-last.txt; "<name> <pattern> <field>" describes a program.
+run() {  # name, pattern, field, command...
+  local name=$1 pattern=$2 field=$3; shift 3
+  report "$@" > "$tmp/$name-last.txt"
+  figures "$pattern" "$field" < "$tmp/$name-last.txt" >> "$tmp/$name.txt" || {
+    echo "$name: no report; its output:"; cat "$tmp/$name-last.txt"; exit 1; }
+}
+bare_run() { run bare "^first paint of the window:" 6 "$bare"; }
+canopy_run() { run canopy " first paint of the main window$" 2 "$app" --quiet --profile; }
+
+# One uncounted run each; then the two in turns, so that a change in the
+# machine's load falls on both.
+bare_run; canopy_run
+: > "$tmp/bare.txt"; : > "$tmp/canopy.txt"
+for _ in $(seq "$runs"); do
+  bare_run
+  canopy_run
+done
+
+col() { awk -v c="$2" '{ print $c }' "$tmp/$1.txt" | median; }
+bare_paint=$(col bare 1); bare_cpu=$(col bare 2); bare_peak=$(col bare 3)
+app_paint=$(col canopy 1); app_cpu=$(col canopy 2); app_peak=$(col canopy 3)
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
+goal() { awk -v a="$1" -v b="$2" -v g="$3" 'BEGIN { print (a <= g * b ? "met" : "missed") }'; }
+
+echo "Medians of $runs runs each, Xvfb 1280x800x24, QT_XCB_GL_INTEGRATION=none:"
+printf '%-18s %12s %12s %12s\n' "" "first paint" "CPU time" "peak memory"
+printf '%-18s %9s ms %9s ms %8s MiB\n' "bare Qt window" "$bare_paint" "$bare_cpu" "$bare_peak"
+printf '%-18s %9s ms %9s ms %8s MiB\n' "canopy" "$app_paint" "$app_cpu" "$app_peak"
+printf '%-18s %12s %12s %12s\n' "canopy / bare" "$(ratio "$app_paint" "$bare_paint")" \
+  "$(ratio "$app_cpu" "$bare_cpu")" "$(ratio "$app_peak" "$bare_peak")"
+echo "Goals: first paint at most 1.5x: $(goal "$app_paint" "$bare_paint" 1.5);" \
+     "peak memory at most 2x: $(goal "$app_peak" "$bare_peak" 2)"
+echo
+echo "canopy's last run:"
+cat "$tmp/canopy-last.txt"

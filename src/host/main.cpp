@@ -1,12 +1,15 @@
-// The host executable: creates the application, starts the framework, runs
-// the event loop and shuts the framework down at the end.
+// The host executable: reads the command line, installs the log, creates the
+// application, starts the framework, runs the event loop and shuts the
+// framework down at the end.
+#include "HostLog.h"
+#include "HostOptions.h"
 #include "HostSignals.h"
 #include "IMainFrameUIService.h"
 #include "Screenshot.h"
 #include "Startup.h"
+#include "StartupReport.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QWidget>
 #include <csignal>
 #include <cstdio>
@@ -26,29 +29,49 @@ void quitInOrder(int signalNumber)
     }
     QApplication::exit(0);
 }
+
+// True when Qt would look for a display that is not there: no platform named
+// (QT_QPA_PLATFORM or -platform) and neither an X nor a Wayland display set.
+// Qt would then abort with advice to reinstall; say what is missing instead.
+bool noDisplay(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-platform" || arg == "--platform" || arg.startsWith("-platform=") || arg.startsWith("--platform="))
+            return false;
+    }
+    return true;
+}
 }
 
 int main(int argc, char** argv)
 {
     HostSignals::IgnoreFileSizeLimit();
+    HostOptions options;
+    if (!options.parse(argc, argv))
+        return options.exitCode();
+    if (noDisplay(argc, argv)) {
+        std::fprintf(stderr, "canopy: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                             "start it in a desktop session, or choose a platform with QT_QPA_PLATFORM\n");
+        return kNoMainWindow;
+    }
+    HostLog log(HostLog::defaultPath(), options.verbose());
+    qInfo("canopy %s: started, process %lld", CANOPY_VERSION, qint64(QCoreApplication::applicationPid()));
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("canopy"));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Connection manager for USB mobile-broadband modems"));
-    parser.addHelpOption();
-    const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Start without the splash screen."));
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                        QStringLiteral("Save the main window's picture to <file> once shown, then quit."),
-                                        QStringLiteral("file"));
-    parser.addOption(quiet);
-    parser.addOption(screenshot);
-    parser.process(app);
+    QGuiApplication::setDesktopFileName(QStringLiteral(CANOPY_APP_ID));
+    Startup::SetSafeMode(options.safeMode());
+    Startup::SetUnattended(!options.screenshotFile().isEmpty());
 
     HostSignals signalQuit;
     QObject::connect(&signalQuit, &HostSignals::quitRequested, &app, &quitInOrder);
 
-    auto* startup = new Startup(parser.isSet(quiet));
+    StartupReport report(options.profile());
+    auto* startup = new Startup(options.quiet());
     if (!Startup::GetMainFrameService()) {
         std::fprintf(stderr, "canopy: the main window plug-in could not be loaded: %s\n",
                      Startup::GetMainFrameError().toLocal8Bit().constData());
@@ -57,8 +80,8 @@ int main(int argc, char** argv)
         return kNoMainWindow;
     }
     std::unique_ptr<Screenshot> shot;
-    if (parser.isSet(screenshot))
-        shot.reset(new Screenshot(parser.value(screenshot)));
+    if (!options.screenshotFile().isEmpty())
+        shot.reset(new Screenshot(options.screenshotFile()));
     const int rc = app.exec();
     shot.reset();
     delete startup;

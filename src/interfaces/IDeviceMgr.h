@@ -5,6 +5,10 @@
 #include <QObject>
 #include <QString>
 
+// The reference device manager's service object also has the Qt signal
+// deviceChanged(QString model), emitted on the GUI thread once the plug-ins
+// follow a device that arrived, left or changed (the model is empty while
+// no device is present); the main frame connects to it by name.
 class IDeviceMgr {
 public:
     virtual ~IDeviceMgr() {}

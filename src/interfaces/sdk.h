@@ -23,6 +23,10 @@
 #define DVKT_EVENT_DEV_DEVICE_INVALID 6016
 #define DVKT_EVENT_DEV_REJECT 6601
 #define DVKT_EVENT_DEV_DETECTED 6606
+// A present device went away.
+#define DVKT_EVENT_DEV_REMOVED 6607
+// A present device changed: its model, its network, its SIM or its state.
+#define DVKT_EVENT_DEV_CHANGED 6608
 
 #define DVKT_CUSTOMIZE_NAME_SIZE 129
 #define DVKT_MAX_DEVICES 64
@@ -31,6 +35,8 @@
 // terminating zero byte each.
 #define DVKT_MCC_SIZE 4
 #define DVKT_MNC_SIZE 4
+// Buffer for the SIM's IMSI: up to 15 digits and the terminating zero byte.
+#define DVKT_IMSI_SIZE 16
 
 // One present device: 8 bytes for the SDK's own use, then the model name as
 // local 8-bit text ending in a zero byte.
@@ -51,6 +57,7 @@ extern "C" {
 #endif
 
 // An event function: called with the event code on a thread of the SDK's own.
+// Events are delivered while a Qt application object exists.
 typedef bool (*DVKT_EVENT_CALLBACK)(int enNotifyType, void* data);
 
 SDK_EXPORT long DVKT_GetSettings(const char16_t* section, const char16_t* key, char16_t** value);
@@ -67,7 +74,16 @@ SDK_EXPORT long DVKT_DevSrv_GetAvailableDeviceList(DVKT_DEVICE_LIST* list);
 // success; DVKT_ERR_NOT_FOUND, with both buffers set to the empty text, when
 // no network is known; DVKT_ERR_INVALID_ARG for a null buffer.
 SDK_EXPORT long DVKT_DevSrv_GetRegisteredOperator(char* mcc, char* mnc);
+// The IMSI of the SIM in the device, as ASCII digits ending in a zero byte,
+// into a buffer of DVKT_IMSI_SIZE bytes. Status 0 on success;
+// DVKT_ERR_NOT_FOUND, with the buffer set to the empty text, while no IMSI
+// is known; DVKT_ERR_INVALID_ARG for a null buffer.
+SDK_EXPORT long DVKT_DevSrv_GetSimImsi(char* imsi);
 
+// The DevInit source reports the outcome of a detection: DVKT_EVENT_DEV_DETECTED
+// with at least one device present, else DVKT_EVENT_DEV_DEVICE_INVALID. The
+// DevMgr source reports devices that arrive (DVKT_EVENT_DEV_DETECTED), go away
+// (DVKT_EVENT_DEV_REMOVED) or change (DVKT_EVENT_DEV_CHANGED) later on.
 SDK_EXPORT long DVKT_DevSrv_RegisterDevInitEventCallback(DVKT_EVENT_CALLBACK callback);
 SDK_EXPORT long DVKT_DevSrv_RegisterDevMgrCallback(DVKT_EVENT_CALLBACK callback);
 // Unregistering waits until no call of that function is running (unless it is

@@ -1,13 +1,20 @@
 #include "DeviceService.h"
 
+#include "EventThread.h"
+#include "ModemManagerSource.h"
 #include "SdkPaths.h"
 #include "sdk_control.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <cstring>
 
 namespace sdk {
+
+namespace {
+const char kSource[] = "src/sdk/DeviceService";
+}
 
 DeviceService& DeviceService::instance()
 {
@@ -17,13 +24,42 @@ DeviceService& DeviceService::instance()
 
 DeviceService::~DeviceService()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stop = true;
+    stopEventThread();
+}
+
+// The thread's loop needs the Qt application: it starts with the first event
+// while there is one, and ends as the application goes, taking the D-Bus
+// connection with it.
+EventThread* DeviceService::eventThread()
+{
+    if (!m_pThread && QCoreApplication::instance()) {
+        m_pThread = new EventThread([this] { m_pModems.reset(); });
+        m_pThread->start();
+        qAddPostRoutine(&DeviceService::stopEventThread);
     }
-    m_changed.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
+    return m_pThread;
+}
+
+void DeviceService::stopEventThread()
+{
+    DeviceService& self = instance();
+    EventThread* thread;
+    {
+        std::lock_guard<std::mutex> lock(self.m_mutex);
+        thread = self.m_pThread;
+        self.m_pThread = nullptr;
+    }
+    delete thread;
+    std::lock_guard<std::mutex> lock(self.m_mutex);
+    self.m_source = Source::Undecided;
+    self.m_queue.clear();
+    self.m_nDetecting = 0;
+    self.m_changed.notify_all();
+}
+
+bool DeviceService::onEventThread() const
+{
+    return m_pThread && m_pThread->isCurrent();
 }
 
 void DeviceService::setDevices(const std::vector<std::string>& names)
@@ -77,6 +113,14 @@ bool DeviceService::copyOperator(char* mcc, char* mnc)
     return true;
 }
 
+bool DeviceService::copyImsi(char* imsi)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::memset(imsi, 0, DVKT_IMSI_SIZE);
+    std::strncpy(imsi, m_imsi.c_str(), DVKT_IMSI_SIZE - 1);
+    return !m_imsi.empty();
+}
+
 void DeviceService::fillDeviceList(DVKT_DEVICE_LIST* list)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -120,7 +164,7 @@ void DeviceService::unregisterCallback(int source, DVKT_EVENT_CALLBACK callback)
     list.erase(std::remove(list.begin(), list.end(), callback), list.end());
     // A callback that unregisters itself from inside its own call must not
     // wait for that call to end.
-    if (std::this_thread::get_id() == m_thread.get_id())
+    if (onEventThread())
         return;
     m_changed.wait(lock, [&] { return m_running != callback; });
 }
@@ -130,14 +174,43 @@ void DeviceService::raise(int source, int code)
     if (source != DVKT_SOURCE_DEV_INIT && source != DVKT_SOURCE_DEV_MGR)
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_thread.joinable())
-        m_thread = std::thread(&DeviceService::run, this);
+    EventThread* thread = eventThread();
+    if (!thread) {
+        if (!m_bWarnedNoApp)
+            qWarning("%s: %s: device events need a Qt application object; without one they are not delivered",
+                     kSource, "raise");
+        m_bWarnedNoApp = true;
+        return;
+    }
     m_queue.push_back({source, code});
-    m_changed.notify_all();
+    thread->post([this] { drain(); });
 }
 
+// The source is chosen by the first detection. The devices file is read
+// before this returns; ModemManager's modems are reported once known.
 void DeviceService::startDetection()
 {
+    EventThread* thread;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        thread = eventThread();
+        if (thread)
+            ++m_nDetecting;
+    }
+    if (thread)
+        thread->call([this] { detect(); });
+    else
+        detect();
+}
+
+void DeviceService::detect()
+{
+    if (m_source == Source::Undecided)
+        chooseSource();
+    if (m_source == Source::ModemManager) {
+        m_pModems->detect([this] { detectionDone(); });
+        return;
+    }
     loadDevicesFile();
     bool present;
     {
@@ -145,33 +218,118 @@ void DeviceService::startDetection()
         present = !m_devices.empty();
     }
     raise(DVKT_SOURCE_DEV_INIT, present ? DVKT_EVENT_DEV_DETECTED : DVKT_EVENT_DEV_DEVICE_INVALID);
+    detectionDone();
+}
+
+void DeviceService::detectionDone()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_nDetecting > 0)
+        --m_nDetecting;
+    m_changed.notify_all();
+}
+
+// CANOPY_DEVICE_SOURCE: "file" or "modemmanager" forces that source; unset,
+// empty or "auto" takes ModemManager when it is on the system bus (running,
+// or started on demand there). Without an event thread (no Qt application)
+// the D-Bus connection cannot be kept, so the file serves.
+void DeviceService::chooseSource()
+{
+    const QByteArray wanted = qgetenv("CANOPY_DEVICE_SOURCE").trimmed().toLower();
+    const bool forced = wanted == "modemmanager";
+    if (!forced && !wanted.isEmpty() && wanted != "auto" && wanted != "file")
+        qWarning("%s: %s: CANOPY_DEVICE_SOURCE=%s is none of modemmanager, file and auto; choosing by the system bus",
+                 kSource, "chooseSource", wanted.constData());
+    m_source = Source::File;
+    const auto useFile = [](const char* reason) {
+        qInfo("%s: %s: the devices come from the devices file %s (%s)", kSource, "chooseSource",
+              qPrintable(SdkPaths::devicesFile()), reason);
+    };
+    if (wanted == "file" || !onEventThread()) {
+        useFile(wanted == "file" ? "CANOPY_DEVICE_SOURCE=file" : "no Qt application");
+        return;
+    }
+    auto modems = std::make_unique<ModemManagerSource>(
+        [this](const std::vector<Modem>& list, int source, int code) { takeModems(list, source, code); });
+    const bool present = modems->isServicePresent();
+    if (!present && !forced) {
+        useFile(modems->isConnected() ? "ModemManager is not on the system bus" : "no system bus");
+        return;
+    }
+    m_source = Source::ModemManager;
+    m_pModems = std::move(modems);
+    qInfo("%s: %s: the devices come from ModemManager on the system bus%s", kSource, "chooseSource",
+          forced ? " (CANOPY_DEVICE_SOURCE=modemmanager)" : "");
+    if (!m_pModems->isConnected())
+        qWarning("%s: %s: the system bus cannot be reached, so no modems are reported", kSource, "chooseSource");
+    else if (!present)
+        qWarning("%s: %s: ModemManager is not on the system bus; its modems appear when it starts", kSource,
+                 "chooseSource");
+}
+
+// The devices are the modems in the order they arrived, named by their
+// model as local 8-bit text; the network and the IMSI are those of the
+// first modem that has one.
+void DeviceService::takeModems(const std::vector<Modem>& modems, int source, int code)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_devices.clear();
+        m_mcc.clear();
+        m_mnc.clear();
+        m_imsi.clear();
+        for (const Modem& modem : modems) {
+            m_devices.push_back(modem.model.toLocal8Bit().toStdString());
+            if (m_mcc.empty())
+                splitOperator(modem.operatorCode.toStdString(), &m_mcc, &m_mnc);
+            const std::string imsi = modem.imsi.toStdString();
+            const bool digits = std::all_of(imsi.begin(), imsi.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (m_imsi.empty() && digits && imsi.size() < DVKT_IMSI_SIZE)
+                m_imsi = imsi;
+        }
+    }
+    raise(source, code);
 }
 
 void DeviceService::flush()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (std::this_thread::get_id() == m_thread.get_id())
+    if (onEventThread())
         return;
-    m_changed.wait(lock, [&] { return m_queue.empty() && !m_delivering; });
+    m_changed.wait(lock, [&] { return m_queue.empty() && !m_delivering && m_nDetecting == 0; });
 }
 
+// ModemManager's connection is dropped too, so the next detection chooses
+// the source again.
 void DeviceService::reset()
 {
     flush();
+    EventThread* thread;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        thread = m_pThread;
+    }
+    const auto forget = [this] {
+        m_pModems.reset();
+        m_source = Source::Undecided;
+    };
+    if (thread)
+        thread->call(forget);
+    else
+        forget();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_devices.clear();
     m_customizeName.clear();
     m_mcc.clear();
     m_mnc.clear();
+    m_imsi.clear();
 }
 
-void DeviceService::run()
+// Delivers what is queued, in order.
+void DeviceService::drain()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    for (;;) {
-        m_changed.wait(lock, [&] { return m_stop || !m_queue.empty(); });
-        if (m_stop)
-            return;
+    while (!m_queue.empty()) {
         const Event event = m_queue.front();
         m_queue.pop_front();
         m_delivering = true;

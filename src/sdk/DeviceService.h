@@ -1,6 +1,8 @@
-// The SDK's device side: the present devices, the operator customization name
-// and the two event sources, whose callbacks run on an event thread of the
-// service's own.
+// The SDK's device side: the present devices, the operator customization name,
+// the network and the SIM, and the two event sources, whose callbacks run on
+// the SDK's event thread. The devices come from ModemManager when it is on
+// the system bus, else from the devices file; CANOPY_DEVICE_SOURCE
+// (modemmanager, file or auto) forces either.
 #ifndef CANOPY_SDK_DEVICESERVICE_H
 #define CANOPY_SDK_DEVICESERVICE_H
 
@@ -8,12 +10,16 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace sdk {
+
+class EventThread;
+class ModemManagerSource;
+struct Modem;
 
 class DeviceService {
 public:
@@ -28,6 +34,8 @@ public:
     void copyCustomizeName(char* buffer);
     // False, with both buffers emptied, when no network is known.
     bool copyOperator(char* mcc, char* mnc);
+    // False, with the buffer emptied, while no IMSI is known.
+    bool copyImsi(char* imsi);
 
     long registerCallback(int source, DVKT_EVENT_CALLBACK callback);
     void unregisterCallback(int source, DVKT_EVENT_CALLBACK callback);
@@ -38,12 +46,21 @@ public:
     void reset();
 
 private:
+    enum class Source { Undecided, File, ModemManager };
+
     DeviceService() = default;
     ~DeviceService();
-    void run();
+    EventThread* eventThread();
+    static void stopEventThread();
+    void drain();
     void deliver(int source, int code, std::unique_lock<std::mutex>& lock);
+    void detect();
+    void chooseSource();
+    void detectionDone();
+    void takeModems(const std::vector<Modem>& modems, int source, int code);
     void loadDevicesFile();
     bool isRegistered(int source, DVKT_EVENT_CALLBACK callback) const;
+    bool onEventThread() const;
     static bool splitOperator(const std::string& mccMnc, std::string* mcc, std::string* mnc);
 
     struct Event {
@@ -57,12 +74,20 @@ private:
     std::string m_customizeName;
     std::string m_mcc;  // empty while no network is known
     std::string m_mnc;
+    std::string m_imsi;  // empty while no IMSI is known
     std::vector<DVKT_EVENT_CALLBACK> m_callbacks[2];
     std::deque<Event> m_queue;
     DVKT_EVENT_CALLBACK m_running = nullptr;  // the callback being called now
     bool m_delivering = false;
-    bool m_stop = false;
-    std::thread m_thread;
+    int m_nDetecting = 0;  // detections whose event is not queued yet
+    bool m_bWarnedNoApp = false;
+    // Started with the first event while a Qt application exists; ended
+    // when the application goes.
+    EventThread* m_pThread = nullptr;
+
+    // Used on the event thread only.
+    Source m_source = Source::Undecided;
+    std::unique_ptr<ModemManagerSource> m_pModems;
 };
 
 }

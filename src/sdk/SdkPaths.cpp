@@ -1,9 +1,10 @@
 #include "SdkPaths.h"
 
+#include "UserFolders.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
-#include <QStandardPaths>
 #include <dlfcn.h>
 
 namespace sdk {
@@ -11,6 +12,7 @@ namespace sdk {
 namespace {
 QMutex s_mutex;
 QString s_installDir;
+const char kSettingsName[] = "settings.ini";
 
 QString libraryFolder()
 {
@@ -23,12 +25,8 @@ QString libraryFolder()
 
 QString SdkPaths::userDataDirectory()
 {
-    QString dir = qEnvironmentVariable("CANOPY_USER_DATA");
-    if (dir.isEmpty())
-        dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/canopy");
+    const QString dir = UserFolders::dataFolder();
     QDir().mkpath(dir);
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
     return dir;
 }
 
@@ -48,7 +46,12 @@ void SdkPaths::setInstallDirectory(const QString& path)
 
 QString SdkPaths::settingsFile()
 {
-    return userDataDirectory() + QStringLiteral("settings.ini");
+    return UserFolders::configFolder() + QLatin1String(kSettingsName);
+}
+
+QString SdkPaths::oldSettingsFile()
+{
+    return UserFolders::dataFolder() + QLatin1String(kSettingsName);
 }
 
 QString SdkPaths::devicesFile()

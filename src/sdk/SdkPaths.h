@@ -8,16 +8,16 @@ namespace sdk {
 
 class SdkPaths {
 public:
-    // $CANOPY_USER_DATA when set, else the XDG data location; created when
-    // missing; always ends with a separator.
+    // UserFolders::dataFolder(), created when missing; ends with a separator.
     static QString userDataDirectory();
     // The installation folder: set by the control call, else the folder of
     // the SDK library (the application folder). No trailing separator.
     static QString installDirectory();
     static void setInstallDirectory(const QString& path);
 
-    static QString settingsFile();  // user-data folder + "settings.ini"
-    static QString devicesFile();   // user-data folder + "devices.conf"
+    static QString settingsFile();     // config folder + "settings.ini"
+    static QString oldSettingsFile();  // data folder + "settings.ini", where earlier versions kept it
+    static QString devicesFile();      // user-data folder + "devices.conf"
     static QString defaultsFile();  // installation + "/config/settings_defaults.ini"
     static QString iniFile();       // installation + "/config/canopy.ini"
 };

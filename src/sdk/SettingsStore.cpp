@@ -3,6 +3,7 @@
 #include "PlainIniFormat.h"
 #include "SdkPaths.h"
 #include "SettingsFile.h"
+#include "SettingsMove.h"
 #include "sdk.h"
 
 #include <QDir>
@@ -42,7 +43,7 @@ void SettingsStore::openLocked()
 {
     if (m_pUser)
         return;
-    m_pUser = new SettingsFile(SdkPaths::settingsFile());
+    m_pUser = new SettingsFile(SettingsMove::moveToConfig(SdkPaths::oldSettingsFile(), SdkPaths::settingsFile()));
     m_pDefaults = new SettingsFile(SdkPaths::defaultsFile());
     m_pIni = new SettingsFile(SdkPaths::iniFile());
 }

@@ -1,4 +1,5 @@
-// The SDK's settings: the user's store in the user-data folder, answered from
+// The SDK's settings: the user's store in the config folder (see SettingsMove
+// for a file left in the data folder by earlier versions), answered from
 // the installation's defaults for keys never written, and the installation's
 // read-only INI configuration. Values are held in memory; a write is saved to
 // the file at once (see SettingsFile). A write that cannot be saved returns

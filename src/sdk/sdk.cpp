@@ -79,6 +79,13 @@ long DVKT_DevSrv_GetRegisteredOperator(char* mcc, char* mnc)
     return DeviceService::instance().copyOperator(mcc, mnc) ? DVKT_OK : DVKT_ERR_NOT_FOUND;
 }
 
+long DVKT_DevSrv_GetSimImsi(char* imsi)
+{
+    if (!imsi)
+        return DVKT_ERR_INVALID_ARG;
+    return DeviceService::instance().copyImsi(imsi) ? DVKT_OK : DVKT_ERR_NOT_FOUND;
+}
+
 long DVKT_DevSrv_RegisterDevInitEventCallback(DVKT_EVENT_CALLBACK callback)
 {
     return DeviceService::instance().registerCallback(DVKT_SOURCE_DEV_INIT, callback);

@@ -5,6 +5,7 @@
 #include "PluginContainer.h"
 #include "TestEnv.h"
 
+#include <QDir>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -255,6 +256,50 @@ private slots:
         c.HandleDeviceSwitched("IMSI262011234567890", again, againOff);
         QCOMPARE(again, QList<QString>({"C-B", "C-D", "C-E"}));
         QCOMPARE(againOff, QList<QString>({"C-C"}));
+    }
+
+    // Reading alone: the same records and rules, with the customize section
+    // of the name given, and nothing loaded or written, not even the device
+    // manager that the common rules enable.
+    void readConfigurationOnly()
+    {
+        Files files;
+        files.writeLib("C-A", rulePlugins() + Files::plugin("DevMgr", "8772F2BF-3227-4203-AFDD-DBAD1E9D1F98", "FixDevMgr"));
+        files.writeConfig(QString::fromLatin1(kRules)
+                          + "<common><item clsid=\"8772F2BF-3227-4203-AFDD-DBAD1E9D1F98\"/></common>");
+        std::unique_ptr<PluginContainer> c(
+            PluginContainer::ReadConfiguration(files.libPath(), files.configPath(), QStringLiteral("opY")));
+
+        QStringList names;
+        for (const PluginInfo& record : c->GetPluginRecords())
+            names << record.m_strName;
+        // The opY section removed PA.
+        QCOMPARE(names, QStringList({"PB", "PC", "PD", "PE", "PF", "PG", "DevMgr"}));
+        const auto enable = c->GetRules(true);
+        const auto disable = c->GetRules(false);
+        QVERIFY(enable.contains({QStringLiteral("E3372"), QStringLiteral("C-C")}));
+        QVERIFY(enable.contains({QStringLiteral("common"), QStringLiteral("C-E")}));
+        QVERIFY(disable.contains({QStringLiteral("E3372"), QStringLiteral("C-B")}));
+        QVERIFY(!enable.contains({QStringLiteral("E3372"), QStringLiteral("C-NOPE")}));
+        QVERIFY(c->IsPluginEnabled("8772F2BF-3227-4203-AFDD-DBAD1E9D1F98"));
+        QVERIFY(c->GetLoadedPluginClsids().isEmpty());
+        QVERIFY(Files::calls(m_env->userData()).isEmpty());
+        QVERIFY(QDir(m_env->userData()).isEmpty());
+    }
+
+    // The files a load tries: the url's own library when there is one, else
+    // every library starting with it; none for an empty url.
+    void libraryFilesAreTheLoadersChoice()
+    {
+        Files files;
+        std::unique_ptr<PluginContainer> c(
+            PluginContainer::ReadConfiguration(files.libPath(), files.configPath(), QString()));
+        const QString folder = CommonUtils::GetPluginLibraryPath() + QLatin1Char('/');
+        QCOMPARE(c->GetLibraryFiles("FixA"), QStringList({folder + "FixA.so"}));
+        QStringList deferred = c->GetLibraryFiles("FixDefer");
+        deferred.sort();
+        QCOMPARE(deferred, QStringList({folder + "FixDeferA.so", folder + "FixDeferB.so"}));
+        QVERIFY(c->GetLibraryFiles(QString()).isEmpty());
     }
 
 private:

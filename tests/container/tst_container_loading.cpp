@@ -43,12 +43,6 @@ QString nameOf(QObject* plugin)
     return base ? base->GetPluginName() : QString();
 }
 
-// Lets the fixture plug-ins call back into a container built without Startup.
-void lend(IPluginContainer* container)
-{
-    QCoreApplication::instance()->setProperty("fixtureContainer", QVariant::fromValue(static_cast<void*>(container)));
-}
-
 QByteArray fixtureBytes(const char* file)
 {
     QFile f(QStringLiteral(CANOPY_TEST_DIR "/") + QLatin1String(file));
@@ -73,7 +67,7 @@ private slots:
     void cleanup()
     {
         qunsetenv("CANOPY_FIXTURE_ACTIONS");
-        lend(nullptr);
+        Files::lend(nullptr);
         m_files.reset();
         m_env.reset();
     }
@@ -290,7 +284,7 @@ private slots:
     {
         qputenv("CANOPY_FIXTURE_ACTIONS", "FixA.Init=get:C-A,get:FixA");
         PluginContainer c = make();
-        lend(&c);
+        Files::lend(&c);
         LogCapture log;
         QObject* plugin = c.GetPlugin("C-A", 0);
         QCOMPARE(nameOf(plugin), QStringLiteral("FixA"));
@@ -346,7 +340,7 @@ private slots:
         qputenv("CANOPY_FIXTURE_ACTIONS",
                 QStringLiteral("FixA.%1=unload:C-B;FixB.%1=unload:C-A").arg(call).toUtf8());
         PluginContainer c = make();
-        lend(&c);
+        Files::lend(&c);
         QVERIFY(c.GetPlugin("C-A", 0));
         QVERIFY(c.GetPlugin("C-B", 0));
         QVERIFY(c.UnloadAllPlugins());

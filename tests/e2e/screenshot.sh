@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # screenshot.sh <application folder> <scratch folder>
 # Runs canopy --screenshot under Xvfb with a fresh user-data folder and checks
-# the picture and the start-up lines of the log.
+# the picture, its line on standard error and the start-up lines of the log
+# file (in the user-data folder, as CANOPY_USER_DATA is set).
 set -u
 app=$1
 out=$2/e2e
@@ -16,12 +17,13 @@ printf 'device=E3372\n' > "$CANOPY_USER_DATA/devices.conf"
 xvfb-run -a -s "-screen 0 1280x800x24" "$app/canopy" --quiet --screenshot "$out/shot.png" > "$out/log.txt" 2>&1
 rc=$?
 
-fail() { echo "FAIL: $*"; echo "--- log:"; tail -40 "$out/log.txt"; exit 1; }
+log="$CANOPY_USER_DATA/canopy.log"
+fail() { echo "FAIL: $*"; echo "--- output:"; tail -20 "$out/log.txt"; echo "--- log file:"; tail -40 "$log"; exit 1; }
 [ "$rc" -eq 0 ] || fail "canopy exited with $rc"
 [ -s "$out/shot.png" ] || fail "no picture was saved"
 head -c 8 "$out/shot.png" | od -An -tx1 | grep -q '89 50 4e 47' || fail "the picture is not a PNG"
-grep -q 'src/core/PluginContainer/PluginContainer: PluginContainer: entered' "$out/log.txt" || fail "no container line"
-grep -q 'base IBasePlugin load success, init=1, DeviceMgr init: elapsed=' "$out/log.txt" || fail "no device manager Init timing line"
-grep -q 'base IBasePlugin load success, CanopyPlugin init: Start' "$out/log.txt" || fail "no main frame Init line"
+grep -q 'src/core/PluginContainer/PluginContainer: PluginContainer: entered' "$log" || fail "no container line"
+grep -q 'base IBasePlugin load success, init=1, DeviceMgr init: elapsed=' "$log" || fail "no device manager Init timing line"
+grep -q 'base IBasePlugin load success, CanopyPlugin init: Start' "$log" || fail "no main frame Init line"
 grep -q 'saved the main window to' "$out/log.txt" || fail "no screenshot line"
 echo "PASS: $out/shot.png"

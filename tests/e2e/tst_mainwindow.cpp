@@ -4,7 +4,9 @@
 // frame's definition files with the operator's customization, and their
 // commands work. Everything is checked through the widgets.
 #include "CommonUtils.h"
+#include "DemoWindow.h"
 #include "FaderWidget.h"
+#include "InstalledTexts.h"
 #include "IMainFrameUIService.h"
 #include "LogCapture.h"
 #include "MessageAnswer.h"
@@ -38,6 +40,9 @@
 #include <QtTest>
 #include <memory>
 
+using InstalledTexts::langText;
+using InstalledTexts::listedName;
+
 // Starts the demo; a failed start ends the test function.
 #define START(devices)                                                                                                 \
     do {                                                                                                               \
@@ -51,48 +56,6 @@ namespace {
 const int kWaitMs = 30000;
 
 const char kDemoDevices[] = "device=E3372\ncustomize=canopy-demo\noperator=26201\n";
-
-// The text of an item in an XML language file of the installation.
-QString langText(const QString& plugin, const QString& lang, const QString& id)
-{
-    QFile file(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/%1/%1_%2.lang").arg(plugin, lang));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("item")
-            && xml.attributes().value(QLatin1String("name")) == id)
-            return xml.readElementText();
-    }
-    return QString();
-}
-
-// The name a network should be shown by, read from the installation's files:
-// the operator list's short name, or its translation where the list gives a
-// language id that the status bar plug-in's language file has a text for.
-QString listedName(const QString& mcc, const QString& mnc, const QString& lang = QStringLiteral("en-us"))
-{
-    QFile file(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/StatusBarMgrPlugin/OperatorList.xml"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    QXmlStreamReader xml(&file);
-    QString name;
-    QString langId;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("MccOnly"))
-            break;
-        if (xml.isStartElement() && xml.name() == QLatin1String("Item")
-            && xml.attributes().value(QLatin1String("mcc")) == mcc
-            && xml.attributes().value(QLatin1String("mnc")) == mnc) {
-            name = xml.attributes().value(QLatin1String("shortdescr")).toString();
-            langId = xml.attributes().value(QLatin1String("langid")).toString();
-        }
-    }
-    const QString translated = langId.isEmpty() ? QString() : langText(QStringLiteral("StatusBarMgrPlugin"), lang, langId);
-    return translated.isEmpty() ? name : translated;
-}
 
 // The entries of a menu by text id, separators as "-".
 QStringList entryIds(const QMenu* menu)
@@ -170,22 +133,12 @@ void TestMainWindow::cleanup()
 void TestMainWindow::start(const QByteArray& devices)
 {
     m_env->writeFile(QStringLiteral("devices.conf"), devices);
-    m_startup.reset(new Startup(true));
-    IMainFrameUIService* frame = Startup::GetMainFrameService();
-    QVERIFY(frame);
-    m_window = qobject_cast<QMainWindow*>(frame->GetMainWidget());
-    QVERIFY(m_window);
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    QVERIFY(m_window->statusBar());
-    const QString detecting = status("StatusDevice");
-    QVERIFY2(QTest::qWaitFor([this, detecting] { return status("StatusDevice") != detecting; }, kWaitMs),
-             qPrintable(detecting));
+    m_window = DemoWindow::start(m_startup, kWaitMs);
 }
 
 QString TestMainWindow::status(const char* field) const
 {
-    const auto* label = m_window->statusBar()->findChild<QLabel*>(QLatin1String(field));
-    return label ? label->text() : QStringLiteral("(no %1)").arg(QLatin1String(field));
+    return DemoWindow::status(m_window, field);
 }
 
 QMenu* TestMainWindow::menu(const char* name) const
@@ -199,11 +152,7 @@ QMenu* TestMainWindow::menu(const char* name) const
 
 QToolButton* TestMainWindow::button(const char* id) const
 {
-    auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("MainToolBar"));
-    if (!bar)
-        return nullptr;
-    auto* buttons = bar->findChild<QWidget*>(QStringLiteral("ToolBar_CanopyPlugin"));
-    return buttons ? buttons->findChild<QToolButton*>(QLatin1String(id)) : nullptr;
+    return DemoWindow::button(m_window, id);
 }
 
 void TestMainWindow::barsAreBuiltFromTheDefinitionFiles_data()

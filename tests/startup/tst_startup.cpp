@@ -164,6 +164,25 @@ private slots:
                      + "/config/PluginsConfig.xml at line 1, column 16: Premature end of document.");
     }
 
+    // Drop-ins that are broken, repeat the main frame's record or try to
+    // remove it leave a valid installation starting.
+    void dropInsNeverStopAValidInstallation()
+    {
+        CommonUtils::SetSettings("customize", "operator", "opX");
+        m_app->write("config/plugins.d/10-broken.xml", "<dropin><plugins>");
+        m_app->write("config/plugins.d/20-takeover.xml",
+                     Files::dropIn("<mainplugin>C-OTHER</mainplugin>\n" + Files::plugin("Main", "C-MAIN", "NoLibrary"),
+                                   "<common><item clsid=\"C-MAIN\"/></common>"
+                                   "<customize name=\"opX\"><plugin><remove clsid=\"C-MAIN\"/></plugin></customize>"));
+        LogCapture log;
+        auto* startup = new Startup(true);
+        QCOMPARE(Startup::GetMainFrameError(), QString());
+        QVERIFY(Startup::GetMainFrameService());
+        QCOMPARE(log.lines(QtWarningMsg).filter(kAppDir + "/config/plugins.d/").size(), 4);
+        delete startup;
+        QVERIFY(Files::calls(m_env->userData()).contains("FixMain:ShowWindow"));
+    }
+
     void splashEndsWhenTheMainFrameDoesNotComeUp()
     {
         m_app->writeRegistry("C-MAIN", registryPlugins("NoLibrary"), kRules);

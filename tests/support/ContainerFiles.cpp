@@ -1,6 +1,9 @@
 #include "ContainerFiles.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QVariant>
 
 namespace {
 void write(const QString& path, const QByteArray& content)
@@ -38,6 +41,24 @@ void ContainerFiles::writeConfig(const QString& content)
     write(configPath(), ("<?xml version=\"1.0\"?>\n<config>\n" + content + "</config>\n").toUtf8());
 }
 
+QByteArray ContainerFiles::dropIn(const QString& plugins, const QString& rules)
+{
+    return QStringLiteral("<?xml version=\"1.0\"?>\n<dropin>\n<plugins>\n%1</plugins>\n<config>\n%2</config>\n</dropin>\n")
+        .arg(plugins, rules)
+        .toUtf8();
+}
+
+void ContainerFiles::writeDropIn(const QString& name, const QByteArray& content)
+{
+    QDir().mkpath(m_dir.path() + "/plugins.d");
+    write(dropInPath(name), content);
+}
+
+QString ContainerFiles::dropInPath(const QString& name) const
+{
+    return m_dir.path() + "/plugins.d/" + name;
+}
+
 QString ContainerFiles::libPath() const
 {
     return m_dir.path() + "/pluginslib.xml";
@@ -54,4 +75,9 @@ QStringList ContainerFiles::calls(const QString& userData)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+void ContainerFiles::lend(IPluginContainer* container)
+{
+    QCoreApplication::instance()->setProperty("fixtureContainer", QVariant::fromValue(static_cast<void*>(container)));
 }

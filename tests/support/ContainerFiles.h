@@ -1,4 +1,4 @@
-// Writes pluginslib.xml and PluginsConfig.xml for a container test, and
+// Writes pluginslib.xml, PluginsConfig.xml and drop-ins for a container test, and
 // reads the calls the fixture plug-ins recorded.
 #ifndef CANOPY_TEST_CONTAINERFILES_H
 #define CANOPY_TEST_CONTAINERFILES_H
@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+class IPluginContainer;
 
 class ContainerFiles {
 public:
@@ -18,8 +20,17 @@ public:
     void writeLib(const QString& mainPlugin, const QString& plugins);
     void writeLibRaw(const QByteArray& content);
     void writeConfig(const QString& content);
+    // A registry drop-in: a records part (plugin elements) and a rules part.
+    static QByteArray dropIn(const QString& plugins, const QString& rules);
+    // Writes plugins.d/<name> beside pluginslib.xml.
+    void writeDropIn(const QString& name, const QByteArray& content);
+    QString dropInPath(const QString& name) const;
     QString libPath() const;
     QString configPath() const;
+
+    // Lets the fixture plug-ins call back into a container built without
+    // Startup (null: no more).
+    static void lend(IPluginContainer* container);
 
     // "<name>:<call>" lines recorded by the fixture plug-ins.
     static QStringList calls(const QString& userData);

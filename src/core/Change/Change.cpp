@@ -125,8 +125,9 @@ int keyCode(const QString& part)
     return s_letters.value(lower, 0);
 }
 
-// The shortcut of a tail such as "(Ctrl+O)"; parts that are no key are skipped.
-bool parseShortcut(QString tail, QKeySequence& key)
+// The shortcut of a tail such as "(Ctrl+O)"; parts that are no key are
+// skipped (and listed in unknown, when given, unless empty).
+bool parseShortcut(QString tail, QKeySequence& key, QStringList* unknown)
 {
     if (tail.startsWith(QLatin1Char('(')))
         tail.remove(0, 1);
@@ -139,6 +140,8 @@ bool parseShortcut(QString tail, QKeySequence& key)
         if (code != 0) {
             sum += code;
             found = true;
+        } else if (unknown && !part.isEmpty()) {
+            *unknown << part;
         }
     }
     key = found ? QKeySequence(sum) : QKeySequence();
@@ -239,11 +242,19 @@ bool Change::tr(const QString& id, const QString& plugin, QString& text, QKeySeq
     key = QKeySequence();
     if (shortCutsOff(state) || found.isEmpty())
         return false;
-    const int pos = markerPosition(found, state.lang);
+    return SplitShortcut(found, state.lang, text, key);
+}
+
+bool Change::SplitShortcut(const QString& text, const QString& lang, QString& bare, QKeySequence& key,
+                           QStringList* unknown)
+{
+    bare = text;
+    key = QKeySequence();
+    const int pos = markerPosition(text, lang);
     if (pos <= 0)
         return false;
-    text = found.left(pos);
-    return parseShortcut(found.mid(pos), key);
+    bare = text.left(pos);
+    return parseShortcut(text.mid(pos), key, unknown);
 }
 
 bool Change::LoadLangFile(const QString& plugin)
@@ -288,6 +299,11 @@ bool Change::readXmlFile(QIODevice* device, QString plugin)
 int Change::FindControlKeyInLangString(const QString& text)
 {
     return markerPosition(text, languageState().lang);
+}
+
+int Change::FindControlKeyInLangString(const QString& text, const QString& lang)
+{
+    return markerPosition(text, lang);
 }
 
 // Files re-read here are prepared with the shortcut switch as it was before.

@@ -13,6 +13,7 @@
 #include <QKeySequence>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 
 class QApplication;
 class QIODevice;
@@ -55,6 +56,14 @@ public:
     // Position of the shortcut marker: > 0 where it starts, 0 when the
     // first marker found opens the text, -1 when there is none.
     static int FindControlKeyInLangString(const QString& text);
+    // The same under the language `lang` rather than the current one.
+    static int FindControlKeyInLangString(const QString& text, const QString& lang);
+    // A menu text split as the four-argument tr splits it under the
+    // language `lang` with shortcuts on: the text before the marker and the
+    // shortcut; true when a shortcut was found. `unknown` (when given)
+    // receives the parts of the shortcut that name no key.
+    static bool SplitShortcut(const QString& text, const QString& lang, QString& bare, QKeySequence& key,
+                              QStringList* unknown = nullptr);
 
     // Switches the language, re-reads every loaded plug-in and stores it.
     static void SetLangName(const QString& lang);

@@ -14,26 +14,26 @@ namespace {
 const char kSource[] = "src/core/PluginContainer/PluginContainer";
 }
 
-PluginContainer::PluginContainer(QString strPluginsFile, QString strConfigFile, bool bQuietStart)
+PluginContainer::PluginContainer(bool bQuietStart)
     : m_dirPlugins(CommonUtils::GetPluginLibraryPath())
-    , m_pHashPlugins(nullptr)
-    , m_pListPlugins(nullptr)
-    , m_pSetCommon(nullptr)
-    , m_pHashEnable(nullptr)
-    , m_pHashDisable(nullptr)
+    , m_pHashPlugins(new (std::nothrow) QHash<QString, PluginInfo*>)
+    , m_pListPlugins(new (std::nothrow) QList<PluginInfo*>)
+    , m_pSetCommon(new (std::nothrow) QSet<QString>)
+    , m_pHashEnable(new (std::nothrow) RuleTable)
+    , m_pHashDisable(new (std::nothrow) RuleTable)
     , m_bDevMgrReady(false)
     , m_bConfigInitialized(false)
     , m_bQuietStart(bQuietStart)
     , m_pInitThread(nullptr)
     , m_bUseUserLocale(false)
 {
+}
+
+PluginContainer::PluginContainer(QString strPluginsFile, QString strConfigFile, bool bQuietStart)
+    : PluginContainer(bQuietStart)
+{
     CLOG_DEBUG("%s: %s: entered, strPluginsFile = %s", kSource, "PluginContainer", CLOG_L8(strPluginsFile));
-    m_pHashPlugins = new (std::nothrow) QHash<QString, PluginInfo*>;
-    m_pListPlugins = new (std::nothrow) QList<PluginInfo*>;
-    m_pSetCommon = new (std::nothrow) QSet<QString>;
-    m_pHashEnable = new (std::nothrow) RuleTable;
-    m_pHashDisable = new (std::nothrow) RuleTable;
-    if (!m_pHashPlugins || !m_pListPlugins || !m_pSetCommon || !m_pHashEnable || !m_pHashDisable) {
+    if (!tablesReady()) {
         CLOG_DEBUG("%s: %s: m_pHashPlugins or m_pListPlugins is NULL", kSource, "PluginContainer");
         return;
     }
@@ -41,9 +41,9 @@ PluginContainer::PluginContainer(QString strPluginsFile, QString strConfigFile, 
     m_strCustomizeName = CommonUtils::GetSettings(QStringLiteral("customize"), QStringLiteral("operator"));
     CLOG_DEBUG("getDeviceName: m_strCustomizeName =>%s<=", CLOG_L8(m_strCustomizeName));
 
-    populatePluginInfo(strPluginsFile);
-    populatePluginsConfig(strConfigFile);
+    readConfiguration(strPluginsFile, strConfigFile);
     updateCommonOperatorCustomization();
+    applyCrashGuard();
     GetPlugin(QLatin1String(Clsid::DeviceManager), InterfaceNo::Service);
     startInitThread();
     setStartupLanguage();
@@ -52,6 +52,33 @@ PluginContainer::PluginContainer(QString strPluginsFile, QString strConfigFile, 
         CLOG_DEBUG("%s: %s: %s: load CanopyPlugin lan file failed", CLOG_TIME, kSource, "PluginContainer");
         Change::SetLangName(QStringLiteral("en-us"));
     }
+}
+
+PluginContainer* PluginContainer::ReadConfiguration(QString strPluginsFile, QString strConfigFile,
+                                                    QString strCustomizeName)
+{
+    auto* container = new PluginContainer(false);
+    if (!container->tablesReady())
+        return container;
+    container->m_strCustomizeName = strCustomizeName;
+    container->readConfiguration(strPluginsFile, strConfigFile);
+    container->updateCommonOperatorCustomization();
+    return container;
+}
+
+bool PluginContainer::tablesReady() const
+{
+    return m_pHashPlugins && m_pListPlugins && m_pSetCommon && m_pHashEnable && m_pHashDisable;
+}
+
+// Records of the main file, then of the drop-ins; then the rules in the same
+// order, so that any rule may name any record.
+void PluginContainer::readConfiguration(const QString& strPluginsFile, const QString& strConfigFile)
+{
+    populatePluginInfo(strPluginsFile);
+    const DropIns dropIns = readDropInRecords(strPluginsFile);
+    populatePluginsConfig(strConfigFile);
+    readDropInRules(dropIns);
 }
 
 PluginContainer::~PluginContainer()

@@ -4,15 +4,18 @@
 #define CANOPY_PLUGINCONTAINER_H
 
 #include "CoreExport.h"
+#include "CrashGuard.h"
 #include "IPluginContainer.h"
 #include "LanguageInfoEx.h"
 #include "PluginInfo.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QHash>
 #include <QList>
 #include <QMultiHash>
 #include <QMutex>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringView>
@@ -62,11 +65,39 @@ public:
 
     // Why config/pluginslib.xml or config/PluginsConfig.xml could not be
     // read: the file and the reader's error, with its line and column when
-    // the file is not well formed; empty when both were read.
+    // the file is not well formed; empty when both were read. Drop-ins
+    // (plugins.d beside pluginslib.xml) are never part of it.
     QString GetConfigError() const;
     // Whether the customization rules enable the plug-in; false when it is
     // not registered.
     bool IsPluginEnabled(QString strClsid);
+    // Whether this start leaves the plug-in out (it stopped an earlier
+    // start, its Init threw, or safe mode); such a plug-in is never handed
+    // out nor loaded.
+    bool IsPluginLeftOut(QString strClsid);
+
+    // For tools that inspect an installation: a container that reads the two
+    // configuration files and the drop-ins with the readers above, applying
+    // the customize section named strCustomizeName, and enables the common
+    // plug-ins. It loads no plug-in, starts no thread and reads or writes no
+    // setting. The caller owns it.
+    static PluginContainer* ReadConfiguration(QString strPluginsFile, QString strConfigFile,
+                                              QString strCustomizeName);
+    // Copies of the records, in file order; their loader and plug-in
+    // pointers are not for use.
+    QList<PluginInfo> GetPluginRecords();
+    // The stored rules as (key, CLSID) pairs: the enable rules, or the
+    // disable rules.
+    QList<QPair<QString, QString>> GetRules(bool bEnable);
+    // The library files a load of strUrl tries, in the order it tries them
+    // (absolute paths); none for an empty url.
+    QStringList GetLibraryFiles(QString strUrl);
+    // The registry drop-ins read after the registry file strPluginsFile,
+    // in the order they are read.
+    static QStringList GetDropInFiles(const QString& strPluginsFile);
+    // The languages SysConfig.dat of the application folder offers, in key
+    // order; false when it cannot be read.
+    bool getLanguageList(QStringList& out);
 
     // Device events of the SDK, on the SDK's thread.
     static bool OnDevMgrEvent(int enNotifyType, void* data);
@@ -77,10 +108,21 @@ public:
 private:
     using RuleTable = QMultiHash<QString, QString>;
 
+    // The members, with empty tables; reads nothing.
+    explicit PluginContainer(bool bQuietStart);
+    bool tablesReady() const;
+    // The records of the registry file and the drop-ins, then their rules.
+    void readConfiguration(const QString& strPluginsFile, const QString& strConfigFile);
+
+    // A registry drop-in that was read well: its file and its content.
+    using DropIns = QList<QPair<QString, QByteArray>>;
+
     // Configuration files.
     bool populatePluginInfo(QString path);
+    bool readRegistry(QXmlStreamReader& xml, const QString& path, bool dropIn, QList<PluginInfo*>& records);
     PluginInfo* readPluginElement(QXmlStreamReader& xml);
     void populatePluginsConfig(QString path);
+    bool readRules(QXmlStreamReader& xml, const QString& path, bool dropIn);
     void readCommonElements(QXmlStreamReader& xml);
     void readDeviceElements(const QString& key, QXmlStreamReader& xml);
     void readCustomizeElements(QXmlStreamReader& xml);
@@ -88,9 +130,20 @@ private:
     void addToDisEnableList(QString key, RuleTable* table, QStringView clsid, bool enable);
     void removePluginInfo(QString clsid);
     void noteConfigError(const QString& text);
+    // A reader's error: the file, line, column and the reader's text.
+    static QString configErrorText(const QXmlStreamReader& xml, const QString& path);
+
+    // Registry drop-ins (config/plugins.d beside pluginslib.xml).
+    DropIns readDropInRecords(const QString& pluginsFile);
+    bool readDropIn(const QString& path, QByteArray& content);
+    void addDropInRecord(PluginInfo* info, const QString& path);
+    const PluginInfo* registeredAs(const PluginInfo* info) const;
+    void readDropInRules(const DropIns& dropIns);
+    bool keepsMainFrame(const QString& clsid);
 
     // Loading and lifetime.
     QObject* loadPlugin(PluginInfo* info, QString url);
+    QObject* loadLibrary(PluginInfo* info, const QString& url);
     void initPlugin(QObject* plugin, QString clsid, PluginInfo* info);
     QObject* getPlugin(QString id, bool bInit, int nInterface);
     bool unloadPlugin(PluginInfo* info);
@@ -101,6 +154,11 @@ private:
     IBasePlugin* initialisedPlugin(const QString& clsid);
     IBasePlugin* notifiablePlugin(const QString& clsid, PluginInfo** info);
     bool isMainFrame(const PluginInfo* info) const;
+
+    // Plug-ins left out.
+    void applyCrashGuard();
+    void decideAfterCrash(const CrashGuard::Entry& entry);
+    void refusePlugin(PluginInfo* info, const char* what);
 
     // Customization.
     void updatePluginInfo(QString clsid, bool enable);
@@ -118,7 +176,6 @@ private:
     void setStartupLanguage();
     bool isFirstTimeStart();
     void setRunningMark();
-    bool getLanguageList(QStringList& out);
     QString decideDefaultLanguage(const QStringList& available);
     QString getDefaultLan(const QHash<QString, QString>& candidates, const QStringList& available,
                           const QList<LanguageInfoEx>& entries);
@@ -141,6 +198,10 @@ private:
     CInitConfigThread* m_pInitThread;
     bool m_bUseUserLocale;
     QString m_strConfigError;
+    // The drop-in whose rules are being read; empty otherwise.
+    QString m_strDropIn;
+    CrashGuard m_guard;
+    QSet<QString> m_setLeftOut;
 };
 
 #endif

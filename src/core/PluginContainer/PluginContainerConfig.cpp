@@ -8,6 +8,9 @@
 
 namespace {
 const char kSource[] = "src/core/PluginContainer/PluginContainer";
+// The two parts of a registry drop-in.
+const char kRecordsSection[] = "plugins";
+const char kRulesSection[] = "config";
 
 bool isTrue(const QString& text)
 {
@@ -29,15 +32,6 @@ bool openConfig(QFile& file, const QString& path, QString& error)
         return false;
     }
     return true;
-}
-
-QString xmlErrorText(const QXmlStreamReader& xml, const QString& path)
-{
-    return QStringLiteral("%1 at line %2, column %3: %4")
-        .arg(path)
-        .arg(xml.lineNumber())
-        .arg(xml.columnNumber())
-        .arg(xml.errorString());
 }
 
 // The XML error line: each part followed by one space.
@@ -80,11 +74,39 @@ bool PluginContainer::populatePluginInfo(QString path)
         return false;
     }
     QXmlStreamReader xml(&file);
+    QList<PluginInfo*> records;
+    const bool read = readRegistry(xml, path, false, records);
+    // Records read before an error are kept.
+    for (PluginInfo* info : qAsConst(records)) {
+        m_pHashPlugins->insert(info->m_strClsid, info);
+        m_pListPlugins->append(info);
+    }
+    if (!read) {
+        noteConfigError(configErrorText(xml, path));
+        return false;
+    }
+    CLOG_DEBUG("Parsing %s done... ", CLOG_L8(path));
+    return true;
+}
+
+// The main plug-in and the plugin records of a registry file, to its end (so
+// an error anywhere in the file is seen). A drop-in names no main plug-in,
+// and its rules section (a config element) is left to the rules reader.
+bool PluginContainer::readRegistry(QXmlStreamReader& xml, const QString& path, bool dropIn, QList<PluginInfo*>& records)
+{
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
             continue;
-        if (xml.name() == QLatin1String("mainplugin")) {
+        if (dropIn && xml.name() == QLatin1String(kRulesSection)) {
+            xml.skipCurrentElement();
+        } else if (xml.name() == QLatin1String("mainplugin")) {
+            if (dropIn) {
+                CLOG_WARNING("%s: %s: %s: a drop-in cannot choose the main plug-in; its mainplugin is ignored",
+                             kSource, "readRegistry", CLOG_L8(path));
+                xml.skipCurrentElement();
+                continue;
+            }
             m_strMainPlugin = xml.readElementText();
             CLOG_DEBUG("%s: %s: m_strMainPlugin = %s", kSource, "populatePluginInfo", CLOG_L8(m_strMainPlugin));
         } else if (xml.name() == QLatin1String("plugin")) {
@@ -93,17 +115,13 @@ bool PluginContainer::populatePluginInfo(QString path)
                 CLOG_DEBUG("%s: %s: pPluginInfo is NULL", kSource, "populatePluginInfo");
                 continue;
             }
-            m_pHashPlugins->insert(info->m_strClsid, info);
-            m_pListPlugins->append(info);
+            records.append(info);
         }
     }
     if (xml.hasError()) {
         logXmlError(xml, path, "Error: ", ",column ");
-        noteConfigError(xmlErrorText(xml, path));
         return false;
     }
-    CLOG_DEBUG("Parsing %s done... ", CLOG_L8(path));
-    file.close();
     return true;
 }
 
@@ -162,13 +180,26 @@ void PluginContainer::populatePluginsConfig(QString path)
         return;
     }
     QXmlStreamReader xml(&file);
+    if (!readRules(xml, path, false)) {
+        noteConfigError(configErrorText(xml, path));
+        return;
+    }
+    CLOG_DEBUG("Parsing %s done... ", CLOG_L8(path));
+}
+
+// The rule elements of a rules file; in a drop-in, its records section (a
+// plugins element) is the registry reader's.
+bool PluginContainer::readRules(QXmlStreamReader& xml, const QString& path, bool dropIn)
+{
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
             continue;
         const QStringRef tag = xml.name();
         const QString name = xml.attributes().value(QLatin1String("name")).toString();
-        if (tag == QLatin1String("common")) {
+        if (dropIn && tag == QLatin1String(kRecordsSection)) {
+            xml.skipCurrentElement();
+        } else if (tag == QLatin1String("common")) {
             readCommonElements(xml);
         } else if (tag == QLatin1String("device")) {
             readDeviceElements(name, xml);
@@ -186,11 +217,9 @@ void PluginContainer::populatePluginsConfig(QString path)
     }
     if (xml.hasError()) {
         logXmlError(xml, path, "Error:", ", column ");
-        noteConfigError(xmlErrorText(xml, path));
-        return;
+        return false;
     }
-    CLOG_DEBUG("Parsing %s done... ", CLOG_L8(path));
-    file.close();
+    return true;
 }
 
 void PluginContainer::readCommonElements(QXmlStreamReader& xml)
@@ -214,7 +243,7 @@ void PluginContainer::readDeviceElements(const QString& key, QXmlStreamReader& x
     readAddRemove(xml, [&](bool add, const QString& clsid) {
         if (add)
             addToDisEnableList(key, m_pHashEnable, clsid, true);
-        else
+        else if (!keepsMainFrame(clsid))
             addToDisEnableList(key, m_pHashDisable, clsid, false);
     });
 }
@@ -228,7 +257,7 @@ void PluginContainer::readCustomizeElements(QXmlStreamReader& xml)
             m_pHashEnable->insert(QStringLiteral("common"), clsid);
             m_pSetCommon->insert(clsid);
             CLOG_DEBUG("readCustomizeElements: %s will be enabled by default", CLOG_L8(clsid));
-        } else {
+        } else if (!keepsMainFrame(clsid)) {
             CLOG_DEBUG("readCustomizeElements: %s will be removed", CLOG_L8(clsid));
             removePluginInfo(clsid);
         }
@@ -282,6 +311,15 @@ void PluginContainer::noteConfigError(const QString& text)
     if (!m_strConfigError.isEmpty())
         m_strConfigError += QStringLiteral("; ");
     m_strConfigError += text;
+}
+
+QString PluginContainer::configErrorText(const QXmlStreamReader& xml, const QString& path)
+{
+    return QStringLiteral("%1 at line %2, column %3: %4")
+        .arg(path)
+        .arg(xml.lineNumber())
+        .arg(xml.columnNumber())
+        .arg(xml.errorString());
 }
 
 QString PluginContainer::GetConfigError() const

@@ -5,11 +5,12 @@
 #include "IBasePlugin.h"
 #include "Log.h"
 #include "PluginIds.h"
+#include "StartupProfile.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QPluginLoader>
+#include <exception>
 
 namespace {
 const char kSource[] = "src/core/PluginContainer/PluginContainer";
@@ -63,12 +64,30 @@ QObject* PluginContainer::loadPlugin(PluginInfo* info, QString url)
         CLOG_WARNING("%s: %s: %s has no url, no library is loaded", kSource, "loadPlugin", CLOG_L8(info->m_strName));
         return nullptr;
     }
+    const qint64 begin = StartupProfile::Now();
+    QObject* plugin = loadLibrary(info, url);
+    StartupProfile::AddSpan(QStringLiteral("load ") + info->m_strName + (plugin ? QString() : QStringLiteral(" (failed)")),
+                            begin);
+    return plugin;
+}
+
+// The first library for the url whose root object can be created.
+QObject* PluginContainer::loadLibrary(PluginInfo* info, const QString& url)
+{
     const QFileInfoList files = libraryFiles(m_dirPlugins, url);
     for (const QFileInfo& file : files) {
         const QString path = file.absoluteFilePath();
         CLOG_DEBUG("%s: %s: strFileName = %s", kSource, "loadPlugin", CLOG_L8(path));
         auto* loader = new QPluginLoader(path);
-        QObject* plugin = loader->instance();
+        // Every symbol resolved at load: a library that needs a function no
+        // loaded library has fails here, with the loader's error, instead of
+        // ending the process when the function is first called.
+        loader->setLoadHints(loader->loadHints() | QLibrary::ResolveAllSymbolsHint);
+        QObject* plugin = nullptr;
+        {
+            CrashGuard::Scope inside(m_guard, info->m_strClsid, info->m_strName);
+            plugin = loader->instance();
+        }
         if (plugin) {
             CLOG_DEBUG("%s: %s: strFileName = %s, QObject* plugin loaded successfully %s", kSource, "loadPlugin",
                        CLOG_L8(path), CLOG_L8(url));
@@ -98,11 +117,21 @@ void PluginContainer::initPlugin(QObject* plugin, QString clsid, PluginInfo* inf
     info->SetInitialized(true);
     CLOG_CRITICAL("%s: %s: base IBasePlugin load success, %s init: Start", kSource, "initPlugin",
                   CLOG_L8(info->m_strName));
-    QElapsedTimer timer;
-    timer.start();
-    const bool ok = base->Init();
+    const qint64 begin = StartupProfile::Now();
+    bool ok = false;
+    // The plug-in boundary: an exception that escapes Init ends here.
+    try {
+        CrashGuard::Scope inside(m_guard, clsid, info->m_strName);
+        ok = base->Init();
+    } catch (const std::exception& e) {
+        refusePlugin(info, e.what());
+    } catch (...) {
+        refusePlugin(info, "not a std::exception");
+    }
+    const int elapsedMs = static_cast<int>((StartupProfile::Now() - begin) / 1000);
+    StartupProfile::AddSpan(QStringLiteral("Init ") + info->m_strName, begin);
     CLOG_CRITICAL("%s: %s: base IBasePlugin load success, init=%d, %s init: elapsed=%dms", kSource, "initPlugin",
-                  ok ? 1 : 0, CLOG_L8(info->m_strName), static_cast<int>(timer.elapsed()));
+                  ok ? 1 : 0, CLOG_L8(info->m_strName), elapsedMs);
     if (clsid == QLatin1String(Clsid::DeviceManager))
         m_bDevMgrReady = ok;
 }
@@ -118,6 +147,10 @@ QObject* PluginContainer::getPlugin(QString id, bool bInit, int nInterface)
         return nullptr;
     if (!info->m_bEnabled) {
         CLOG_DEBUG("%s: %s: %s not enabled", kSource, "getPlugin", CLOG_L8(id));
+        return nullptr;
+    }
+    if (m_setLeftOut.contains(id)) {
+        CLOG_DEBUG("%s: %s: %s is left out of this start", kSource, "getPlugin", CLOG_L8(id));
         return nullptr;
     }
     if (info->m_bLoaded && info->m_bInitialized) {
@@ -136,6 +169,8 @@ QObject* PluginContainer::getPlugin(QString id, bool bInit, int nInterface)
         info->SetPlugin(plugin);
         if (bInit && !info->m_bInitialized)
             initPlugin(plugin, id, info);
+        if (m_setLeftOut.contains(id))
+            return nullptr;
     }
     if (nInterface == InterfaceNo::Self)
         return info->m_pPlugin;
@@ -170,6 +205,8 @@ bool PluginContainer::loadRecord(PluginInfo* info)
 {
     if (info->m_bLoaded)
         return true;
+    if (m_setLeftOut.contains(info->m_strClsid))
+        return false;
     QObject* plugin = loadPlugin(info, info->m_strUrl);
     if (!plugin)
         return false;
@@ -409,6 +446,36 @@ QList<QString> PluginContainer::GetLoadedPluginClsids()
         CLOG_DEBUG("%s: %s: %s loaded", kSource, "GetLoadedPluginClsids", CLOG_L8(info->m_strClsid));
         out << info->m_strClsid;
     }
+    return out;
+}
+
+QList<PluginInfo> PluginContainer::GetPluginRecords()
+{
+    QMutexLocker lock(&m_mutex);
+    QList<PluginInfo> out;
+    for (const PluginInfo* info : *m_pListPlugins)
+        out << *info;
+    return out;
+}
+
+QList<QPair<QString, QString>> PluginContainer::GetRules(bool bEnable)
+{
+    QMutexLocker lock(&m_mutex);
+    const RuleTable* table = bEnable ? m_pHashEnable : m_pHashDisable;
+    QList<QPair<QString, QString>> out;
+    for (auto it = table->constBegin(); it != table->constEnd(); ++it)
+        out.append({it.key(), it.value()});
+    return out;
+}
+
+QStringList PluginContainer::GetLibraryFiles(QString strUrl)
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList out;
+    if (strUrl.isEmpty())
+        return out;
+    for (const QFileInfo& file : libraryFiles(m_dirPlugins, strUrl))
+        out << file.absoluteFilePath();
     return out;
 }
 

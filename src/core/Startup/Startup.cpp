@@ -6,6 +6,7 @@
 #include "Log.h"
 #include "PluginContainer.h"
 #include "PluginIds.h"
+#include "StartupProfile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -34,6 +35,8 @@ IMainFrameUIService* Startup::m_pUiPluginService = nullptr;
 QProcess* Startup::m_pSplashScreen = nullptr;
 QElapsedTimer Startup::m_pSplashStartAt;
 QString Startup::m_strMainFrameError;
+bool Startup::m_bSafeMode = false;
+bool Startup::m_bUnattended = false;
 
 Startup::Startup(bool bQuietStart)
 {
@@ -83,10 +86,32 @@ QString Startup::GetMainFrameError()
     return m_strMainFrameError;
 }
 
+void Startup::SetSafeMode(bool bSafeMode)
+{
+    m_bSafeMode = bSafeMode;
+}
+
+bool Startup::IsSafeMode()
+{
+    return m_bSafeMode;
+}
+
+void Startup::SetUnattended(bool bUnattended)
+{
+    m_bUnattended = bUnattended;
+}
+
+bool Startup::IsUnattended()
+{
+    return m_bUnattended;
+}
+
 void Startup::initializePluginContainer(const QString& strPluginsFile, const QString& strConfigFile, bool bQuietStart)
 {
     CLOG_DEBUG("%s: %s: entered", kSource, "initializePluginContainer");
+    const qint64 begin = StartupProfile::Now();
     m_pPluginContainer = new PluginContainer(strPluginsFile, strConfigFile, bQuietStart);
+    StartupProfile::AddSpan(QStringLiteral("container construction"), begin);
 }
 
 bool Startup::loadMainFramePlugin()
@@ -119,7 +144,9 @@ bool Startup::loadMainFramePlugin()
                                    .arg(InterfaceNo::MainFrameService));
     }
     QRect rect;
+    const qint64 begin = StartupProfile::Now();
     m_pUiPlugin->ShowWindow(nullptr, rect);
+    StartupProfile::AddSpan(QStringLiteral("ShowWindow of the main frame"), begin);
     return true;
 }
 
@@ -147,6 +174,8 @@ QString Startup::whyNoMainFrame(const QString& id)
         return folder + QLatin1String(kPluginsFile) + QStringLiteral(": no plug-in %1 is listed").arg(id);
     if (!m_pPluginContainer->IsPluginEnabled(clsid))
         return QStringLiteral("the plug-in %1 is not enabled by %2").arg(name, folder + QLatin1String(kConfigFile));
+    if (m_pPluginContainer->IsPluginLeftOut(clsid))
+        return QStringLiteral("the plug-in %1 was refused: its Init threw an exception").arg(name);
     if (m_pPluginContainer->IsPluginLoaded(clsid))
         return QStringLiteral("the plug-in %1 is not a window plug-in (IUIPlugin)").arg(name);
     return QStringLiteral("no library of the plug-in %1 could be loaded from %2").arg(name, folder);

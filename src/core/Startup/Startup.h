@@ -31,6 +31,14 @@ public:
     // no main frame service); empty when it came up.
     static QString GetMainFrameError();
 
+    // Set by the host before the Startup is made. Safe mode: only the main
+    // frame and the device manager are loaded. Unattended: no one is there
+    // to answer a question (a start that saves a picture and quits).
+    static void SetSafeMode(bool bSafeMode);
+    static bool IsSafeMode();
+    static void SetUnattended(bool bUnattended);
+    static bool IsUnattended();
+
     // Milliseconds since the splash was shown; 0 before any splash.
     static int GetSplashScreen();
     static void CloseSplashScreen();
@@ -58,6 +66,8 @@ private:
     static QProcess* m_pSplashScreen;
     static QElapsedTimer m_pSplashStartAt;
     static QString m_strMainFrameError;
+    static bool m_bSafeMode;
+    static bool m_bUnattended;
 };
 
 #endif

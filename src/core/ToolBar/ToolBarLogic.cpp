@@ -56,7 +56,7 @@ void ToolBarLogic::GetXmlData(QString strXmlPath, QList<ToolItem>& items, bool& 
         CLOG_DEBUG("%s: %s: Exit: Item Count is ZERO!", kSource, "GetXmlData");
         return;
     }
-    if (readItems(reader, nCount, items))
+    if (readItems(reader, nCount, items, false))
         readGroupInGroup(reader, bGroupInGroup);
     file.close();
     CLOG_DEBUG("%s: %s: Exit", kSource, "GetXmlData");
@@ -76,9 +76,14 @@ void ToolBarLogic::getToolBarCoount(QXmlStreamReader& reader, int& nCount)
     }
 }
 
-// Every item element counts towards nCount, taken or not; false when the
-// document ends first.
-bool ToolBarLogic::readItems(QXmlStreamReader& reader, int nCount, QList<ToolItem>& items)
+bool ToolBarLogic::ReadAllItems(QXmlStreamReader& reader, int nCount, QList<ToolItem>& items)
+{
+    return readItems(reader, nCount, items, true);
+}
+
+// Every item element counts towards nCount, taken or not (bAll: taken
+// whatever its plug-in); false when the document ends first.
+bool ToolBarLogic::readItems(QXmlStreamReader& reader, int nCount, QList<ToolItem>& items, bool bAll)
 {
     int nSeen = 0;
     while (nSeen < nCount && !reader.atEnd()) {
@@ -86,7 +91,7 @@ bool ToolBarLogic::readItems(QXmlStreamReader& reader, int nCount, QList<ToolIte
             continue;
         ++nSeen;
         const QXmlStreamAttributes attributes = reader.attributes();
-        if (!takeItem(attributes.value(QLatin1String("pluginname")).toString()))
+        if (!bAll && !takeItem(attributes.value(QLatin1String("pluginname")).toString()))
             continue;
         items.append(ToolItem(attributes.value(QLatin1String("id")).toInt(nullptr, 10),
                               attributes.value(QLatin1String("resource")).toString(),

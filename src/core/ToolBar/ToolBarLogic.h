@@ -37,6 +37,10 @@ public:
     // written when the file has a GroupInGroup element after its items.
     static void GetXmlData(QString strXmlPath, QList<ToolItem>& items, bool& bGroupInGroup, QString strUnused);
     static void getToolBarCoount(QXmlStreamReader& reader, int& nCount);
+    // For tools that check a toolbar file: the next nCount item elements
+    // after getToolBarCoount, every one taken whatever its plug-in; false
+    // when the document ends first.
+    static bool ReadAllItems(QXmlStreamReader& reader, int nCount, QList<ToolItem>& items);
     // Whether the container yields the plug-in (loading and initialising it).
     static bool getPlugin(QString strPluginName);
     // "ToolBar_" followed by the plug-in name.
@@ -64,7 +68,7 @@ public:
 private:
     static QString iconPath(const QString& strPluginFolder, const QString& strIcon);
     static bool takeItem(const QString& strPluginName);
-    static bool readItems(QXmlStreamReader& reader, int nCount, QList<ToolItem>& items);
+    static bool readItems(QXmlStreamReader& reader, int nCount, QList<ToolItem>& items, bool bAll);
     static void readGroupInGroup(QXmlStreamReader& reader, bool& bGroupInGroup);
 
     static IPluginContainer* m_pPluginContainer;

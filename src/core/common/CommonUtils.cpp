@@ -5,6 +5,7 @@
 #include "sdk.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace {
 const char kSource[] = "src/core/common/CommonUtils";
@@ -12,6 +13,8 @@ const char kSource[] = "src/core/common/CommonUtils";
 bool s_bShuttingDown = false;
 bool s_bMiniMode = false;
 int s_nFrameStyle = 1;
+// Set only by a checking tool, before its readers run.
+QString s_strLibraryPath;
 
 QStringList splitWords(const QString& text)
 {
@@ -60,10 +63,15 @@ void CommonUtils::SetSMSSeperatorConfigValue(bool value) { gSeparator = value; }
 
 QString CommonUtils::GetPluginLibraryPath()
 {
-    const QString folder = QCoreApplication::applicationDirPath();
+    const QString folder = s_strLibraryPath.isEmpty() ? QCoreApplication::applicationDirPath() : s_strLibraryPath;
     CLOG_DEBUG("%s: %s: %s: other os plugin folder is %s", CLOG_TIME, kSource, "GetPluginLibraryPath",
                CLOG_L8(folder));
     return folder;
+}
+
+void CommonUtils::SetPluginLibraryPath(const QString& folder)
+{
+    s_strLibraryPath = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
 }
 
 QStringList CommonUtils::GetParamList(QString parameters)

@@ -45,8 +45,13 @@ public:
     static bool GetSMSSeperatorConfigValue();
     static void SetSMSSeperatorConfigValue(bool value);
 
-    // Folder of the running executable, without trailing separator.
+    // Folder of the running executable, without trailing separator, or the
+    // folder SetPluginLibraryPath gave.
     static QString GetPluginLibraryPath();
+    // For a tool that checks another installation with the readers of this
+    // library: the folder GetPluginLibraryPath answers from now on (empty:
+    // the executable's again). Call it before any reader runs.
+    static void SetPluginLibraryPath(const QString& folder);
     // Quits the thread, waits up to unMaxWait seconds, then terminates it and
     // waits 2 s more; a thread still running after that is left running.
     static void WaitForThreadToStop(QThread* thread, unsigned int unMaxWait);

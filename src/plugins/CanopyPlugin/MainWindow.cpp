@@ -392,8 +392,12 @@ void MainWindow::updateDevice()
         return;
     }
     m_pDeviceTimer->stop();
-    auto* mgr = qobject_cast<IDeviceMgr*>(c->GetPlugin(QLatin1String(Clsid::DeviceManager), InterfaceNo::Service));
+    QObject* service = c->GetPlugin(QLatin1String(Clsid::DeviceManager), InterfaceNo::Service);
+    auto* mgr = qobject_cast<IDeviceMgr*>(service);
     onDeviceKnown(mgr ? mgr->GetLastUsedDevice() : QString());
+    // Later on the device manager tells of devices that come, go or change.
+    if (mgr && service->metaObject()->indexOfSignal("deviceChanged(QString)") >= 0)
+        connect(service, SIGNAL(deviceChanged(QString)), this, SLOT(onDeviceKnown(QString)));
 }
 
 // With the device known, so are the operator's customization of the menus,

@@ -57,9 +57,9 @@ protected:
 
 private slots:
     void updateDevice();
+    void onDeviceKnown(const QString& device);
 
 private:
-    void onDeviceKnown(const QString& device);
     void playArrivalSound();
     // The subscription-type panel is embedded while no type is recorded or
     // while the user chooses again; otherwise the profile is shown.

@@ -1,20 +1,48 @@
 #include "DeviceMgrService.h"
 
 #include "CommonUtils.h"
+#include "IPluginContainer.h"
 #include "Log.h"
+#include "Startup.h"
 #include "sdk_control.h"
 
+#include <QTimer>
 #include <cstring>
 
 namespace {
 const char kSource[] = "src/plugins/DeviceMgr/DeviceMgrService";
 const char kSection[] = "DeviceMgr";
 const char kKey[] = "LastUsedDevice";
+// How often to look again while the start-up device step has not ended.
+const int kRetryMs = 200;
+
+void rememberDevice(const QString& model)
+{
+    CommonUtils::SetSettings(QLatin1String(kSection), QLatin1String(kKey), model);
 }
+
+// The present devices' models; false when the SDK gives no list.
+bool presentDevices(QStringList* models)
+{
+    DVKT_DEVICE_LIST list;
+    std::memset(&list, 0, sizeof list);
+    if (DVKT_DevSrv_GetAvailableDeviceList(&list) != 0)
+        return false;
+    for (uint32_t i = 0; i < list.count && i < DVKT_MAX_DEVICES; ++i)
+        *models << QString::fromLocal8Bit(list.devices[i].name);
+    return true;
+}
+}
+
+DeviceMgrService* DeviceMgrService::s_pService = nullptr;
 
 DeviceMgrService::DeviceMgrService(QObject* parent)
     : QObject(parent)
+    , m_pRetry(new QTimer(this))
 {
+    m_pRetry->setSingleShot(true);
+    m_pRetry->setInterval(kRetryMs);
+    connect(m_pRetry, &QTimer::timeout, this, &DeviceMgrService::followDevice);
 }
 
 void DeviceMgrService::StartDeviceDetection()
@@ -30,27 +58,116 @@ QString DeviceMgrService::GetLastUsedDevice()
 
 bool DeviceMgrService::Register()
 {
-    if (!m_bRegistered)
-        m_bRegistered = DVKT_DevSrv_RegisterDevInitEventCallback(&DeviceMgrService::onDeviceEvent) == 0;
-    return m_bRegistered;
+    if (m_bRegistered)
+        return true;
+    s_pService = this;
+    if (DVKT_DevSrv_RegisterDevInitEventCallback(&DeviceMgrService::onDetection) != 0)
+        return false;
+    if (DVKT_DevSrv_RegisterDevMgrCallback(&DeviceMgrService::onDeviceEvent) != 0) {
+        DVKT_DevSrv_UnRegisterDevInitEventCallback(&DeviceMgrService::onDetection);
+        return false;
+    }
+    m_bRegistered = true;
+    return true;
 }
 
+// Once unregistered no event call is running, so none can still use the
+// service.
 void DeviceMgrService::Unregister()
 {
     if (!m_bRegistered)
         return;
-    DVKT_DevSrv_UnRegisterDevInitEventCallback(&DeviceMgrService::onDeviceEvent);
+    DVKT_DevSrv_UnRegisterDevInitEventCallback(&DeviceMgrService::onDetection);
+    DVKT_DevSrv_UnRegisterDevMgrCallback(&DeviceMgrService::onDeviceEvent);
     m_bRegistered = false;
+    s_pService = nullptr;
 }
 
 // A detection with exactly one device present makes it the last used one.
-bool DeviceMgrService::onDeviceEvent(int enNotifyType, void*)
+bool DeviceMgrService::onDetection(int enNotifyType, void*)
 {
     if (enNotifyType != DVKT_EVENT_DEV_DETECTED)
         return true;
-    DVKT_DEVICE_LIST list;
-    std::memset(&list, 0, sizeof list);
-    if (DVKT_DevSrv_GetAvailableDeviceList(&list) == 0 && list.count == 1)
-        CommonUtils::SetSettings(QLatin1String(kSection), QLatin1String(kKey), QString::fromLocal8Bit(list.devices[0].name));
+    QStringList models;
+    if (presentDevices(&models) && models.size() == 1)
+        rememberDevice(models.first());
     return true;
+}
+
+// Devices that arrive, leave or change later are followed on the GUI
+// thread, where plug-ins are loaded.
+bool DeviceMgrService::onDeviceEvent(int enNotifyType, void*)
+{
+    if (enNotifyType == DVKT_EVENT_DEV_DETECTED || enNotifyType == DVKT_EVENT_DEV_REMOVED
+        || enNotifyType == DVKT_EVENT_DEV_CHANGED)
+        QMetaObject::invokeMethod(s_pService, "followDevice", Qt::QueuedConnection);
+    return true;
+}
+
+// With one device present, its model's rules apply and then its SIM's IMSI
+// rules, when there are any for that IMSI; with several, the last used
+// device stays in use; with none the rules stay as they are. Nothing is
+// switched before the start-up device step has ended.
+void DeviceMgrService::followDevice()
+{
+    IPluginContainer* container = Startup::GetPluginContainer();
+    if (!container)
+        return;
+    if (!container->IsPluginsConfigInitialized()) {
+        m_pRetry->start();
+        return;
+    }
+    QStringList models;
+    if (!presentDevices(&models))
+        return;
+    QString model;
+    if (models.size() == 1) {
+        model = models.first();
+        rememberDevice(model);
+    } else if (models.size() > 1) {
+        model = GetLastUsedDevice();
+    }
+    bool changed = false;
+    if (!model.isEmpty() && model != m_strModel) {
+        m_strModel = model;
+        m_strImsiKey.clear();
+        m_bImsiApplied = false;
+        changed = switchTo(container, model);
+    }
+    if (models.size() == 1)
+        changed = followSim(container, model) || changed;
+    if (changed)
+        container->UpdateAllStaticOrActivePlugins();
+    emit deviceChanged(models.isEmpty() ? QString() : model);
+}
+
+// A new IMSI takes the device's own rules back first, when an earlier
+// IMSI's rules replaced them, and then its own rules if it has any: an IMSI
+// without rules leaves the device's rules alone.
+bool DeviceMgrService::followSim(IPluginContainer* container, const QString& model)
+{
+    char imsi[DVKT_IMSI_SIZE];
+    const QString key = DVKT_DevSrv_GetSimImsi(imsi) == 0 ? QLatin1String("IMSI") + QLatin1String(imsi) : QString();
+    if (key == m_strImsiKey)
+        return false;
+    m_strImsiKey = key;
+    bool changed = false;
+    if (m_bImsiApplied)
+        changed = switchTo(container, model);
+    m_bImsiApplied = !key.isEmpty() && container->IsCustomizationForDevice(key);
+    if (m_bImsiApplied)
+        changed = switchTo(container, key) || changed;
+    return changed;
+}
+
+bool DeviceMgrService::switchTo(IPluginContainer* container, const QString& key)
+{
+    QList<QString> enabledNow;
+    QList<QString> disabledNow;
+    container->HandleDeviceSwitched(key, enabledNow, disabledNow);
+    // The key may carry an IMSI, which is not logged.
+    CLOG_DEBUG("%s: %s: %s rules: %d enabled, %d disabled", kSource, "switchTo",
+               key.startsWith(QLatin1String("IMSI")) ? "IMSI" : "device", int(enabledNow.size()),
+               int(disabledNow.size()));
+    return !enabledNow.isEmpty() || !disabledNow.isEmpty();
 }

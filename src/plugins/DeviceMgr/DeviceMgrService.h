@@ -1,11 +1,15 @@
-// The device manager's service: starts the SDK's device detection and
-// remembers the model of the device seen last.
+// The device manager's service: starts the SDK's device detection, remembers
+// the model of the device seen last, and makes the plug-ins follow the
+// device and its SIM when they change while the program runs.
 #ifndef CANOPY_DEVICEMGRSERVICE_H
 #define CANOPY_DEVICEMGRSERVICE_H
 
 #include "IDeviceMgr.h"
 
 #include <QObject>
+
+class IPluginContainer;
+class QTimer;
 
 class DeviceMgrService : public QObject, public IDeviceMgr {
     Q_OBJECT
@@ -21,9 +25,26 @@ public:
     bool Register();
     void Unregister();
 
+signals:
+    // On the GUI thread, once the plug-ins follow a device that arrived,
+    // left or changed: the model in use, empty while none is present.
+    void deviceChanged(const QString& model);
+
+private slots:
+    void followDevice();
+
 private:
+    static bool onDetection(int enNotifyType, void* data);
     static bool onDeviceEvent(int enNotifyType, void* data);
+    bool switchTo(IPluginContainer* container, const QString& key);
+    bool followSim(IPluginContainer* container, const QString& model);
+
     bool m_bRegistered = false;
+    QTimer* m_pRetry;
+    QString m_strModel;    // the model whose rules were applied last
+    QString m_strImsiKey;  // "IMSI" and the SIM's IMSI, as last seen
+    bool m_bImsiApplied = false;
+    static DeviceMgrService* s_pService;
 };
 
 #endif

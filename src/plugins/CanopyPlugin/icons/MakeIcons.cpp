@@ -1,7 +1,7 @@
 // Draws the main frame's images at build time: for each toolbar button an
 // enabled image and a disabled one (the same drawing in faded grey), as
-// 24 x 24 PNG files; the white glyphs of the custom title bar's buttons,
-// 16 x 16; and the application's icon, which the title bar shows.
+// 24 x 24 PNG files; and the white glyphs of the custom title bar's buttons,
+// 16 x 16. The application's icon is rendered from packaging/canopy.svg.
 #include <QColor>
 #include <QDir>
 #include <QImage>
@@ -13,7 +13,6 @@
 namespace {
 const int kSize = 24;
 const int kGlyphSize = 16;
-const int kIconSize = 32;
 
 using Drawing = std::function<void(QPainter&)>;
 
@@ -104,23 +103,6 @@ void drawSearch(QPainter& p)
     p.drawLine(QPointF(15.2, 15.2), QPointF(21, 21));
 }
 
-// The application: the network's bars on a rounded white tile.
-void drawApplication(QPainter& p)
-{
-    QLinearGradient tile(0, 0, 0, kIconSize);
-    tile.setColorAt(0, Qt::white);
-    tile.setColorAt(1, QColor(0xd8, 0xe8, 0xf6));
-    p.setPen(QPen(QColor(0x17, 0x5a, 0x94), 1.2));
-    p.setBrush(tile);
-    p.drawRoundedRect(QRectF(1.5, 1.5, kIconSize - 3, kIconSize - 3), 7, 7);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x1f, 0x6f, 0xb2));
-    for (int i = 0; i < 4; ++i) {
-        const qreal h = 6 + i * 5;
-        p.drawRoundedRect(QRectF(6 + i * 5.5, 26 - h, 3.6, h), 1.2, 1.2);
-    }
-}
-
 QPen glyphPen()
 {
     return QPen(Qt::white, 1.6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
@@ -183,8 +165,8 @@ QImage faded(const QImage& enabled)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: MakeIcons <output folder> <application icon file>\n");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: MakeIcons <output folder>\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -214,11 +196,6 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "MakeIcons: cannot write the image %s\n", qPrintable(glyph.first));
             return 1;
         }
-    }
-    // PNG data under the name the title bar looks for, which has no suffix.
-    if (!render(drawApplication, kIconSize).save(QString::fromLocal8Bit(argv[2]), "PNG")) {
-        std::fprintf(stderr, "MakeIcons: cannot write %s\n", argv[2]);
-        return 1;
     }
     return 0;
 }

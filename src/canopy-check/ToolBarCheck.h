@@ -1,0 +1,35 @@
+// The plug-ins' toolbar files (XML files under plugins/<plug-in>/ with a
+// ToolBar element), read by the application's toolbar reader (every item,
+// whatever its plug-in) and strictly: a count that differs from the number
+// of items (buttons hidden, or items taken from after the toolbar), images
+// that do not exist, ids used twice.
+#ifndef CANOPY_CHECK_TOOLBARCHECK_H
+#define CANOPY_CHECK_TOOLBARCHECK_H
+
+#include "ToolItem.h"
+
+#include <QList>
+#include <QString>
+#include <QVector>
+
+class Installation;
+class XmlTree;
+
+class ToolBarCheck {
+public:
+    explicit ToolBarCheck(Installation& installation);
+
+    void run();
+
+private:
+    void checkFile(const QString& plugin, const QString& file, const XmlTree& tree);
+    bool readItems(const QString& file, int& count, QList<ToolItem>& items) const;
+    void checkCount(const QString& file, const XmlTree& tree, int toolbar, int count, const QVector<int>& items);
+    void checkImage(const QString& plugin, const QString& file, const XmlTree& tree, int item, const char* state,
+                    const QString& image);
+    void checkIds(const QString& file, const XmlTree& tree, const QList<ToolItem>& items, const QVector<int>& elements);
+
+    Installation& m_installation;
+};
+
+#endif

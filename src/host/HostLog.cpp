@@ -1,0 +1,110 @@
+#include "HostLog.h"
+
+#include "UserFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// Held by every line written and by installing and removing the handler, so
+// a line that arrives while the object goes away never sees it half gone.
+std::mutex s_mutex;
+HostLog* s_active = nullptr;
+
+void toStderr(const QByteArray& line)
+{
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+}
+}
+
+QString HostLog::defaultPath()
+{
+    return sdk::UserFolders::stateFolder() + QStringLiteral("canopy.log");
+}
+
+HostLog::HostLog(const QString& path, bool verbose)
+    : m_path(QFile::encodeName(path))
+    , m_bAllToStderr(verbose || !qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    std::lock_guard<std::mutex> lock(s_mutex);
+    if (!openLocked())
+        fallBackLocked();
+    s_active = this;
+    m_previous = qInstallMessageHandler(&HostLog::handler);
+}
+
+HostLog::~HostLog()
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    qInstallMessageHandler(m_previous);
+    s_active = nullptr;
+    if (m_nFd >= 0)
+        ::close(m_nFd);
+}
+
+void HostLog::handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const QByteArray line = qFormatLogMessage(type, context, message).toLocal8Bit() + '\n';
+    std::lock_guard<std::mutex> lock(s_mutex);
+    if (s_active)
+        s_active->writeLocked(type, line);
+    else
+        toStderr(line);
+}
+
+void HostLog::writeLocked(QtMsgType type, const QByteArray& line)
+{
+    if (m_bAllToStderr || type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
+        toStderr(line);
+    if (m_nFd < 0)
+        return;
+    if (m_nSize > 0 && m_nSize + line.size() > kRotateBytes)
+        rotateLocked();
+    // A failed write (a full disk, a size limit) loses this line only.
+    const ssize_t written = ::write(m_nFd, line.constData(), size_t(line.size()));
+    if (written > 0)
+        m_nSize += written;
+}
+
+// A rename that fails keeps the file in use.
+void HostLog::rotateLocked()
+{
+    ::close(m_nFd);
+    m_nFd = -1;
+    for (int n = kOldFiles - 1; n >= 1; --n)
+        ::rename(numbered(n).constData(), numbered(n + 1).constData());
+    ::rename(m_path.constData(), numbered(1).constData());
+    if (!openLocked())
+        fallBackLocked();
+}
+
+bool HostLog::openLocked()
+{
+    m_nFd = ::open(m_path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (m_nFd < 0)
+        return false;
+    struct stat st;
+    m_nSize = ::fstat(m_nFd, &st) == 0 ? qint64(st.st_size) : 0;
+    return true;
+}
+
+void HostLog::fallBackLocked()
+{
+    std::fprintf(stderr, "canopy: the log file %s cannot be opened: %s; messages go to standard error\n",
+                 m_path.constData(), std::strerror(errno));
+    m_bAllToStderr = true;
+}
+
+QByteArray HostLog::numbered(int n) const
+{
+    return m_path + '.' + QByteArray::number(n);
+}

@@ -1,0 +1,376 @@
+#include "ModemManagerSource.h"
+
+#include "sdk.h"
+#include "sdk_control.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusReply>
+#include <QDBusServiceWatcher>
+#include <algorithm>
+
+namespace sdk {
+
+namespace {
+const char kSource[] = "src/sdk/ModemManagerSource";
+const char kConnection[] = "canopy-sdk-modemmanager";
+const char kService[] = "org.freedesktop.ModemManager1";
+const char kRoot[] = "/org/freedesktop/ModemManager1";
+const char kModem[] = "org.freedesktop.ModemManager1.Modem";
+const char kModem3gpp[] = "org.freedesktop.ModemManager1.Modem.Modem3gpp";
+const char kSim[] = "org.freedesktop.ModemManager1.Sim";
+const char kObjectManager[] = "org.freedesktop.DBus.ObjectManager";
+const char kProperties[] = "org.freedesktop.DBus.Properties";
+// A service that does not answer in this time is taken as having no modems.
+const int kCallTimeoutMs = 5000;
+
+QString text(const char* latin1)
+{
+    return QString::fromLatin1(latin1);
+}
+
+// "/" is the path of no object: a modem without a SIM.
+QString objectPath(const QVariant& value)
+{
+    const QString path = qvariant_cast<QDBusObjectPath>(value).path();
+    return path == QLatin1String("/") ? QString() : path;
+}
+
+// An a{sa{sv}} argument: interface name -> properties. Anything else gives
+// nothing.
+QMap<QString, QVariantMap> interfacesOf(const QVariant& value)
+{
+    QMap<QString, QVariantMap> interfaces;
+    if (value.userType() != qMetaTypeId<QDBusArgument>())
+        return interfaces;
+    const QDBusArgument argument = value.value<QDBusArgument>();
+    if (argument.currentSignature() == QLatin1String("a{sa{sv}}"))
+        argument >> interfaces;
+    return interfaces;
+}
+
+QVariantMap propertiesOf(const QVariant& value)
+{
+    if (value.userType() == qMetaTypeId<QDBusArgument>()) {
+        const QDBusArgument argument = value.value<QDBusArgument>();
+        if (argument.currentSignature() != QLatin1String("a{sv}"))
+            return QVariantMap();
+    }
+    return qdbus_cast<QVariantMap>(value);
+}
+
+// Sets the field and tells whether it changed.
+template <typename T>
+bool update(T& field, const T& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+}
+
+ModemManagerSource::ModemManagerSource(Sink sink)
+    : m_sink(std::move(sink))
+    , m_strConnection(text(kConnection))
+    , m_bus(QDBusConnection::connectToBus(QDBusConnection::SystemBus, m_strConnection))
+{
+    if (!m_bus.isConnected()) {
+        qDebug("%s: %s: the system bus cannot be reached: %s", kSource, "ModemManagerSource",
+               qPrintable(m_bus.lastError().message()));
+        return;
+    }
+    auto* watcher = new QDBusServiceWatcher(text(kService), m_bus,
+                                            QDBusServiceWatcher::WatchForRegistration
+                                                | QDBusServiceWatcher::WatchForUnregistration,
+                                            this);
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &ModemManagerSource::onServiceRegistered);
+    connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, &ModemManagerSource::onServiceUnregistered);
+    subscribe();
+}
+
+// A detection still waiting for the list ends without a report.
+ModemManagerSource::~ModemManagerSource()
+{
+    for (const auto& done : m_pendingDetections)
+        done();
+    QDBusConnection::disconnectFromBus(m_strConnection);
+}
+
+bool ModemManagerSource::isConnected() const
+{
+    return m_bus.isConnected();
+}
+
+bool ModemManagerSource::isServicePresent() const
+{
+    if (!m_bus.isConnected())
+        return false;
+    QDBusConnectionInterface* bus = m_bus.interface();
+    if (bus->isServiceRegistered(text(kService)))
+        return true;
+    const QDBusReply<QStringList> activatable = bus->activatableServiceNames();
+    return activatable.isValid() && activatable.value().contains(text(kService));
+}
+
+// Signals first, then the list: a modem that arrives meanwhile is not missed.
+void ModemManagerSource::subscribe()
+{
+    const QString service = text(kService);
+    m_bus.connect(service, text(kRoot), text(kObjectManager), QStringLiteral("InterfacesAdded"), this,
+                  SLOT(onInterfacesAdded(QDBusMessage)));
+    m_bus.connect(service, text(kRoot), text(kObjectManager), QStringLiteral("InterfacesRemoved"), this,
+                  SLOT(onInterfacesRemoved(QDBusMessage)));
+    // Every object of the service: modems and their SIMs.
+    m_bus.connect(service, QString(), text(kProperties), QStringLiteral("PropertiesChanged"), this,
+                  SLOT(onPropertiesChanged(QDBusMessage)));
+}
+
+void ModemManagerSource::detect(std::function<void()> done)
+{
+    if (m_bKnown) {
+        report(DVKT_SOURCE_DEV_INIT, m_modems.empty() ? DVKT_EVENT_DEV_DEVICE_INVALID : DVKT_EVENT_DEV_DETECTED);
+        done();
+        return;
+    }
+    m_pendingDetections.push_back(std::move(done));
+    if (!m_bReading)
+        readModems();
+}
+
+void ModemManagerSource::readModems()
+{
+    if (!m_bus.isConnected()) {
+        finishReading();
+        return;
+    }
+    m_bReading = true;
+    const QDBusMessage call = QDBusMessage::createMethodCall(text(kService), text(kRoot), text(kObjectManager),
+                                                             QStringLiteral("GetManagedObjects"));
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kCallTimeoutMs), this);
+    const unsigned generation = m_nGeneration;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, generation](QDBusPendingCallWatcher* w) { onModemsRead(w, generation); });
+}
+
+// Modems found by a detection's read are reported by the detection; those
+// found when the service comes back arrive one by one.
+void ModemManagerSource::onModemsRead(QDBusPendingCallWatcher* watcher, unsigned generation)
+{
+    watcher->deleteLater();
+    if (generation != m_nGeneration)
+        return;
+    m_bReading = false;
+    const QDBusMessage reply = watcher->reply();
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        qWarning("%s: %s: ModemManager did not list its modems: %s", kSource, "onModemsRead",
+                 qPrintable(reply.errorMessage()));
+    } else if (reply.signature() != QLatin1String("a{oa{sa{sv}}}")) {
+        qWarning("%s: %s: ModemManager listed its modems as %s, not as a{oa{sa{sv}}}", kSource, "onModemsRead",
+                 qPrintable(reply.signature()));
+    } else {
+        const bool announce = m_pendingDetections.empty();
+        const QDBusArgument objects = reply.arguments().at(0).value<QDBusArgument>();
+        objects.beginMap();
+        while (!objects.atEnd()) {
+            QDBusObjectPath path;
+            QMap<QString, QVariantMap> interfaces;
+            objects.beginMapEntry();
+            objects >> path >> interfaces;
+            objects.endMapEntry();
+            bool added = false;
+            applyInterfaces(path.path(), interfaces, &added);
+            if (added && announce)
+                report(DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_DETECTED);
+        }
+        objects.endMap();
+    }
+    finishReading();
+}
+
+void ModemManagerSource::finishReading()
+{
+    m_bReading = false;
+    m_bKnown = true;
+    const std::vector<std::function<void()>> pending = std::move(m_pendingDetections);
+    m_pendingDetections.clear();
+    for (const auto& done : pending) {
+        report(DVKT_SOURCE_DEV_INIT, m_modems.empty() ? DVKT_EVENT_DEV_DEVICE_INVALID : DVKT_EVENT_DEV_DETECTED);
+        done();
+    }
+}
+
+void ModemManagerSource::onInterfacesAdded(const QDBusMessage& message)
+{
+    if (message.signature() != QLatin1String("oa{sa{sv}}"))
+        return;
+    const QString path = qvariant_cast<QDBusObjectPath>(message.arguments().at(0)).path();
+    bool added = false;
+    const bool changed = applyInterfaces(path, interfacesOf(message.arguments().at(1)), &added);
+    if (added)
+        report(DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_DETECTED);
+    else if (changed)
+        report(DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_CHANGED);
+}
+
+// A modem is gone with its Modem interface; losing its 3GPP interface (a
+// modem being disabled) only loses its network.
+void ModemManagerSource::onInterfacesRemoved(const QDBusMessage& message)
+{
+    if (message.signature() != QLatin1String("oas"))
+        return;
+    const QString path = qvariant_cast<QDBusObjectPath>(message.arguments().at(0)).path();
+    const QStringList interfaces = message.arguments().at(1).toStringList();
+    const auto it = std::find_if(m_modems.begin(), m_modems.end(), [&](const Modem& m) { return m.path == path; });
+    if (it == m_modems.end())
+        return;
+    if (interfaces.contains(text(kModem))) {
+        m_modems.erase(it);
+        report(DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_REMOVED);
+    } else if (interfaces.contains(text(kModem3gpp)) && update(it->operatorCode, QString())) {
+        report(DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_CHANGED);
+    }
+}
+
+void ModemManagerSource::onPropertiesChanged(const QDBusMessage& message)
+{
+    if (message.signature() != QLatin1String("sa{sv}as"))
+        return;
+    const QString interface = message.arguments().at(0).toString();
+    const QVariantMap properties = propertiesOf(message.arguments().at(1));
+    bool changed = false;
+    if (Modem* modem = find(message.path()))
+        changed = applyModemProperties(*modem, interface, properties);
+    else if (Modem* owner = findBySim(message.path()))
+        changed = interface == QLatin1String(kSim) && properties.contains(QStringLiteral("Imsi"))
+                  && update(owner->imsi, properties.value(QStringLiteral("Imsi")).toString().trimmed());
+    if (changed)
+        report(DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_CHANGED);
+}
+
+void ModemManagerSource::onServiceRegistered()
+{
+    qDebug("%s: %s: ModemManager appeared on the system bus", kSource, "onServiceRegistered");
+    m_bKnown = false;
+    if (!m_bReading)
+        readModems();
+}
+
+// Every modem goes with the service; a detection waiting for the list gets
+// the empty one.
+void ModemManagerSource::onServiceUnregistered()
+{
+    qDebug("%s: %s: ModemManager left the system bus", kSource, "onServiceUnregistered");
+    ++m_nGeneration;
+    while (!m_modems.empty()) {
+        m_modems.pop_back();
+        report(DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_REMOVED);
+    }
+    if (m_bReading || !m_pendingDetections.empty())
+        finishReading();
+    m_bKnown = true;
+}
+
+bool ModemManagerSource::applyInterfaces(const QString& path, const QMap<QString, QVariantMap>& interfaces,
+                                         bool* added)
+{
+    Modem* modem = find(path);
+    *added = false;
+    if (!modem) {
+        if (!interfaces.contains(text(kModem)))
+            return false;
+        Modem fresh;
+        fresh.path = path;
+        m_modems.push_back(fresh);
+        modem = &m_modems.back();
+        *added = true;
+    }
+    bool changed = false;
+    for (auto it = interfaces.constBegin(); it != interfaces.constEnd(); ++it)
+        changed = applyModemProperties(*modem, it.key(), it.value()) || changed;
+    return changed || *added;
+}
+
+bool ModemManagerSource::applyModemProperties(Modem& modem, const QString& interface, const QVariantMap& properties)
+{
+    bool changed = false;
+    if (interface == QLatin1String(kModem)) {
+        if (properties.contains(QStringLiteral("Model")))
+            changed = update(modem.model, properties.value(QStringLiteral("Model")).toString().trimmed()) || changed;
+        if (properties.contains(QStringLiteral("State")))
+            changed = update(modem.state, properties.value(QStringLiteral("State")).toInt()) || changed;
+        if (properties.contains(QStringLiteral("Sim"))) {
+            const QString imsi = modem.imsi;
+            setSim(modem, objectPath(properties.value(QStringLiteral("Sim"))));
+            changed = modem.imsi != imsi || changed;
+        }
+    } else if (interface == QLatin1String(kModem3gpp) && properties.contains(QStringLiteral("OperatorCode"))) {
+        changed = update(modem.operatorCode, properties.value(QStringLiteral("OperatorCode")).toString().trimmed())
+                  || changed;
+    }
+    return changed;
+}
+
+// A new SIM's IMSI is read from the SIM object; until then it is unknown.
+void ModemManagerSource::setSim(Modem& modem, const QString& simPath)
+{
+    if (modem.simPath == simPath)
+        return;
+    modem.simPath = simPath;
+    modem.imsi.clear();
+    if (!simPath.isEmpty())
+        readSim(modem.path, simPath);
+}
+
+void ModemManagerSource::readSim(const QString& modemPath, const QString& simPath)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(text(kService), simPath, text(kProperties),
+                                                       QStringLiteral("GetAll"));
+    call << text(kSim);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kCallTimeoutMs), this);
+    const unsigned generation = m_nGeneration;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, generation, modemPath, simPath](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                const QDBusMessage reply = w->reply();
+                Modem* modem = generation == m_nGeneration ? find(modemPath) : nullptr;
+                if (!modem || modem->simPath != simPath)
+                    return;
+                if (reply.type() == QDBusMessage::ErrorMessage || reply.arguments().isEmpty()) {
+                    qWarning("%s: %s: the SIM %s could not be read: %s", kSource, "readSim", qPrintable(simPath),
+                             qPrintable(reply.errorMessage()));
+                    return;
+                }
+                const QVariantMap properties = propertiesOf(reply.arguments().at(0));
+                if (update(modem->imsi, properties.value(QStringLiteral("Imsi")).toString().trimmed()))
+                    report(DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_CHANGED);
+            });
+}
+
+Modem* ModemManagerSource::find(const QString& path)
+{
+    for (Modem& modem : m_modems) {
+        if (modem.path == path)
+            return &modem;
+    }
+    return nullptr;
+}
+
+Modem* ModemManagerSource::findBySim(const QString& simPath)
+{
+    for (Modem& modem : m_modems) {
+        if (!modem.simPath.isEmpty() && modem.simPath == simPath)
+            return &modem;
+    }
+    return nullptr;
+}
+
+void ModemManagerSource::report(int source, int code)
+{
+    m_sink(m_modems, source, code);
+}
+
+}

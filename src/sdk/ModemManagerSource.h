@@ -1,0 +1,88 @@
+// Devices from ModemManager on the system bus: the modems its object manager
+// lists, each one's model, state, 3GPP operator code and the IMSI of its SIM
+// (reached through the modem's Sim property). Modems that arrive, go away or
+// change are reported to the sink with the event to raise. Only properties
+// are read; no method that changes a modem is ever called.
+//
+// Lives on the SDK's event thread, where its D-Bus connection (a private one
+// of its own name) is made and used.
+#ifndef CANOPY_SDK_MODEMMANAGERSOURCE_H
+#define CANOPY_SDK_MODEMMANAGERSOURCE_H
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <vector>
+
+class QDBusMessage;
+class QDBusPendingCallWatcher;
+
+namespace sdk {
+
+// One modem as ModemManager reports it.
+struct Modem {
+    QString path;          // the modem's object path
+    QString model;         // the Model property, trimmed
+    QString operatorCode;  // MCC and MNC of the network it is registered with, or empty
+    int state = 0;         // the State property
+    QString simPath;       // the Sim property; empty for none
+    QString imsi;          // the SIM's IMSI, empty until known
+};
+
+class ModemManagerSource : public QObject {
+    Q_OBJECT
+
+public:
+    // Called with every modem present, in the order they arrived, and the
+    // event (source, code) the change stands for.
+    using Sink = std::function<void(const std::vector<Modem>& modems, int source, int code)>;
+
+    explicit ModemManagerSource(Sink sink);
+    ~ModemManagerSource() override;
+
+    // Whether the system bus could be reached.
+    bool isConnected() const;
+    // Whether the service runs on the system bus or can be started there.
+    bool isServicePresent() const;
+    // Reads the modems (unless already known) and then reports them on the
+    // DevInit source: detected with at least one modem, else no valid
+    // device. done runs after the report.
+    void detect(std::function<void()> done);
+
+private slots:
+    void onInterfacesAdded(const QDBusMessage& message);
+    void onInterfacesRemoved(const QDBusMessage& message);
+    void onPropertiesChanged(const QDBusMessage& message);
+    void onServiceRegistered();
+    void onServiceUnregistered();
+
+private:
+    void subscribe();
+    void readModems();
+    void onModemsRead(QDBusPendingCallWatcher* watcher, unsigned generation);
+    void finishReading();
+    void readSim(const QString& modemPath, const QString& simPath);
+    // Applies a{sa{sv}} (interface -> properties) to the modem at path,
+    // adding it when it is new; true when anything the SDK reports changed.
+    bool applyInterfaces(const QString& path, const QMap<QString, QVariantMap>& interfaces, bool* added);
+    bool applyModemProperties(Modem& modem, const QString& interface, const QVariantMap& properties);
+    void setSim(Modem& modem, const QString& simPath);
+    Modem* find(const QString& path);
+    Modem* findBySim(const QString& simPath);
+    void report(int source, int code);
+
+    Sink m_sink;
+    QString m_strConnection;
+    QDBusConnection m_bus;
+    std::vector<Modem> m_modems;
+    bool m_bKnown = false;     // the modems have been read since the service appeared
+    bool m_bReading = false;   // a read of the modems is under way
+    unsigned m_nGeneration = 0;  // replies of an earlier service run are dropped
+    std::vector<std::function<void()>> m_pendingDetections;
+};
+
+}
+
+#endif

@@ -1,0 +1,575 @@
+// canopy-check run as a program: the shipped demo installation is clean, a
+// small clean installation has no finding, and each of a table of faults
+// put into it is reported with its code, file, line and column and the right
+// exit code; JSON holds what the text shows; the program changes no file.
+#include "TinyInstallation.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+namespace {
+const QString kChecker = QStringLiteral(CANOPY_APP_DIR "/canopy-check");
+const QString kLib = QStringLiteral("config/pluginslib.xml");
+const QString kRules = QStringLiteral("config/PluginsConfig.xml");
+const QString kLang = QStringLiteral("plugins/Main/Main_en-us.lang");
+const QString kGerman = QStringLiteral("plugins/Main/Main_de-de.lang");
+const QString kMenu = QStringLiteral("plugins/Main/Menu.xml");
+const QString kToolBar = QStringLiteral("plugins/Main/ToolBar.xml");
+const QString kOperators = QStringLiteral("plugins/StatusBarMgrPlugin/OperatorList.xml");
+const QByteArray kOther = "22222222-0000-4000-8000-000000000002";
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+struct Found {
+    QString file;
+    int line = 0;
+    int column = 0;
+    QString severity;
+    QString code;
+    QString message;
+};
+
+// The user's settings stay out of reach: a fresh user-data folder.
+Run check(const QStringList& arguments, const QString& userData = QString())
+{
+    QTemporaryDir fallback;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CANOPY_USER_DATA"), userData.isEmpty() ? fallback.path() : userData);
+    process.setProcessEnvironment(env);
+    process.start(kChecker, arguments);
+    Run run;
+    if (!process.waitForFinished(30000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// "file:line:column: severity: message [code]", or without the position.
+QList<Found> parseText(const QByteArray& out)
+{
+    static const QRegularExpression line(
+        QStringLiteral("^(.*?)(?::(\\d+):(\\d+))?: (error|warning|note): (.*) \\[([a-z-]+)\\]$"));
+    QList<Found> found;
+    for (const QString& text : QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = line.match(text);
+        if (!m.hasMatch()) {
+            found << Found{text, -1, -1, QString(), QStringLiteral("unparsed"), QString()};
+            continue;
+        }
+        found << Found{m.captured(1), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4), m.captured(6),
+                       m.captured(5)};
+    }
+    return found;
+}
+
+QList<Found> parseJson(const QByteArray& out, bool* ok)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(out, &error);
+    *ok = error.error == QJsonParseError::NoError && doc.isArray();
+    QList<Found> found;
+    for (const QJsonValue& v : doc.array()) {
+        const QJsonObject o = v.toObject();
+        found << Found{o.value("file").toString(), o.value("line").toInt(), o.value("column").toInt(),
+                       o.value("severity").toString(), o.value("code").toString(), o.value("message").toString()};
+    }
+    return found;
+}
+
+QString describe(const QList<Found>& found)
+{
+    QStringList lines;
+    for (const Found& f : found)
+        lines << QStringLiteral("%1:%2:%3 %4 %5 %6").arg(f.file).arg(f.line).arg(f.column).arg(f.severity, f.code,
+                                                                                              f.message);
+    return lines.join('\n');
+}
+
+// Where a needle begins in a file: "anchor|target" finds the target after
+// the anchor. Line and column from 1.
+QPair<int, int> placeOf(const QByteArray& content, const QByteArray& needle)
+{
+    const int bar = needle.indexOf('|');
+    int at = bar < 0 ? content.indexOf(needle) : content.indexOf(needle.mid(bar + 1), content.indexOf(needle.left(bar)));
+    if (at < 0)
+        return {-1, -1};
+    const int lineStart = content.lastIndexOf('\n', at - 1) + 1;
+    return {content.left(at).count('\n') + 1, at - lineStart + 1};
+}
+
+QByteArray withoutStatic(const QString& name, const QByteArray& clsid, const QString& url)
+{
+    return TinyInstallation::record(name, clsid, url).replace("    <static>true</static>\n", "");
+}
+
+QByteArray dropIn(const QByteArray& inside)
+{
+    return "<?xml version=\"1.0\"?>\n<dropin>\n" + inside + "</dropin>\n";
+}
+
+QByteArray rules(const QByteArray& inside)
+{
+    return "<?xml version=\"1.0\"?>\n<config>\n  <common>\n    <item clsid=\"" + QByteArray(TinyInstallation::kMainClsid)
+        + "\"/>\n  </common>\n" + inside + "</config>\n";
+}
+
+QByteArray mainRule(const char* element)
+{
+    return QByteArray("<") + element + " clsid=\"" + TinyInstallation::kMainClsid + "\"/>";
+}
+
+QByteArray germanTexts(const QByteArray& quit)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<language>\n  <item name=\"IDS_FILE\">&amp;Datei</item>\n"
+           "  <item name=\"IDS_RECENT\">Zuletzt</item>\n  <item name=\"IDS_QUIT\">"
+        + quit + "</item>\n  <item name=\"IDS_OPEN\">&amp;\xC3\x96" "ffnen(Strg+O)</item>\n</language>\n";
+}
+
+QByteArray secondButton(int id)
+{
+    return "    <item id=\"" + QByteArray::number(id) + "\" resource=\"IDS_QUIT\" enabled=\"open.png\" "
+                                                       "disabled=\"open_off.png\"/>\n  </ToolBar>";
+}
+
+using Make = std::function<void(TinyInstallation&)>;
+
+struct Fault {
+    const char* name;
+    Make make;
+    const char* code;
+    const char* severity;
+    QString file;
+    QByteArray needle;  // where the finding points; empty: at the file
+    bool column;        // the column is the needle's too
+};
+
+const QList<Fault>& faults()
+{
+    static const QList<Fault> table = {
+        {"registry not well formed", [](TinyInstallation& t) { t.edit(kLib, "<type>1</type>", "<type>1</typo>"); },
+         "xml-malformed", "error", kLib, "</typo>", false},
+        {"registry missing", [](TinyInstallation& t) { t.remove(kLib); }, "registry-missing", "error", kLib, "", false},
+        {"rules missing", [](TinyInstallation& t) { t.remove(kRules); }, "rules-missing", "error", kRules, "", false},
+        {"record runs on into the next",
+         [](TinyInstallation& t) {
+             t.writeRegistry(withoutStatic("Second", kOther, "Main") + TinyInstallation::record("Third", "3", "Main"));
+         },
+         "record-runs-on", "error", kLib, "Main</url>|<plugin>", true},
+        {"last record without static",
+         [](TinyInstallation& t) { t.writeRegistry(withoutStatic("Second", kOther, "Main")); }, "record-no-static",
+         "warning", kLib, "Main</url>|<plugin>", true},
+        {"record without url",
+         [](TinyInstallation& t) {
+             t.writeRegistry(TinyInstallation::record("Second", kOther, "X").replace("    <url>X</url>\n", ""));
+         },
+         "record-missing", "error", kLib, "Main</url>|<plugin>", true},
+        {"url after static",
+         [](TinyInstallation& t) {
+             t.writeRegistry(TinyInstallation::record("Second", kOther, "Main")
+                                 .replace("    <url>Main</url>\n", "")
+                                 .replace("</static>\n", "</static>\n    <url>Main</url>\n"));
+         },
+         "record-after-static", "error", kLib, "</static>|<url>", true},
+        {"CLSID registered twice",
+         [](TinyInstallation& t) { t.writeRegistry(TinyInstallation::record("Again", TinyInstallation::kMainClsid, "Main")); },
+         "record-duplicate-clsid", "error", kLib, "Again|<clsid>", true},
+        {"name registered twice",
+         [](TinyInstallation& t) { t.writeRegistry(TinyInstallation::record("Main", kOther, "Main")); },
+         "record-duplicate-name", "warning", kLib, "<clsid>" + kOther, true},
+        {"drop-in repeats a CLSID",
+         [](TinyInstallation& t) {
+             t.write("config/plugins.d/10-again.xml",
+                     dropIn("<plugins>\n" + TinyInstallation::record("Again", TinyInstallation::kMainClsid, "Main")
+                            + "</plugins>\n"));
+         },
+         "dropin-duplicate", "error", "config/plugins.d/10-again.xml", "<clsid>", true},
+        {"drop-in not well formed",
+         [](TinyInstallation& t) { t.write("config/plugins.d/broken.xml", "<dropin>\n<plugins>\n</dropin>\n"); },
+         "xml-malformed", "error", "config/plugins.d/broken.xml", "</dropin>", false},
+        {"drop-in named in capitals",
+         [](TinyInstallation& t) { t.write("config/plugins.d/extra.XML", dropIn("")); }, "dropin-ignored", "warning",
+         "config/plugins.d/extra.XML", "", false},
+        {"drop-in names the main plug-in",
+         [](TinyInstallation& t) {
+             t.write("config/plugins.d/main.xml", dropIn("<mainplugin>" + kOther + "</mainplugin>\n"));
+         },
+         "dropin-mainplugin", "warning", "config/plugins.d/main.xml", "<mainplugin>", true},
+        {"no library for the url",
+         [](TinyInstallation& t) { t.writeRegistry(TinyInstallation::record("Second", kOther, "Missing")); },
+         "library-missing", "error", kLib, "<url>Missing", true},
+        {"url is the start of another plug-in's library",
+         [](TinyInstallation& t) { t.writeRegistry(TinyInstallation::record("Second", kOther, "Mai")); },
+         "library-prefix", "error", kLib, "<url>Mai<", true},
+        {"library is no Qt plug-in",
+         [](TinyInstallation& t) {
+             t.writeRegistry(TinyInstallation::record("Probe", kOther, "Probe"));
+             t.copyLibrary("FixProbeA", "Probe");
+         },
+         "library-not-plugin", "error", kLib, "<url>Probe", true},
+        {"main plug-in not registered",
+         [](TinyInstallation& t) { t.edit(kLib, "<mainplugin>11111111", "<mainplugin>99999999"); }, "main-missing",
+         "error", kLib, "<mainplugin>", true},
+        {"main plug-in not enabled",
+         [](TinyInstallation& t) { t.write(kRules, "<?xml version=\"1.0\"?>\n<config>\n  <common/>\n</config>\n"); },
+         "main-disabled", "error", kLib, "<mainplugin>", true},
+        {"flag neither true nor false",
+         [](TinyInstallation& t) { t.edit(kLib, "<active>true</active>", "<active>yes</active>"); }, "record-flag",
+         "warning", kLib, "<active>", true},
+        {"type not a number", [](TinyInstallation& t) { t.edit(kLib, "<type>1</type>", "<type>one</type>"); },
+         "record-type", "warning", kLib, "<type>", true},
+        {"rule for an unknown CLSID",
+         [](TinyInstallation& t) { t.edit(kRules, "  </common>", "    <item clsid=\"" + kOther + "\"/>\n  </common>"); },
+         "rule-unknown-clsid", "error", kRules, "<item clsid=\"2", true},
+        {"device rules outside a plugin element",
+         [](TinyInstallation& t) {
+             t.write(kRules, rules("  <device name=\"E3372\">\n    " + mainRule("add") + "\n  </device>\n"));
+         },
+         "rule-unwrapped", "error", kRules, "<device", true},
+        {"rule after the plugin element",
+         [](TinyInstallation& t) {
+             t.write(kRules, rules("  <device name=\"E3372\">\n    <plugin>" + mainRule("add") + "</plugin>\n    "
+                                   + mainRule("remove") + "\n  </device>\n"));
+         },
+         "rule-ignored", "error", kRules, "<remove", true},
+        {"plug-in added and removed for one device",
+         [](TinyInstallation& t) {
+             t.write(kRules, rules("  <device name=\"E3372\">\n    <plugin>" + mainRule("add") + "\n      "
+                                   + mainRule("remove") + "</plugin>\n  </device>\n"));
+         },
+         "rule-add-removed", "warning", kRules, "<remove", true},
+        {"device element without name",
+         [](TinyInstallation& t) {
+             t.write(kRules, rules("  <device>\n    <plugin>" + mainRule("add") + "</plugin>\n  </device>\n"));
+         },
+         "rule-no-name", "warning", kRules, "<device", true},
+        {"language file not UTF-8",
+         [](TinyInstallation& t) { t.edit(kLang, "Recent</item>", "R\xE9" "cent</item>"); }, "lang-encoding", "error",
+         kLang, "", false},
+        {"language file in Latin-1",
+         [](TinyInstallation& t) { t.edit(kLang, "encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\""); }, "lang-encoding",
+         "warning", kLang, "", false},
+        {"language file not well formed", [](TinyInstallation& t) { t.edit(kLang, "</language>", "</langauge>"); },
+         "xml-malformed", "error", kLang, "</langauge>", false},
+        {"markup in a language item",
+         [](TinyInstallation& t) { t.edit(kLang, ">Recent<", ">Re<b>cent</b><"); }, "lang-markup", "error", kLang,
+         "<item name=\"IDS_RECENT\"", true},
+        {"ids missing in one language",
+         [](TinyInstallation& t) {
+             t.write(kGerman, germanTexts("&amp;Beenden(Strg+Q)").replace("  <item name=\"IDS_RECENT\">Zuletzt</item>\n", ""));
+         },
+         "lang-ids-missing", "warning", kGerman, "", false},
+        {"language file named for another plug-in",
+         [](TinyInstallation& t) { t.write("plugins/Main/Other_en-us.lang", t.read(kLang)); }, "lang-file-name",
+         "warning", "plugins/Main/Other_en-us.lang", "", false},
+        {"offered language without files",
+         [](TinyInstallation& t) { t.write("SysConfig.dat", "[language]\nlang0=English\nlang1=German\n"); },
+         "lang-no-files", "error", "SysConfig.dat", "lang1", true},
+        {"no language files at all", [](TinyInstallation& t) { t.remove(kLang); }, "lang-no-files", "error",
+         "SysConfig.dat", "lang0", true},
+        {"plug-in without the file of an offered language",
+         [](TinyInstallation& t) {
+             t.write("SysConfig.dat", "[language]\nlang0=English\nlang1=German\n");
+             t.write(kGerman, germanTexts("&amp;Beenden(Strg+Q)"));
+             t.write("plugins/Extra/Extra_en-us.lang", "<language><item name=\"IDS_X\">X</item></language>\n");
+         },
+         "lang-file-missing", "warning", "SysConfig.dat", "lang1", true},
+        {"offered language unknown",
+         [](TinyInstallation& t) { t.write("SysConfig.dat", "[language]\nlang0=English\nlang1=Klingon\n"); },
+         "lang-unknown", "warning", "SysConfig.dat", "lang1", true},
+        {"shortcut marker without a key",
+         [](TinyInstallation& t) { t.edit(kLang, "&amp;Quit(Ctrl+Q)", "Set Altitude"); }, "shortcut-no-key",
+         "warning", kLang, "<item name=\"IDS_QUIT\"", true},
+        {"shortcut with a part that is no key",
+         [](TinyInstallation& t) { t.edit(kLang, "(Ctrl+Q)", "(Ctrl+1)"); }, "shortcut-unknown-key", "warning", kLang,
+         "<item name=\"IDS_QUIT\"", true},
+        {"shortcut marker of another language",
+         [](TinyInstallation& t) { t.write(kGerman, germanTexts("&amp;Beenden(Ctrl+Q)")); }, "shortcut-foreign-marker",
+         "warning", kGerman, "<item name=\"IDS_QUIT\"", true},
+        {"shortcut marker at the start", [](TinyInstallation& t) { t.edit(kLang, "&amp;Quit(Ctrl+Q)", "Ctrl+Q"); },
+         "shortcut-at-start", "note", kLang, "<item name=\"IDS_QUIT\"", true},
+        {"menu item after a nested menu",
+         [](TinyInstallation& t) {
+             t.edit(kMenu, "    </menu>\n  </menu>", "    </menu>\n    <item type=\"ITEM\" id=\"IDS_OPEN\">Late</item>\n  </menu>");
+         },
+         "menu-item-dropped", "error", kMenu, "<item type=\"ITEM\" id=\"IDS_OPEN\">Late", true},
+        {"menu item under a popup that does not exist",
+         [](TinyInstallation& t) { t.edit(kMenu, "parent=\"Recent\"", "parent=\"Recnet\""); }, "menu-item-dropped",
+         "error", kMenu, "<item type=\"ITEM\" id=\"IDS_OPEN\"", true},
+        {"menu item of an unknown type", [](TinyInstallation& t) { t.edit(kMenu, "SEPERATOR", "SEPARATOR"); },
+         "menu-item-type", "error", kMenu, "<item type=\"SEPARATOR\"", true},
+        {"menu entry without text", [](TinyInstallation& t) { t.edit(kMenu, "IDS_QUIT", "IDS_EXIT"); },
+         "menu-text-missing", "error", kMenu, "<item type=\"ITEM\" id=\"IDS_EXIT\"", true},
+        {"menu item before the first menu",
+         [](TinyInstallation& t) { t.edit(kMenu, "<dvktdoc>\n", "<dvktdoc>\n  <item type=\"ITEM\" id=\"IDS_QUIT\">Q</item>\n"); },
+         "menu-before-menu", "warning", kMenu, "<item type=\"ITEM\" id=\"IDS_QUIT\">Q", true},
+        {"menu definitions after a customize section",
+         [](TinyInstallation& t) {
+             t.edit(kMenu, "</dvktdoc>",
+                    "  <customize name=\"common\"/>\n  <menu name=\"IDS_FILE\" parent=\"null\">\n"
+                    "    <item type=\"ITEM\" id=\"IDS_OPEN\">Late</item>\n  </menu>\n</dvktdoc>");
+         },
+         "menu-item-dropped", "error", kMenu, "<item type=\"ITEM\" id=\"IDS_OPEN\">Late", true},
+        {"menu customize section for an unknown operator",
+         [](TinyInstallation& t) { t.edit(kMenu, "</dvktdoc>", "  <customize name=\"nobody\"/>\n</dvktdoc>"); },
+         "menu-customize-unknown", "note", kMenu, "<customize", true},
+        {"menu customize action that does nothing",
+         [](TinyInstallation& t) {
+             t.edit(kMenu, "</dvktdoc>",
+                    "  <customize name=\"common\">\n    <menu name=\"IDS_FILE\" parent=\"null\">\n"
+                    "      <item type=\"ITEM\" action=\"remove\" id=\"IDS_QUIT\">Quit</item>\n    </menu>\n"
+                    "  </customize>\n</dvktdoc>");
+         },
+         "menu-action", "warning", kMenu, "action=\"remove\"|", false},
+        {"toolbar count below its items",
+         [](TinyInstallation& t) { t.edit(kToolBar, "  </ToolBar>", secondButton(2)); }, "toolbar-count", "error",
+         kToolBar, "<ToolBar ", true},
+        {"toolbar count above its items",
+         [](TinyInstallation& t) { t.edit(kToolBar, "count=\"1\"", "count=\"2\""); }, "toolbar-count", "error",
+         kToolBar, "<ToolBar ", true},
+        {"toolbar count above its items, no GroupInGroup",
+         [](TinyInstallation& t) {
+             t.edit(kToolBar, "count=\"1\"", "count=\"2\"");
+             t.edit(kToolBar, "  <GroupInGroup enable=\"0\"/>\n", "");
+         },
+         "toolbar-count", "warning", kToolBar, "<ToolBar ", true},
+        {"toolbar count not a number",
+         [](TinyInstallation& t) { t.edit(kToolBar, "count=\"1\"", "count=\"one\""); }, "toolbar-count", "error",
+         kToolBar, "<ToolBar ", true},
+        {"toolbar image missing", [](TinyInstallation& t) { t.remove("plugins/Main/open_off.png"); }, "toolbar-image",
+         "error", kToolBar, "<item id=\"1\"", true},
+        {"toolbar id used twice",
+         [](TinyInstallation& t) {
+             t.edit(kToolBar, "count=\"1\"", "count=\"2\"");
+             t.edit(kToolBar, "  </ToolBar>", secondButton(1));
+         },
+         "toolbar-duplicate-id", "error", kToolBar, "IDS_OPEN|<item id=\"1\"", true},
+        {"operator list section after MccOnly",
+         [](TinyInstallation& t) {
+             t.edit(kOperators, "</MccOnly>\n",
+                    "</MccOnly>\n  <MccMnc>\n    <Item mcc=\"262\" mnc=\"02\" shortdescr=\"Vodafone\"/>\n  </MccMnc>\n");
+         },
+         "oplist-not-read", "error", kOperators, "</MccOnly>|<MccMnc>", true},
+        {"operator listed twice",
+         [](TinyInstallation& t) {
+             t.edit(kOperators, "    </Region>",
+                    "      <Item mcc=\"262\" mnc=\"01\" shortdescr=\"T-Mobile\" fulldescr=\"T-Mobile\"/>\n    </Region>");
+         },
+         "oplist-duplicate", "note", kOperators, "<Item mcc=\"262\" mnc=\"01\" shortdescr=\"T-Mobile\"", true},
+        {"MCC without MccOnly entry",
+         [](TinyInstallation& t) {
+             t.edit(kOperators, "    </Region>", "      <Item mcc=\"999\" mnc=\"01\" shortdescr=\"Nowhere\"/>\n    </Region>");
+         },
+         "oplist-no-mcc-only", "note", kOperators, "<Item mcc=\"999\"", true},
+        {"operator name missing in one language",
+         [](TinyInstallation& t) {
+             t.edit(kOperators, "fulldescr=\"Telekom\"", "fulldescr=\"Telekom\" langid=\"IDS_OPERATOR_26201\"");
+             t.write("plugins/StatusBarMgrPlugin/StatusBarMgrPlugin_en-us.lang",
+                     "<language><item name=\"IDS_OPERATOR_26201\">Telekom</item></language>\n");
+             t.write("plugins/StatusBarMgrPlugin/StatusBarMgrPlugin_de-de.lang", "<language/>\n");
+         },
+         "lang-operator-ids-missing", "note", "plugins/StatusBarMgrPlugin/StatusBarMgrPlugin_de-de.lang", "", false},
+        {"operator list missing", [](TinyInstallation& t) { t.remove(kOperators); }, "oplist-missing", "note",
+         kOperators, "", false},
+        {"skin image missing", [](TinyInstallation& t) { t.remove("skin/default/images/scroll_line.png"); },
+         "skin-image", "error", "skin/default/images/scroll_line.png", "", false},
+        {"SysConfig.dat missing", [](TinyInstallation& t) { t.remove("SysConfig.dat"); }, "sysconfig-missing", "note",
+         "SysConfig.dat", "", false},
+        {"LangAreaForShort.xml missing", [](TinyInstallation& t) { t.remove("LangAreaForShort.xml"); },
+         "langarea-missing", "note", "LangAreaForShort.xml", "", false},
+    };
+    return table;
+}
+}
+
+class CheckTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void demoInstallationIsClean();
+    void tinyInstallationIsClean();
+    void fault_data();
+    void fault();
+    void notesOnlyExitZero();
+    void jsonHoldsTheTextFindings();
+    void quietPrintsErrorsOnly();
+    void cannotRun_data();
+    void cannotRun();
+    void changesNoFile();
+};
+
+void CheckTest::initTestCase()
+{
+    QVERIFY2(QFileInfo(kChecker).isExecutable(), qPrintable(kChecker));
+}
+
+// Without an argument it checks its own installation: the demo's.
+void CheckTest::demoInstallationIsClean()
+{
+    const Run run = check({});
+    const QList<Found> found = parseText(run.out);
+    QCOMPARE(run.exitCode, 0);
+    for (const Found& f : found)
+        QVERIFY2(f.severity == QLatin1String("note"), qPrintable(describe(found)));
+    QVERIFY2(run.err.contains("0 errors, 0 warnings"), run.err.constData());
+    // Named explicitly, the same folder gives the same findings.
+    const Run named = check({QStringLiteral(CANOPY_APP_DIR)});
+    QCOMPARE(named.exitCode, 0);
+    QCOMPARE(parseText(named.out).size(), found.size());
+}
+
+void CheckTest::tinyInstallationIsClean()
+{
+    TinyInstallation tiny;
+    QVERIFY(tiny.isValid());
+    const Run run = check({tiny.path()});
+    QVERIFY2(run.out.isEmpty(), run.out.constData());
+    QCOMPARE(run.exitCode, 0);
+}
+
+void CheckTest::fault_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < faults().size(); ++i)
+        QTest::newRow(faults().at(i).name) << i;
+}
+
+void CheckTest::fault()
+{
+    QFETCH(int, index);
+    const Fault& fault = faults().at(index);
+    TinyInstallation tiny;
+    fault.make(tiny);
+    const Run run = check({tiny.path()});
+    const QList<Found> found = parseText(run.out);
+    QPair<int, int> place{0, 0};
+    if (!fault.needle.isEmpty()) {
+        place = placeOf(tiny.read(fault.file), fault.needle);
+        QVERIFY2(place.first > 0, fault.needle.constData());
+    }
+    const QString file = QDir::cleanPath(tiny.path() + '/' + fault.file);
+    bool reported = false;
+    for (const Found& f : found) {
+        reported = reported
+            || (f.code == QLatin1String(fault.code) && f.severity == QLatin1String(fault.severity) && f.file == file
+                && f.line == place.first && (!fault.column || f.column == place.second));
+    }
+    QVERIFY2(reported, qPrintable(QStringLiteral("expected %1 %2 at %3:%4:%5, got:\n%6")
+                                      .arg(fault.severity, fault.code, fault.file)
+                                      .arg(place.first)
+                                      .arg(place.second)
+                                      .arg(describe(found))));
+    QCOMPARE(run.exitCode, QByteArray(fault.severity) == "error" ? 1 : 0);
+}
+
+void CheckTest::notesOnlyExitZero()
+{
+    TinyInstallation tiny;
+    tiny.edit(kMenu, "</dvktdoc>", "  <customize name=\"nobody\"/>\n</dvktdoc>");
+    tiny.remove(kOperators);
+    const Run run = check({tiny.path()});
+    const QList<Found> found = parseText(run.out);
+    QCOMPARE(found.size(), 2);
+    for (const Found& f : found)
+        QCOMPARE(f.severity, QStringLiteral("note"));
+    QCOMPARE(run.exitCode, 0);
+}
+
+// Errors, warnings and notes, with and without positions.
+void CheckTest::jsonHoldsTheTextFindings()
+{
+    TinyInstallation tiny;
+    tiny.edit(kToolBar, "count=\"1\"", "count=\"2\"");
+    tiny.edit(kLib, "<active>true</active>", "<active>yes</active>");
+    tiny.remove("skin/default/images/scroll_line.png");
+    tiny.remove(kOperators);
+    const Run text = check({tiny.path()});
+    const Run json = check({QStringLiteral("--json"), tiny.path()});
+    QCOMPARE(json.exitCode, text.exitCode);
+    QCOMPARE(json.exitCode, 1);
+    bool ok = false;
+    const QList<Found> fromJson = parseJson(json.out, &ok);
+    QVERIFY2(ok, json.out.constData());
+    const QList<Found> fromText = parseText(text.out);
+    QVERIFY(fromText.size() >= 4);
+    QCOMPARE(describe(fromJson), describe(fromText));
+}
+
+void CheckTest::quietPrintsErrorsOnly()
+{
+    TinyInstallation tiny;
+    tiny.edit(kToolBar, "count=\"1\"", "count=\"2\"");
+    tiny.edit(kLib, "<active>true</active>", "<active>yes</active>");
+    tiny.remove(kOperators);
+    const Run run = check({QStringLiteral("--quiet"), tiny.path()});
+    const QList<Found> found = parseText(run.out);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first().code, QStringLiteral("toolbar-count"));
+    QVERIFY(run.err.isEmpty());
+    QCOMPARE(run.exitCode, 1);
+}
+
+void CheckTest::cannotRun_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no such folder") << QStringList{QStringLiteral("/nonexistent/canopy")};
+    QTest::newRow("a file") << QStringList{kChecker};
+    QTest::newRow("two folders") << QStringList{QStringLiteral(CANOPY_APP_DIR), QStringLiteral(CANOPY_APP_DIR)};
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--fix")};
+}
+
+void CheckTest::cannotRun()
+{
+    QFETCH(QStringList, arguments);
+    const Run run = check(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(run.err.startsWith("canopy-check: "));
+}
+
+// Every file of the checked folder keeps its bytes and time, and the
+// user-data folder stays empty.
+void CheckTest::changesNoFile()
+{
+    TinyInstallation tiny;
+    tiny.edit(kToolBar, "count=\"1\"", "count=\"2\"");
+    const auto snapshot = [&tiny]() {
+        QStringList lines;
+        QDirIterator it(tiny.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            QFile f(info.filePath());
+            f.open(QIODevice::ReadOnly);
+            lines << info.filePath() + ' ' + info.lastModified().toString(Qt::ISODateWithMs) + ' '
+                    + QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+        }
+        lines.sort();
+        return lines;
+    };
+    const QStringList before = snapshot();
+    QTemporaryDir userData;
+    const Run run = check({tiny.path()}, userData.path());
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(snapshot(), before);
+    QVERIFY(QDir(userData.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+QTEST_GUILESS_MAIN(CheckTest)
+#include "tst_check.moc"

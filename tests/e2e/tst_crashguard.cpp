@@ -1,0 +1,228 @@
+// The crash guard as a user meets it, from a copy of the application folder
+// on an Xvfb screen: the real canopy is stopped inside a plug-in's Init (a
+// crash, an abort, an endless Init that the test kills; an exception, which
+// the host survives), then the framework is started here, in this process,
+// where the test answers the question through the message box's buttons.
+#include "CommonUtils.h"
+#include "CrashGuard.h"
+#include "IMainFrameUIService.h"
+#include "IPluginContainer.h"
+#include "LogCapture.h"
+#include "MessageAnswer.h"
+#include "PluginIds.h"
+#include "Startup.h"
+#include "TestEnv.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+#include <memory>
+
+namespace {
+// Generous bounds: a hang fails the test instead of blocking it.
+const int kWaitMs = 30000;
+const char kTierpick[] = "AB3E0A87-107B-406c-9DB8-812B27AC92EF";
+const char kQuestion[] = " Tierpick stopped Canopy the last time it started. Start without Tierpick?";
+const char kAllLoaded[] = "LoadAllStaticOrActivePlugin: plugin count = ";
+
+QString appFile(const QString& relative)
+{
+    return CommonUtils::GetPluginLibraryPath() + QLatin1Char('/') + relative;
+}
+
+QByteArray record()
+{
+    QFile f(CrashGuard::recordPath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("no record");
+}
+
+QByteArray fixtureCalls()
+{
+    QFile f(qEnvironmentVariable("CANOPY_USER_DATA") + QStringLiteral("/fixture_calls.log"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}
+
+class TestCrashGuard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void nextStartOffersToSkip_data();
+    void nextStartOffersToSkip();
+    void answerNoLoadsThePluginAgain();
+    void safeModeStartsWithoutTheOthers();
+    void normalStartLeavesNoRecord();
+
+private:
+    void useTierpickLibrary(const QString& path);
+    // Runs canopy until it ends; the hang fixture is killed once in its Init.
+    void stopInTierpick(const QString& fixture);
+    void runCanopy(const QStringList& args, bool killInInit = false);
+    void startHere();
+    void stopHere();
+
+    QTemporaryDir m_keep;
+    std::unique_ptr<TestEnv> m_env;
+    std::unique_ptr<Startup> m_startup;
+    std::unique_ptr<LogCapture> m_log;
+    QByteArray m_stderr;
+};
+
+void TestCrashGuard::initTestCase()
+{
+    QVERIFY(QFile::copy(appFile("Tierpick.so"), m_keep.path() + QStringLiteral("/Tierpick.so")));
+}
+
+void TestCrashGuard::init()
+{
+    m_env.reset(new TestEnv);
+    useTierpickLibrary(m_keep.path() + QStringLiteral("/Tierpick.so"));
+}
+
+void TestCrashGuard::cleanup()
+{
+    stopHere();
+    m_env.reset();
+}
+
+void TestCrashGuard::useTierpickLibrary(const QString& path)
+{
+    QFile::remove(appFile("Tierpick.so"));
+    QVERIFY(QFile::copy(path, appFile("Tierpick.so")));
+}
+
+void TestCrashGuard::runCanopy(const QStringList& args, bool killInInit)
+{
+    QProcess canopy;
+    canopy.setStandardOutputFile(QProcess::nullDevice());
+    canopy.start(appFile("canopy"), args);
+    QVERIFY(canopy.waitForStarted(kWaitMs));
+    if (killInInit) {
+        QVERIFY2(QTest::qWaitFor([] { return fixtureCalls().contains("FixHangInit:Init"); }, kWaitMs),
+                 fixtureCalls().constData());
+        canopy.kill();
+    }
+    const bool ended = canopy.waitForFinished(kWaitMs);
+    if (!ended)
+        canopy.kill();
+    m_stderr = canopy.readAllStandardError();
+    QVERIFY2(ended, "canopy did not end");
+}
+
+void TestCrashGuard::stopInTierpick(const QString& fixture)
+{
+    useTierpickLibrary(QStringLiteral(CANOPY_TEST_DIR "/%1.so").arg(fixture));
+    runCanopy({"--quiet", "--screenshot", m_env->userData() + "shot.png"}, fixture == "FixHangInit");
+}
+
+void TestCrashGuard::startHere()
+{
+    m_log.reset(new LogCapture);
+    m_startup.reset(new Startup(true));
+    IMainFrameUIService* frame = Startup::GetMainFrameService();
+    QVERIFY(frame);
+    QVERIFY(QTest::qWaitForWindowExposed(frame->GetMainWidget()));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_log->matching(kAllLoaded).isEmpty(), kWaitMs);
+}
+
+void TestCrashGuard::stopHere()
+{
+    if (IMainFrameUIService* frame = Startup::GetMainFrameService())
+        frame->GetMainWidget()->close();
+    m_startup.reset();
+    m_log.reset();
+}
+
+void TestCrashGuard::nextStartOffersToSkip_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("SIGSEGV in Init") << "FixCrashInit";
+    QTest::newRow("abort in Init") << "FixAbortInit";
+    QTest::newRow("exception from Init") << "FixThrowInit";
+    QTest::newRow("endless Init, killed") << "FixHangInit";
+}
+
+// Asked once: Yes leaves it out of this start and of the later ones.
+void TestCrashGuard::nextStartOffersToSkip()
+{
+    QFETCH(QString, fixture);
+    stopInTierpick(fixture);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(record(), QByteArray(kTierpick) + "\tTierpick\n");
+
+    MessageAnswer yes(QStringLiteral("IDS_CANOPY_YES"));
+    startHere();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(yes.clicked());
+    QCOMPARE(yes.text(), QString(kQuestion));
+    IPluginContainer* container = Startup::GetPluginContainer();
+    QVERIFY(!container->IsPluginLoaded(kTierpick));
+    QVERIFY(!container->GetPlugin(kTierpick, 0));
+    QCOMPARE(fixtureCalls().count(":Init"), 1);
+    QCOMPARE(CommonUtils::GetSettings("crashguard", kTierpick), QStringLiteral("skip"));
+    QVERIFY(m_log->has(QtWarningMsg, LogCapture::expect("%s: %s: %s (%s) stopped the last start while it was loaded "
+                                                        "or initialised", "src/core/PluginContainer/PluginContainer",
+                                                        "applyCrashGuard", "Tierpick", kTierpick)));
+    QCOMPARE(record(), QByteArray("no record"));
+
+    stopHere();
+    MessageAnswer again(QStringLiteral("IDS_CANOPY_YES"));
+    startHere();
+    QVERIFY(!again.clicked());
+    QVERIFY(!Startup::GetPluginContainer()->IsPluginLoaded(kTierpick));
+    QCOMPARE(fixtureCalls().count(":Init"), 1);
+}
+
+// No: loaded again (here a mended library), and not asked again.
+void TestCrashGuard::answerNoLoadsThePluginAgain()
+{
+    stopInTierpick("FixCrashInit");
+    useTierpickLibrary(m_keep.path() + QStringLiteral("/Tierpick.so"));
+    MessageAnswer no(QStringLiteral("IDS_CANOPY_NO"));
+    startHere();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(no.clicked());
+    QVERIFY(Startup::GetPluginContainer()->IsPluginLoaded(kTierpick));
+    QCOMPARE(CommonUtils::GetSettings("crashguard", kTierpick), QStringLiteral("load"));
+    QCOMPARE(record(), QByteArray("no record"));
+}
+
+// The faulty plug-in is not even loaded, nor asked about.
+void TestCrashGuard::safeModeStartsWithoutTheOthers()
+{
+    useTierpickLibrary(QStringLiteral(CANOPY_TEST_DIR "/FixCrashInit.so"));
+    runCanopy({"--quiet", "--safe-mode", "--screenshot", m_env->userData() + "shot.png"});
+    QVERIFY2(m_stderr.contains("canopy: saved the main window to"), m_stderr.right(2000).constData());
+    QVERIFY(m_stderr.contains("applyCrashGuard: safe mode: only the main frame and the device manager are loaded"));
+    QVERIFY(m_stderr.contains("base IBasePlugin load success, CanopyPlugin init: Start"));
+    QVERIFY(m_stderr.contains("base IBasePlugin load success, DeviceMgr init: Start"));
+    QVERIFY(!m_stderr.contains("Tierpick init: Start"));
+    QVERIFY(!m_stderr.contains("NotifyService init: Start"));
+    QVERIFY(fixtureCalls().isEmpty());
+    QCOMPARE(record(), QByteArray("no record"));
+}
+
+void TestCrashGuard::normalStartLeavesNoRecord()
+{
+    runCanopy({"--quiet", "--screenshot", m_env->userData() + "shot.png"});
+    QVERIFY2(m_stderr.contains("base IBasePlugin load success, init=1, Tierpick init: elapsed="),
+             m_stderr.right(2000).constData());
+    QCOMPARE(record(), QByteArray("no record"));
+    MessageAnswer none(QStringLiteral("IDS_CANOPY_YES"));
+    startHere();
+    QVERIFY(Startup::GetPluginContainer()->IsPluginLoaded(kTierpick));
+    QVERIFY(!none.clicked());
+    QCOMPARE(record(), QByteArray("no record"));
+}
+
+QTEST_MAIN(TestCrashGuard)
+#include "tst_crashguard.moc"

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# installed_sdk.sh <cmake> <generator> <build folder> <source folder> <scratch folder>
+# The installed SDK as a plug-in author meets it: the build is installed into
+# a fresh prefix; its headers and pkg-config file must build code on their
+# own; examples/hello-plugin is configured against the prefix with
+# find_package(Canopy), built and installed into it; the installed canopy
+# must then load the example's plug-ins and let one call the other's service
+# in English and in German.
+set -u
+cmake=$1
+generator=$2
+build=$3
+src=$4
+out=$5
+rm -rf "$out"
+mkdir -p "$out"
+prefix="$out/prefix"
+inc="$prefix/include/canopy"
+
+fail() { echo "FAIL: $*"; exit 1; }
+failLog() { echo "FAIL: $2"; echo "--- $1:"; tail -40 "$1"; exit 1; }
+
+"$cmake" --install "$build" --prefix "$prefix" > "$out/install.txt" 2>&1 || failLog "$out/install.txt" "cmake --install failed"
+
+# Every header that declares an exported class, function or plug-in
+# interface is installed; the modem stand-in's control calls are not.
+missing=()
+for h in $(grep -rlE 'CORE_EXPORT|SDK_EXPORT|Q_DECLARE_INTERFACE' "$src/src/core" "$src/src/sdk" "$src/src/interfaces" \
+             --include='*.h' | grep -v '/sdk_control\.h$'); do
+  [ -f "$inc/$(basename "$h")" ] || missing+=("$(basename "$h")")
+done
+[ ${#missing[@]} -eq 0 ] || fail "public headers not installed: ${missing[*]}"
+[ ! -e "$inc/sdk_control.h" ] || fail "sdk_control.h is installed without the testing component"
+"$cmake" --install "$build" --prefix "$out/testing" --component testing > "$out/install-testing.txt" 2>&1 \
+  || failLog "$out/install-testing.txt" "cmake --install --component testing failed"
+[ -f "$out/testing/include/canopy/sdk_control.h" ] || fail "the testing component has no sdk_control.h"
+
+# Through pkg-config alone: every installed header compiles on its own
+# include path, and a module using the core library and the SDK links with
+# no undefined symbol.
+export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
+[ "$(realpath "$(pkg-config --variable=plugindir canopy)")" = "$(realpath "$prefix/lib/canopy")" ] \
+  || fail "canopy.pc's plugindir is not the installed application folder"
+{
+  for h in "$inc"/*.h; do echo "#include \"$(basename "$h")\""; done
+  echo 'QString headersProbe() { char16_t* p = nullptr; DVKT_GetUserDataDirectory(&p); delete[] p; return Change::GetLangName(); }'
+} > "$out/headers.cpp"
+# shellcheck disable=SC2046
+c++ -std=c++17 -fPIC -shared -Wl,--no-undefined -o "$out/headers.so" "$out/headers.cpp" \
+    $(pkg-config --cflags --libs canopy) > "$out/headers.txt" 2>&1 \
+  || failLog "$out/headers.txt" "the installed headers do not build through pkg-config"
+
+# The example, built as its author would.
+example="$out/hello-build"
+{ "$cmake" -S "$src/examples/hello-plugin" -B "$example" -G "$generator" -DCMAKE_PREFIX_PATH="$prefix" \
+    && "$cmake" --build "$example" && "$cmake" --install "$example"; } > "$out/example.txt" 2>&1 \
+  || failLog "$out/example.txt" "the example did not configure, build and install against the prefix"
+app="$prefix/lib/canopy"
+for f in HelloPlugin.so HelloCaller.so plugins/HelloPlugin/HelloPlugin_en-us.lang \
+         plugins/HelloPlugin/HelloPlugin_de-de.lang config/plugins.d/HelloPlugin.xml config/plugins.d/HelloCaller.xml; do
+  [ -f "$app/$f" ] || fail "the example did not install $f"
+done
+# Hidden visibility: the module exports Qt's two entry points and nothing
+# else (a unique symbol would keep it from ever being unloaded).
+exported=$(nm -D --defined-only "$app/HelloPlugin.so" | awk '{print $2, $3}' \
+           | grep -vE '^[BD] _(_bss_start|edata|end)$' | sort | tr '\n' ' ')
+[ "$exported" = "T qt_plugin_instance T qt_plugin_query_metadata " ] || fail "HelloPlugin.so exports: $exported"
+
+# A language file misnamed for the plug-in is a configure error.
+bad="$out/bad"
+mkdir -p "$bad/lang"
+echo '<language/>' > "$bad/lang/hello_en-us.lang"
+echo 'void bad() {}' > "$bad/Bad.cpp"
+cat > "$bad/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.16)
+project(Bad LANGUAGES CXX)
+find_package(Canopy REQUIRED)
+canopy_add_plugin(NAME Bad SOURCES Bad.cpp LANG_DIR lang)
+CMAKE
+if "$cmake" -S "$bad" -B "$bad/build" -G "$generator" -DCMAKE_PREFIX_PATH="$prefix" > "$out/bad.txt" 2>&1; then
+  fail "a LANG_DIR without Bad_<language>.lang configured"
+fi
+# CMake wraps its messages: the words are compared with the breaks taken out.
+tr -s '[:space:]' ' ' < "$out/bad.txt" | grep -qF 'holds no language file Bad_<language>.lang' || failLog "$out/bad.txt" "no clear error for a misnamed language file"
+
+# The installed host, offscreen, quits once its window is shown. Its debug
+# lines go to its log file (in the state folder, which CANOPY_USER_DATA
+# moves), everything with --verbose or an older host to standard error:
+# its output and every file it wrote are searched.
+run() { # <name> <greeting> <locale variables...>
+  local name=$1 greeting=$2
+  shift 2
+  local dir="$out/run-$name"
+  mkdir -p "$dir/userdata" "$dir/state" "$dir/config"
+  env -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE "$@" QT_QPA_PLATFORM=offscreen \
+      CANOPY_USER_DATA="$dir/userdata" XDG_STATE_HOME="$dir/state" XDG_CONFIG_HOME="$dir/config" \
+      timeout 60 "$prefix/bin/canopy" --quiet --screenshot "$dir/shot.png" > "$dir/output.txt" 2>&1
+  local rc=$?
+  [ "$rc" -eq 0 ] || failLog "$dir/output.txt" "canopy ($name) exited with $rc"
+  local logs=("$dir/output.txt")
+  while IFS= read -r -d '' f; do logs+=("$f"); done < <(find "$dir" -type f ! -name shot.png ! -name output.txt -print0)
+  local line
+  for line in "HelloPlugin: Init: ready" \
+              "base IBasePlugin load success, init=1, HelloPlugin init: elapsed=" \
+              "base IBasePlugin load success, init=1, HelloCaller init: elapsed=" \
+              "HelloCaller: Init: HelloPlugin answers: $greeting"; do
+    grep -qF "$line" "${logs[@]}" || failLog "$dir/output.txt" "canopy ($name) logged no \"$line\""
+  done
+}
+run en "Hello, Canopy!" LC_ALL=C.UTF-8
+run de "Hallo, Canopy!" LANG=de_DE.UTF-8
+echo "PASS: the example built against $prefix and ran under its canopy"

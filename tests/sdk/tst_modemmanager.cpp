@@ -1,0 +1,504 @@
+// The device service over ModemManager: a fake service on a private bus
+// that stands in for the system bus. Modems present at the start, arriving,
+// changing and leaving become the SDK's device list, network, IMSI and
+// events; without the service the devices file serves.
+#include "FakeModemManager.h"
+#include "LogCapture.h"
+#include "PrivateBus.h"
+#include "TestEnv.h"
+#include "sdk.h"
+#include "sdk_control.h"
+
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QMutex>
+#include <QProcess>
+#include <QSemaphore>
+#include <QThread>
+#include <QtTest>
+#include <cstring>
+#include <memory>
+
+namespace {
+const int kWaitMs = 10000;
+const char kModem[] = "org.freedesktop.ModemManager1.Modem";
+const char kModem3gpp[] = "org.freedesktop.ModemManager1.Modem.Modem3gpp";
+const char kSim[] = "org.freedesktop.ModemManager1.Sim";
+
+struct Event {
+    int source;
+    int code;
+    bool operator==(const Event& other) const { return source == other.source && code == other.code; }
+};
+
+QMutex s_mutex;
+QList<Event> s_events;
+QSet<Qt::HANDLE> s_threads;
+QSemaphore s_slowEntered;
+QAtomicInt s_slowEnded;
+
+void record(int source, int code)
+{
+    QMutexLocker lock(&s_mutex);
+    s_events << Event{source, code};
+    s_threads << QThread::currentThreadId();
+}
+
+bool onInit(int code, void*)
+{
+    record(DVKT_SOURCE_DEV_INIT, code);
+    return true;
+}
+
+bool onMgr(int code, void*)
+{
+    record(DVKT_SOURCE_DEV_MGR, code);
+    return true;
+}
+
+bool slowEvent(int, void*)
+{
+    s_slowEntered.release();
+    QThread::msleep(300);
+    s_slowEnded = 1;
+    return true;
+}
+
+QList<Event> events()
+{
+    QMutexLocker lock(&s_mutex);
+    return s_events;
+}
+
+const Event kDetected{DVKT_SOURCE_DEV_INIT, DVKT_EVENT_DEV_DETECTED};
+const Event kNoDevice{DVKT_SOURCE_DEV_INIT, DVKT_EVENT_DEV_DEVICE_INVALID};
+const Event kArrived{DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_DETECTED};
+const Event kRemoved{DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_REMOVED};
+const Event kChanged{DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_CHANGED};
+
+QStringList devices()
+{
+    DVKT_DEVICE_LIST list;
+    std::memset(&list, 0, sizeof list);
+    if (DVKT_DevSrv_GetAvailableDeviceList(&list) != 0)
+        return {QStringLiteral("(failed)")};
+    QStringList names;
+    for (uint32_t i = 0; i < list.count; ++i)
+        names << QString::fromLocal8Bit(list.devices[i].name);
+    return names;
+}
+
+// "mcc/mnc", or "none".
+QString network()
+{
+    char mcc[DVKT_MCC_SIZE];
+    char mnc[DVKT_MNC_SIZE];
+    if (DVKT_DevSrv_GetRegisteredOperator(mcc, mnc) != 0)
+        return QStringLiteral("none");
+    return QString::fromLatin1(mcc) + QLatin1Char('/') + QString::fromLatin1(mnc);
+}
+
+// The IMSI, or "none" (then the buffer must be empty).
+QString imsi()
+{
+    char buffer[DVKT_IMSI_SIZE + 1];
+    std::memset(buffer, 'z', sizeof buffer);
+    const long status = DVKT_DevSrv_GetSimImsi(buffer);
+    if (buffer[DVKT_IMSI_SIZE] != 'z')
+        return QStringLiteral("overrun");
+    if (status != 0)
+        return buffer[0] == 0 ? QStringLiteral("none") : QStringLiteral("stale");
+    return QString::fromLatin1(buffer);
+}
+
+void detect()
+{
+    DVKT_Control_StartDetection();
+    DVKT_Control_FlushEvents();
+}
+
+QString modemManagerLine(bool forced)
+{
+    return LogCapture::expect("%s: %s: the devices come from ModemManager on the system bus%s", "src/sdk/DeviceService",
+                              "chooseSource", forced ? " (CANOPY_DEVICE_SOURCE=modemmanager)" : "");
+}
+}
+
+Q_DECLARE_METATYPE(Event)
+
+// Starts the fake service; a failed start ends the test function.
+#define START_FAKE()                                                                                                   \
+    do {                                                                                                               \
+        startFake();                                                                                                   \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
+    } while (false)
+
+namespace QTest {
+template <>
+char* toString(const Event& e)
+{
+    return qstrdup(QByteArray::number(e.source).append('/').append(QByteArray::number(e.code)).constData());
+}
+}
+
+class TestModemManager : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_bus.reset(new PrivateBus);
+        QVERIFY(!m_bus->address().isEmpty());
+        m_bus->useAsSystemBus();
+    }
+
+    void cleanupTestCase() { m_bus.reset(); }
+
+    void init()
+    {
+        qunsetenv("CANOPY_DEVICE_SOURCE");
+        m_env.reset(new TestEnv);
+        {
+            QMutexLocker lock(&s_mutex);
+            s_events.clear();
+            s_threads.clear();
+        }
+        QCOMPARE(DVKT_DevSrv_RegisterDevInitEventCallback(&onInit), 0L);
+        QCOMPARE(DVKT_DevSrv_RegisterDevMgrCallback(&onMgr), 0L);
+    }
+
+    void cleanup()
+    {
+        DVKT_DevSrv_UnRegisterDevInitEventCallback(&onInit);
+        DVKT_DevSrv_UnRegisterDevMgrCallback(&onMgr);
+        m_env.reset();
+        m_fake.reset();
+        qunsetenv("CANOPY_DEVICE_SOURCE");
+    }
+
+    void modemPresentAtStart_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("operatorCode");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("network");
+        QTest::newRow("as reported") << "E3372" << "26201" << "E3372" << "262/01";
+        QTest::newRow("trimmed, inner spaces kept") << "  EC25 LTE\r\n" << "310260" << "EC25 LTE" << "310/260";
+        QTest::newRow("not registered") << "EC25" << "" << "EC25" << "none";
+        QTest::newRow("operator code not MCC and MNC") << "EC25" << "2620" << "EC25" << "none";
+        QTest::newRow("non-ASCII model") << QStringLiteral("Modèm 4G") << "23415" << QStringLiteral("Modèm 4G")
+                                         << "234/15";
+        QTest::newRow("long model cut to the record") << QString(200, QLatin1Char('M')) << "23415"
+                                                      << QString(DVKT_DEVICE_NAME_SIZE - 1, QLatin1Char('M'))
+                                                      << "234/15";
+    }
+
+    void modemPresentAtStart()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, operatorCode);
+        QFETCH(QString, device);
+        QFETCH(QString, network);
+        START_FAKE();
+        const QString sim = m_fake->addSim(QStringLiteral("262011234567890"));
+        m_fake->addModem(model, operatorCode, sim, FakeModemManager::Registered, false);
+        LogCapture log;
+        detect();
+        QCOMPARE(events().value(0), kDetected);
+        QCOMPARE(devices(), QStringList{device});
+        QCOMPARE(::network(), network);
+        // The SIM is read after the modem (maybe before the detection's event
+        // was handed out): its IMSI comes as a change.
+        QTRY_COMPARE_WITH_TIMEOUT(imsi(), QStringLiteral("262011234567890"), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(events(), (QList<Event>{kDetected, kChanged}), kWaitMs);
+        // A second detection reports the same modem; the choice is made once.
+        detect();
+        QCOMPARE(events().last(), kDetected);
+        QCOMPARE(log.count(modemManagerLine(false)), 1);
+    }
+
+    void modemAddedAndRemovedWhileRunning()
+    {
+        START_FAKE();
+        detect();
+        QCOMPARE(events(), QList<Event>{kNoDevice});
+        const QString first = m_fake->addModem(QStringLiteral("E3372"), QStringLiteral("26201"));
+        QTRY_COMPARE_WITH_TIMEOUT(events().size(), 2, kWaitMs);
+        QCOMPARE(events().last(), kArrived);
+        QCOMPARE(devices(), QStringList{"E3372"});
+        QCOMPARE(network(), QStringLiteral("262/01"));
+
+        const QString second = m_fake->addModem(QStringLiteral("K5160"), QStringLiteral("20801"));
+        QTRY_COMPARE_WITH_TIMEOUT(events().size(), 3, kWaitMs);
+        QCOMPARE(events().last(), kArrived);
+        QCOMPARE(devices(), (QStringList{"E3372", "K5160"}));
+        QCOMPARE(network(), QStringLiteral("262/01"));
+
+        m_fake->removeModem(first);
+        QTRY_COMPARE_WITH_TIMEOUT(events().size(), 4, kWaitMs);
+        QCOMPARE(events().last(), kRemoved);
+        QCOMPARE(devices(), QStringList{"K5160"});
+        QCOMPARE(network(), QStringLiteral("208/01"));
+
+        m_fake->removeModem(second);
+        QTRY_COMPARE_WITH_TIMEOUT(events().size(), 5, kWaitMs);
+        QCOMPARE(events().last(), kRemoved);
+        QCOMPARE(devices(), QStringList());
+        QCOMPARE(network(), QStringLiteral("none"));
+        // Every event came on one thread of the SDK's.
+        QMutexLocker lock(&s_mutex);
+        QCOMPARE(s_threads.size(), 1);
+        QVERIFY(!s_threads.contains(QThread::currentThreadId()));
+    }
+
+    void imsiArrivesAfterTheModem_data()
+    {
+        QTest::addColumn<bool>("simLater");
+        QTest::addColumn<QString>("imsi");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the SIM object comes later") << true << "262071234567890" << "262071234567890";
+        QTest::newRow("the SIM's IMSI is filled in later") << false << "262071234567890" << "262071234567890";
+        QTest::newRow("an IMSI that is not digits is not reported") << false << "26207x" << "none";
+        QTest::newRow("an IMSI longer than 15 digits is not reported") << false << "2620712345678901" << "none";
+    }
+
+    void imsiArrivesAfterTheModem()
+    {
+        QFETCH(bool, simLater);
+        QFETCH(QString, imsi);
+        QFETCH(QString, expected);
+        START_FAKE();
+        const QString sim = m_fake->addSim(simLater ? imsi : QString());
+        const QString modem =
+            m_fake->addModem(QStringLiteral("E3372"), QStringLiteral("26207"), simLater ? QString() : sim,
+                             FakeModemManager::Registered, false);
+        detect();
+        QCOMPARE(events(), QList<Event>{kDetected});
+        QCOMPARE(::imsi(), QStringLiteral("none"));
+        if (simLater)
+            m_fake->setProperty(modem, QLatin1String(kModem), QStringLiteral("Sim"),
+                                QVariant::fromValue(QDBusObjectPath(sim)));
+        else
+            m_fake->setProperty(sim, QLatin1String(kSim), QStringLiteral("Imsi"), imsi);
+        QTRY_COMPARE_WITH_TIMEOUT(events(), (QList<Event>{kDetected, kChanged}), kWaitMs);
+        QCOMPARE(::imsi(), expected);
+        // The SIM taken out: no IMSI any more.
+        m_fake->setProperty(modem, QLatin1String(kModem), QStringLiteral("Sim"),
+                            QVariant::fromValue(QDBusObjectPath(QStringLiteral("/"))));
+        QTRY_COMPARE_WITH_TIMEOUT(events().size(), 3, kWaitMs);
+        QCOMPARE(::imsi(), QStringLiteral("none"));
+    }
+
+    void propertyChangesAreDeviceChanges_data()
+    {
+        QTest::addColumn<QString>("interface");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("network");
+        QTest::newRow("registered elsewhere") << kModem3gpp << "OperatorCode" << QVariant(QStringLiteral("20801"))
+                                              << "E3372" << "208/01";
+        QTest::newRow("registration lost") << kModem3gpp << "OperatorCode" << QVariant(QString()) << "E3372"
+                                           << "none";
+        QTest::newRow("state") << kModem << "State" << QVariant(int(FakeModemManager::Searching)) << "E3372"
+                               << "262/01";
+        QTest::newRow("model") << kModem << "Model" << QVariant(QStringLiteral(" E3372h ")) << "E3372h"
+                               << "262/01";
+    }
+
+    void propertyChangesAreDeviceChanges()
+    {
+        QFETCH(QString, interface);
+        QFETCH(QString, name);
+        QFETCH(QVariant, value);
+        QFETCH(QString, device);
+        QFETCH(QString, network);
+        START_FAKE();
+        const QString modem = m_fake->addModem(QStringLiteral("E3372"), QStringLiteral("26201"), QString(),
+                                               FakeModemManager::Registered, false);
+        detect();
+        // The same value again is no change; the new one is.
+        m_fake->setProperty(modem, QLatin1String(kModem), QStringLiteral("Model"), QStringLiteral("E3372"));
+        m_fake->setProperty(modem, interface, name, value);
+        QTRY_COMPARE_WITH_TIMEOUT(events().size(), 2, kWaitMs);
+        QTest::qWait(200);
+        QCOMPARE(events(), (QList<Event>{kDetected, kChanged}));
+        QCOMPARE(devices(), QStringList{device});
+        QCOMPARE(::network(), network);
+    }
+
+    void serviceAbsentFallsBackToTheDevicesFile()
+    {
+        m_env->writeFile(QStringLiteral("devices.conf"), "device=E3372\noperator=26201\n");
+        LogCapture log;
+        detect();
+        QCOMPARE(events(), QList<Event>{kDetected});
+        QCOMPARE(devices(), QStringList{"E3372"});
+        QCOMPARE(network(), QStringLiteral("262/01"));
+        QVERIFY(log.has(QtInfoMsg, LogCapture::expect("%s: %s: the devices come from the devices file %s (%s)",
+                                                      "src/sdk/DeviceService", "chooseSource",
+                                                      qPrintable(m_env->userData() + "devices.conf"),
+                                                      "ModemManager is not on the system bus")));
+        // The choice holds: a service that appears later is not followed.
+        START_FAKE();
+        m_fake->addModem(QStringLiteral("K5160"), QStringLiteral("20801"));
+        detect();
+        QTest::qWait(300);
+        QCOMPARE(devices(), QStringList{"E3372"});
+        QCOMPARE(events(), (QList<Event>{kDetected, kDetected}));
+    }
+
+    void fileForcedWhileTheServiceRuns()
+    {
+        qputenv("CANOPY_DEVICE_SOURCE", "file");
+        START_FAKE();
+        m_fake->addModem(QStringLiteral("K5160"), QStringLiteral("20801"), QString(), FakeModemManager::Registered,
+                         false);
+        m_env->writeFile(QStringLiteral("devices.conf"), "device=E3372\n");
+        LogCapture log;
+        detect();
+        QCOMPARE(devices(), QStringList{"E3372"});
+        QVERIFY(log.has(QtInfoMsg, LogCapture::expect("%s: %s: the devices come from the devices file %s (%s)",
+                                                      "src/sdk/DeviceService", "chooseSource",
+                                                      qPrintable(m_env->userData() + "devices.conf"),
+                                                      "CANOPY_DEVICE_SOURCE=file")));
+    }
+
+    // Forced without the service: no devices, and the modems once it starts.
+    void modemManagerForcedBeforeTheServiceStarts()
+    {
+        qputenv("CANOPY_DEVICE_SOURCE", "modemmanager");
+        m_env->writeFile(QStringLiteral("devices.conf"), "device=E3372\n");
+        LogCapture log;
+        detect();
+        QCOMPARE(events(), QList<Event>{kNoDevice});
+        QCOMPARE(devices(), QStringList());
+        QVERIFY(log.has(modemManagerLine(true)));
+        QVERIFY(log.has(QtWarningMsg,
+                        LogCapture::expect("%s: %s: ModemManager is not on the system bus; its modems appear when it "
+                                           "starts",
+                                           "src/sdk/DeviceService", "chooseSource")));
+        START_FAKE();
+        m_fake->addModem(QStringLiteral("K5160"), QStringLiteral("20801"));
+        QTRY_COMPARE_WITH_TIMEOUT(devices(), QStringList{"K5160"}, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(events().contains(kArrived), kWaitMs);
+    }
+
+    void serviceGoingAwayRemovesItsDevices()
+    {
+        START_FAKE();
+        m_fake->addModem(QStringLiteral("E3372"), QStringLiteral("26201"), m_fake->addSim("262011234567890"),
+                         FakeModemManager::Registered, false);
+        m_fake->addModem(QStringLiteral("K5160"), QStringLiteral("20801"), QString(), FakeModemManager::Registered,
+                         false);
+        detect();
+        QTRY_COMPARE_WITH_TIMEOUT(imsi(), QStringLiteral("262011234567890"), kWaitMs);
+        QCOMPARE(devices(), (QStringList{"E3372", "K5160"}));
+        const int before = events().size();
+        m_fake->stop();
+        QTRY_COMPARE_WITH_TIMEOUT(events().size(), before + 2, kWaitMs);
+        QCOMPARE(events().mid(before), (QList<Event>{kRemoved, kRemoved}));
+        QCOMPARE(devices(), QStringList());
+        QCOMPARE(network(), QStringLiteral("none"));
+        QCOMPARE(imsi(), QStringLiteral("none"));
+        detect();
+        QCOMPARE(events().last(), kNoDevice);
+        // Back again, with a modem.
+        START_FAKE();
+        m_fake->addModem(QStringLiteral("EC25"), QStringLiteral("23415"));
+        QTRY_COMPARE_WITH_TIMEOUT(devices(), QStringList{"EC25"}, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(events().last(), kArrived, kWaitMs);
+    }
+
+    // Signals of the wrong form, from the service, are passed over.
+    void malformedSignalsAreIgnored()
+    {
+        START_FAKE();
+        detect();
+        QDBusConnection control = QDBusConnection::connectToBus(m_bus->address(), QStringLiteral("malformed"));
+        for (const auto& signal : {std::make_pair(QStringLiteral("InterfacesAdded"), QStringLiteral("s")),
+                                   std::make_pair(QStringLiteral("InterfacesRemoved"), QStringLiteral("s"))}) {
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.ModemManager1"), QStringLiteral("/org/freedesktop/ModemManager1"),
+                QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
+            call << QStringLiteral("org.freedesktop.DBus.ObjectManager") << signal.first << signal.second
+                 << QVariantList{QStringLiteral("junk")};
+            QCOMPARE(control.call(call).type(), QDBusMessage::ReplyMessage);
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("malformed"));
+        m_fake->addModem(QStringLiteral("E3372"), QStringLiteral("26201"));
+        QTRY_COMPARE_WITH_TIMEOUT(events(), (QList<Event>{kNoDevice, kArrived}), kWaitMs);
+        QCOMPARE(devices(), QStringList{"E3372"});
+    }
+
+    void unregisterWaitsForARunningCall()
+    {
+        START_FAKE();
+        detect();
+        s_slowEnded = 0;
+        QCOMPARE(DVKT_DevSrv_RegisterDevMgrCallback(&slowEvent), 0L);
+        m_fake->addModem(QStringLiteral("E3372"), QStringLiteral("26201"));
+        QVERIFY(s_slowEntered.tryAcquire(1, kWaitMs));
+        DVKT_DevSrv_UnRegisterDevMgrCallback(&slowEvent);
+        QCOMPARE(s_slowEnded.loadAcquire(), 1);
+    }
+
+    // Every method the SDK calls on the service only reads: watched with a
+    // monitor on the bus while modems come, change and go.
+    void onlyPropertiesAreRead()
+    {
+        QProcess monitor;
+        monitor.start(QStringLiteral("dbus-monitor"),
+                      {QStringLiteral("--address"), m_bus->address(), QStringLiteral("type='method_call'")});
+        QVERIFY(monitor.waitForStarted());
+        QTest::qWait(300);
+        START_FAKE();
+        const QString sim = m_fake->addSim(QStringLiteral("262011234567890"));
+        m_fake->addModem(QStringLiteral("E3372"), QStringLiteral("26201"), sim, FakeModemManager::Registered, false);
+        detect();
+        const QString modem = m_fake->addModem(QStringLiteral("K5160"), QString(), QString());
+        m_fake->setProperty(modem, QLatin1String(kModem), QStringLiteral("Sim"),
+                            QVariant::fromValue(QDBusObjectPath(sim)));
+        QTRY_COMPARE_WITH_TIMEOUT(events().size(), 4, kWaitMs);
+        m_fake->removeModem(modem);
+        QTRY_COMPARE_WITH_TIMEOUT(events().size(), 5, kWaitMs);
+        QTest::qWait(300);
+        const QString control = m_fake->controlName();
+        monitor.terminate();
+        QVERIFY(monitor.waitForFinished());
+        const QStringList lines = QString::fromUtf8(monitor.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QStringList calls;
+        for (const QString& line : lines) {
+            if (!line.startsWith(QLatin1String("method call"))
+                || !line.contains(QLatin1String("destination=org.freedesktop.ModemManager1 "))
+                || line.contains(QStringLiteral("sender=%1 ").arg(control)))
+                continue;
+            calls << line.section(QLatin1String("interface="), 1);
+        }
+        QVERIFY2(calls.contains(QStringLiteral("org.freedesktop.DBus.ObjectManager; member=GetManagedObjects")),
+                 qPrintable(calls.join(QLatin1Char('\n'))));
+        QVERIFY2(calls.contains(QStringLiteral("org.freedesktop.DBus.Properties; member=GetAll")),
+                 qPrintable(calls.join(QLatin1Char('\n'))));
+        for (const QString& call : calls)
+            QVERIFY2(call == QLatin1String("org.freedesktop.DBus.ObjectManager; member=GetManagedObjects")
+                         || call == QLatin1String("org.freedesktop.DBus.Properties; member=GetAll")
+                         || call == QLatin1String("org.freedesktop.DBus.Properties; member=Get"),
+                     qPrintable(call));
+    }
+
+private:
+    void startFake()
+    {
+        m_fake.reset();
+        m_fake.reset(new FakeModemManager(m_bus->address()));
+        QVERIFY(m_fake->isRunning());
+    }
+
+    std::unique_ptr<PrivateBus> m_bus;
+    std::unique_ptr<TestEnv> m_env;
+    std::unique_ptr<FakeModemManager> m_fake;
+};
+
+QTEST_GUILESS_MAIN(TestModemManager)
+#include "tst_modemmanager.moc"

@@ -1,0 +1,57 @@
+// A fake ModemManager on a private bus: python3-dbusmock's generic mock
+// object claims org.freedesktop.ModemManager1, and this class fills it over
+// the mock's D-Bus API. As with the real service, its object manager lists
+// the modems only; SIMs are objects of their own, named by a modem's Sim
+// property. Ends with this object (or with the bus).
+#ifndef CANOPY_TEST_FAKEMODEMMANAGER_H
+#define CANOPY_TEST_FAKEMODEMMANAGER_H
+
+#include <QDBusConnection>
+#include <QHash>
+#include <QProcess>
+#include <QString>
+#include <QVariant>
+
+class FakeModemManager {
+public:
+    // ModemManager's modem states that the tests use.
+    enum State { Disabled = 3, Searching = 7, Registered = 8 };
+
+    explicit FakeModemManager(const QString& busAddress);
+    ~FakeModemManager();
+    // Whether the service came up and owns its name.
+    bool isRunning() const { return m_bRunning; }
+    // The unique bus name of the connection the fake is driven through.
+    QString controlName() const { return m_control.baseService(); }
+
+    // A SIM object; not announced, as it is not a modem.
+    QString addSim(const QString& imsi);
+    // A modem object with the Modem and 3GPP interfaces, announced with
+    // InterfacesAdded unless announce is false (a modem there from the start).
+    QString addModem(const QString& model, const QString& operatorCode, const QString& simPath = QString(),
+                     int state = Registered, bool announce = true);
+    // Emits InterfacesAdded for a modem added without it; returns once the
+    // fake has sent the signal.
+    void announce(const QString& path);
+    // Announces the modem's removal and drops its object.
+    void removeModem(const QString& path);
+    // Sets a property and signals the change (Properties.PropertiesChanged).
+    void setProperty(const QString& path, const QString& interface, const QString& name, const QVariant& value);
+    // Ends the service: its name leaves the bus.
+    void stop();
+
+private:
+    bool mock(const QString& path, const QString& method, const QVariantList& arguments);
+    bool waitForName(bool present);
+
+    QString m_strConnection;
+    QDBusConnection m_control;
+    QProcess m_process;
+    bool m_bRunning = false;
+    // Each modem's interfaces with their properties, as first added.
+    QHash<QString, QMap<QString, QVariantMap>> m_modems;
+    int m_nModems = 0;
+    int m_nSims = 0;
+};
+
+#endif

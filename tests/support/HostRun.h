@@ -1,0 +1,64 @@
+// The host program `canopy` run from a fresh copy of the application folder,
+// offscreen, with a user-data folder of its own (where its log file is too);
+// its standard error and standard output are collected. A run that does not end within its bound is killed and counts
+// as a hang. Processes of ours (any program started from the copy) left
+// running are ended when the HostRun goes.
+#ifndef CANOPY_TEST_HOSTRUN_H
+#define CANOPY_TEST_HOSTRUN_H
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class HostRun : public QObject {
+public:
+    // Generous bounds: a hang fails the test instead of blocking it.
+    static const int kStartMs = 30000;
+    static const int kEndMs = 60000;
+
+    // Copies the application folder; false (with a warning) when it could not.
+    bool prepare();
+    ~HostRun() override;
+
+    QString app() const;
+    QString appFile(const QString& relative) const;
+    QString userData() const;
+    // Replaces a file of the copy.
+    bool write(const QString& relative, const QByteArray& content) const;
+
+    // Offscreen, with the run's user-data folder; without the user's
+    // QT_LOGGING_RULES, which would send every line to standard error.
+    QProcessEnvironment environment() const;
+    // Starts canopy of the copy (or the program) with the arguments, in the
+    // environment (environment() when empty).
+    bool start(const QStringList& args, const QString& program = QString(),
+               const QProcessEnvironment& env = QProcessEnvironment());
+    // True once it ended; false when the bound passed: then it is killed.
+    bool waitForEnd(int ms = kEndMs);
+    // True once canopy has written the text to standard error or its log
+    // file; false when it ended or the bound passed.
+    bool waitForLine(const QString& text);
+    QProcess* process() const { return m_proc.get(); }
+    QByteArray errorOutput() const { return m_stderr; }
+    QByteArray output();
+    QString logFile() const;
+    QByteArray logged() const;
+    QString tail() const;
+
+    // Running processes (zombies aside) whose program lies in the copy.
+    QList<qint64> ourProcesses() const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QProcess> m_proc;
+    QByteArray m_stderr;
+    QByteArray m_stdout;
+};
+
+#endif
