@@ -34,6 +34,15 @@ void checkText(const QString& id, const QString& stored)
     FUZZ_CHECK(!split || text.size() < stored.size(), "a shortcut split from %s took nothing off", qPrintable(id));
     const int pos = Change::FindControlKeyInLangString(stored);
     FUZZ_CHECK(pos >= -1 && pos < qMax(1, stored.size()), "marker position %d in a text of %d", pos, stored.size());
+    // Under both marker tables, whatever the current language.
+    for (const char* lang : {"en-us", "de-de"}) {
+        QString bare;
+        QKeySequence other;
+        QStringList unknown;
+        const bool found = Change::SplitShortcut(stored, QLatin1String(lang), bare, other, &unknown);
+        FUZZ_CHECK(stored.startsWith(bare) && found != other.isEmpty(), "the %s split of %s is broken", lang,
+                   qPrintable(id));
+    }
 }
 }
 

@@ -25,9 +25,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzz::start(argc, argv, fuzz::AppKind::Core);
     fuzz::installShipped(kShipped);
-    const QString config = fuzz::appFile(QStringLiteral("config/"));
-    s_container = new PluginContainer(config + QStringLiteral("pluginslib.xml"),
-                                      config + QStringLiteral("PluginsConfig.xml"), true);
+    // The decision needs no plug-in: a container of the configuration alone.
+    s_container = PluginContainer::ReadConfiguration(fuzz::appFile(QStringLiteral("config/pluginslib.xml")),
+                                                     fuzz::appFile(QStringLiteral("config/PluginsConfig.xml")),
+                                                     QString());
     return 0;
 }
 

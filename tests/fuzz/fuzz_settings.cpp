@@ -45,7 +45,7 @@ void checkFormat(const QByteArray& input)
 
 QByteArray settingsFile()
 {
-    QFile file(fuzz::scratch() + QStringLiteral("settings.ini"));
+    QFile file(fuzz::userData() + QStringLiteral("settings.ini"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -55,7 +55,7 @@ void checkStore(const QByteArray& input)
     const QStringList parts = text.split(QChar(0));
     const QString section = parts.value(0), key = parts.value(1), value = parts.value(2);
 
-    fuzz::writeFile(fuzz::scratch() + QStringLiteral("settings.ini"), input);
+    fuzz::writeFile(fuzz::userData() + QStringLiteral("settings.ini"), input);
     DVKT_Control_Reset();
     QSettings::SettingsMap expected = PlainIniFormat::decode(input);
     expected.insert(PlainIniFormat::settingsKey(section, key), value);

@@ -1,5 +1,5 @@
-// A toolbar definition file read by ToolBarLogic::GetXmlData from the
-// scratch folder. No container runs, so only the buttons that name no
+// A toolbar definition file read by ToolBarLogic::GetXmlData, as the main
+// frame reads its own. No container runs, so only the buttons that name no
 // plug-in are taken; none may carry a button yet.
 #include "FuzzApp.h"
 #include "ToolBarLogic.h"
@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString path = fuzz::scratch() + QStringLiteral("ToolBar.xml");
+    const QString path = fuzz::appFile(QStringLiteral("plugins/Fuzz/ToolBar.xml"));
     fuzz::writeFile(path, fuzz::bytes(data, size));
     QList<ToolItem> items;
     bool groupInGroup = false;

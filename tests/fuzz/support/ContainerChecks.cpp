@@ -30,10 +30,11 @@ void checkSwitch(PluginContainer& container, const QString& key)
 
 void checkContainer(PluginContainer& container, const QStringList& words)
 {
-    container.LoadAllStaticOrActivePlugin();
-    const QString main = container.GetMainFramePluginName();
-    container.GetPlugin(main, 0);
+    container.GetMainFramePluginName();
     container.GetSettingsPlugins();
+    container.GetPluginRecords();
+    container.GetRules(true);
+    container.GetRules(false);
     for (int type = 0; type < 4; ++type)
         container.GetPluginClsidsByType(type);
     for (const QString& word : words) {
@@ -46,9 +47,6 @@ void checkContainer(PluginContainer& container, const QStringList& words)
     }
     for (const QString& group : container.GetGIDGroups())
         checkSwitch(container, QStringLiteral("GID") + group);
-    container.UpdateAllStaticOrActivePlugins();
-    FUZZ_CHECK(container.GetLoadedPluginClsids().isEmpty(), "a plug-in was loaded from a folder without libraries");
-    container.UnloadAllPlugins();
 }
 
 }

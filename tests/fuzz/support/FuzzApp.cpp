@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLockFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <cstdarg>
@@ -22,9 +21,6 @@ namespace fuzz {
 namespace {
 
 QTemporaryDir* s_scratch = nullptr;
-QLockFile* s_lock = nullptr;
-// The links appFile made in the application folder.
-QStringList s_links;
 
 // Every input makes the readers log; formatting and printing the lines would
 // cost more than the reading. CANOPY_FUZZ_VERBOSE=1 keeps them.
@@ -42,15 +38,9 @@ QString scratchBase()
     return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
 }
 
-void lockAppFolder()
+QString scratch()
 {
-    s_lock = new QLockFile(appFolder() + QStringLiteral(".fuzz.lock"));
-    s_lock->setStaleLockTime(0);
-    if (!s_lock->tryLock(0)) {
-        std::fprintf(stderr, "another process of this target is running in %s; run one at a time\n",
-                     qPrintable(appFolder()));
-        std::exit(1);
-    }
+    return s_scratch->path() + QLatin1Char('/');
 }
 
 }
@@ -70,53 +60,35 @@ int start(int* argc, char*** argv, AppKind kind)
     else
         new QCoreApplication(s_argc, s_argv);
 
-    lockAppFolder();
     s_scratch = new QTemporaryDir(scratchBase() + QStringLiteral("/canopy-fuzz-XXXXXX"));
     if (!s_scratch->isValid())
         fail("cannot create a scratch folder under %s", qPrintable(scratchBase()));
-    qputenv("CANOPY_USER_DATA", QFile::encodeName(scratch()));
-    const QString folder = QCoreApplication::applicationDirPath();
-    DVKT_Control_SetInstallDirectory(sdkText(folder));
+    QDir().mkpath(appFolder());
+    QDir().mkpath(userData());
+    qputenv("CANOPY_USER_DATA", QFile::encodeName(userData()));
+    CommonUtils::SetPluginLibraryPath(appFolder());
+    DVKT_Control_SetInstallDirectory(sdkText(QDir::cleanPath(appFolder())));
     installShipped(QStringLiteral("config/settings_defaults.ini"));
     installShipped(QStringLiteral("config/canopy.ini"));
     std::atexit([] {
-        for (const QString& link : qAsConst(s_links))
-            QFile::remove(link);
         delete s_scratch;
         s_scratch = nullptr;
-        delete s_lock;
-        s_lock = nullptr;
     });
     return 0;
 }
 
-QString scratch()
-{
-    return s_scratch->path() + QLatin1Char('/');
-}
-
 QString appFolder()
 {
-    return CommonUtils::GetPluginLibraryPath() + QLatin1Char('/');
+    return scratch() + QStringLiteral("app/");
+}
+
+QString userData()
+{
+    return scratch() + QStringLiteral("user/");
 }
 
 QString appFile(const QString& relative)
 {
-    const QString top = relative.section(QLatin1Char('/'), 0, 0);
-    const QString link = appFolder() + top;
-    if (!s_links.contains(link)) {
-        // What an earlier process left there: its link, or a folder.
-        const QFileInfo old(link);
-        if (old.isSymLink() || old.isFile())
-            QFile::remove(link);
-        else if (old.isDir())
-            QDir(link).removeRecursively();
-        if (relative.contains(QLatin1Char('/')))
-            QDir().mkpath(scratch() + top);
-        if (!QFile::link(scratch() + top, link))
-            fail("cannot link %s into the scratch folder", qPrintable(link));
-        s_links << link;
-    }
     return appFolder() + relative;
 }
 

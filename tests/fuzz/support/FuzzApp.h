@@ -1,9 +1,7 @@
 // What every fuzz target shares: the Qt application object, quiet logging,
-// a scratch folder of the process (also its user-data folder, on /dev/shm
-// where there is one, so a file written per input costs little) and the
-// target's application folder: the folder of its program, where the readers
-// with a fixed path look. A second process of the same target would share
-// that folder, so it refuses to start.
+// and a scratch folder of the process (on /dev/shm where there is one, so
+// that a file written per input costs little) holding the application
+// folder the readers look in and the user-data folder.
 #ifndef CANOPY_FUZZ_FUZZAPP_H
 #define CANOPY_FUZZ_FUZZAPP_H
 
@@ -17,15 +15,13 @@ namespace fuzz {
 enum class AppKind { Core, Gui };
 
 // For LLVMFuzzerInitialize: creates the application object (offscreen for
-// Gui), points the SDK at the application folder and the scratch folder.
+// Gui) and points the readers and the SDK at the scratch folders.
 int start(int* argc, char*** argv, AppKind kind);
 
-// With a trailing "/".
-QString scratch();
+// With a trailing "/": the application folder and the user-data folder.
 QString appFolder();
-// The path of a file in the application folder, for a reader with a fixed
-// path. The first part of the path is a link into the scratch folder, so
-// that writing the file per input costs no disk write.
+QString userData();
+// appFolder() followed by the relative path.
 QString appFile(const QString& relative);
 
 QByteArray bytes(const uint8_t* data, size_t size);
