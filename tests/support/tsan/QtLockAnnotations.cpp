@@ -7,13 +7,17 @@
 //   lock of that mutex; a QSemaphore release before the acquire it lets
 //   through;
 // - the end of a QThread's thread (run() and Qt's own finish) happens before
-//   isRunning(), isFinished() or wait() report it finished.
+//   isRunning(), isFinished() or wait() report it finished;
+// - what a thread did before it handed a function to another thread's event
+//   loop (QMetaObject::invokeMethod) happens before the function runs, and
+//   the function before a blocking caller goes on.
 // Only calls into Qt are seen, not Qt's calls among its own functions.
 //
 // Not instrumented itself, so its own bookkeeping makes no hand-over the
 // sanitizer would see, and bound to the sanitizer only weakly, so that a
 // program without it (a shell, Xvfb) runs as it would without the preload.
 #include <QDeadlineTimer>
+#include <QMetaObject>
 #include <QMutex>
 #include <QSemaphore>
 #include <QThread>
@@ -129,6 +133,56 @@ void threadFinished(const void* thread)
         acquired(thread);
 }
 
+// A function on its way to another thread's event loop, wrapped: Qt's event
+// queue carries the wrapper, which hands the caller's past to the function
+// and the function's past back to a blocking caller.
+class HandedOver : public QtPrivate::QSlotObjectBase {
+public:
+    explicit HandedOver(QtPrivate::QSlotObjectBase* inner)
+        : QSlotObjectBase(&impl)
+        , m_inner(inner)
+    {
+    }
+
+private:
+    static void impl(int which, QSlotObjectBase* self, QObject* receiver, void** args, bool* ret)
+    {
+        auto* handed = static_cast<HandedOver*>(self);
+        switch (which) {
+        case Call:
+            acquired(handed);
+            handed->m_inner->call(receiver, args);
+            releasing(handed);
+            break;
+        case Destroy:
+            acquired(handed);
+            handed->m_inner->destroyIfLastRef();
+            delete handed;
+            break;
+        case Compare:
+            *ret = handed->m_inner->compare(args);
+            break;
+        }
+    }
+
+    QtPrivate::QSlotObjectBase* m_inner;
+};
+
+}
+
+bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* slot, Qt::ConnectionType type,
+                                   void* ret)
+{
+    static const auto qt = qtFunction<bool (*)(QObject*, QtPrivate::QSlotObjectBase*, Qt::ConnectionType, void*)>(
+        "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
+    // Qt takes one reference; this one is held until Qt returns.
+    auto* handed = new HandedOver(slot);
+    handed->ref();
+    releasing(handed);
+    const bool invoked = qt(object, handed, type, ret);
+    acquired(handed);
+    handed->destroyIfLastRef();
+    return invoked;
 }
 
 extern "C" int pthread_create(pthread_t* id, const pthread_attr_t* attr, void* (*function)(void*), void* arg)
