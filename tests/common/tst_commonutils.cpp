@@ -11,8 +11,7 @@
 #include <QThread>
 #include <QtTest>
 #include <atomic>
-#include <chrono>
-#include <thread>
+#include <time.h>
 
 namespace {
 const char kSrc[] = "src/core/common/CommonUtils";
@@ -26,10 +25,13 @@ protected:
     void run() override
     {
         started = true;
-        // Sleeps outside Qt: the thread sanitizer ignores what Qt calls, and
-        // cannot follow a thread that is cancelled inside such a call.
+        // Sleeps in the plain system call, with no local variable: the
+        // sanitizers cannot follow a thread cancelled inside a Qt call (the
+        // thread sanitizer ignores those) or in a frame whose locals they
+        // guard (the address sanitizer).
+        static const timespec kPause = {0, 20 * 1000 * 1000};
         for (;;)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            nanosleep(&kPause, nullptr);
     }
 };
 }
