@@ -7,6 +7,7 @@
 #include "IPluginContainer.h"
 #include "Log.h"
 #include "PluginIds.h"
+#include "SdkText.h"
 #include "Startup.h"
 #include "sdk.h"
 
@@ -168,7 +169,7 @@ QString SelectionUIService::GetUserdataPath()
     char16_t* path = nullptr;
     const long status = DVKT_GetUserDataDirectory(&path);
     if (status == 0 && path) {
-        const QString result = QString::fromUtf16(path);
+        const QString result = fromSdkText(path);
         delete[] path;
         CLOG_DEBUG("%s: %s: Exited", kSource, "GetUserdataPath");
         return result;

@@ -137,7 +137,10 @@ QString PlainIniFormat::escapeName(const QString& name)
     for (int i = 0; i < name.size(); ++i) {
         const QChar c = name.at(i);
         const bool atEnd = (i == 0 || i == name.size() - 1) && c.isSpace();
-        if (isLoneSurrogate(name, i) || (atEnd && c.unicode() > 0xFF))
+        // A line's first character; read as UTF-8 it would be taken for a
+        // byte-order mark and dropped.
+        const bool mark = i == 0 && c == QChar(QChar::ByteOrderMark);
+        if (isLoneSurrogate(name, i) || mark || (atEnd && c.unicode() > 0xFF))
             out += QLatin1String("%u") + hex(c.unicode(), 4);
         else if (atEnd || kNameSpecials.contains(c))
             out += QLatin1Char('%') + hex(c.unicode(), 2);

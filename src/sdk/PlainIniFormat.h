@@ -29,8 +29,9 @@ public:
 
     // Names: "%XX" for a character that is syntax ("%/=[]\r\n;#") and for
     // white space at either end, "%uXXXX" where such a character is above
-    // U+00FF and for a lone half of a surrogate pair (which UTF-8 cannot
-    // hold). Any other "%" reads as itself.
+    // U+00FF, for a byte-order mark (U+FEFF) that begins the name and for a
+    // lone half of a surrogate pair (which UTF-8 cannot hold). Any other "%"
+    // reads as itself.
     static QString escapeName(const QString& name);
     static QString unescapeName(const QString& text);
     // Values: "\\", "\n", "\r" for a backslash and the line breaks, and

@@ -1,6 +1,7 @@
 #include "Utf16.h"
 
 #include <cstring>
+#include <string>
 
 namespace sdk {
 
@@ -8,7 +9,10 @@ QString fromUtf16(const char16_t* text)
 {
     if (!text)
         return QString();
-    return QString::fromUtf16(text);
+    // Taken as it is: QString::fromUtf16 reads a leading U+FEFF or U+FFFE as
+    // a byte-order mark, dropping it or swapping the bytes of every character.
+    const size_t n = std::char_traits<char16_t>::length(text);
+    return QString(reinterpret_cast<const QChar*>(text), int(n));
 }
 
 char16_t* newUtf16(const QString& text)

@@ -1,14 +1,17 @@
 // Settings access, flags, the application folder, the parameter splitter and
 // the thread-stop helper.
+#include "../sdk/AwkwardSettings.h"
 #include "CommonUtils.h"
 #include "LogCapture.h"
 #include "TestEnv.h"
+#include "sdk_control.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QThread>
 #include <QtTest>
 #include <atomic>
+#include <time.h>
 
 namespace {
 const char kSrc[] = "src/core/common/CommonUtils";
@@ -22,8 +25,13 @@ protected:
     void run() override
     {
         started = true;
+        // Sleeps in the plain system call, with no local variable: the
+        // sanitizers cannot follow a thread cancelled inside a Qt call (the
+        // thread sanitizer ignores those) or in a frame whose locals they
+        // guard (the address sanitizer).
+        static const timespec kPause = {0, 20 * 1000 * 1000};
         for (;;)
-            QThread::msleep(20);
+            nanosleep(&kPause, nullptr);
     }
 };
 }
@@ -47,6 +55,18 @@ private slots:
                                                  LogCapture::kTime, kSrc, "GetSettings", "customize", "operator", 0L)}));
         QVERIFY(log.lines(QtWarningMsg).isEmpty());
         QVERIFY(log.matching("secret-value").isEmpty());
+    }
+
+    void awkwardSettingsComeBackExactly_data() { addAwkwardSettingsRows(); }
+
+    void awkwardSettingsComeBackExactly()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QVERIFY(CommonUtils::SetSettings(section, key, value));
+        DVKT_Control_Reset();
+        QCOMPARE(CommonUtils::GetSettings(section, key), value);
     }
 
     void unknownKeyGivesEmptyAndOneWarning()

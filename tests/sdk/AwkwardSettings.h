@@ -38,6 +38,9 @@ inline QList<AwkwardSetting> awkwardSettings()
         {"both names empty", "", "", "v"},
         {"empty value", "s", "k", ""},
         {"lone surrogates", loneHigh + QString("a"), "k" + QString(loneLow), loneLow + QString("v") + loneHigh},
+        {"byte-order marks first", QChar(0xFEFF) + QString("a"), QChar(0xFEFF) + QString("k"), QChar(0xFEFF) + QString("v")},
+        {"swapped byte-order marks first", QChar(0xFFFE) + QString("a"), QChar(0xFFFE) + QString("k"),
+         QChar(0xFFFE) + QString("v")},
         {"non-ASCII", QString::fromUtf8("Grüße"), QString::fromUtf8("日本"), QString::fromUtf8("مرحبا 😀 Español")},
     };
 }

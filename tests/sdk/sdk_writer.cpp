@@ -10,6 +10,7 @@
 //   sdk_writer limit <bytes> <section> <key> <length>
 //                                         under a file-size limit (SIGXFSZ ignored),
 //                                         writes a value of <length> characters
+#include "SdkText.h"
 #include "sdk.h"
 
 #include <QCoreApplication>
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
         char16_t* text = nullptr;
         if (DVKT_GetSettings(u(a[2]), u(a[3]), &text) != 0)
             return 1;
-        std::fputs(QString::fromUtf16(text).toUtf8().constData(), stdout);
+        std::fputs(fromSdkText(text).toUtf8().constData(), stdout);
         delete[] text;
         return 0;
     }
@@ -64,7 +65,7 @@ int main(int argc, char** argv)
         char16_t* text = nullptr;
         if (DVKT_GetSettings(u(fromHex(a[2])), u(fromHex(a[3])), &text) != 0)
             return 1;
-        std::fputs(toHex(QString::fromUtf16(text)).constData(), stdout);
+        std::fputs(toHex(fromSdkText(text)).constData(), stdout);
         delete[] text;
         return 0;
     }
@@ -81,7 +82,7 @@ int main(int argc, char** argv)
     if (cmd == QLatin1String("hold")) {
         char16_t* dir = nullptr;
         DVKT_GetUserDataDirectory(&dir);
-        QLockFile lock(QString::fromUtf16(dir) + QStringLiteral("settings.ini.lock"));
+        QLockFile lock(fromSdkText(dir) + QStringLiteral("settings.ini.lock"));
         delete[] dir;
         if (!lock.lock())
             return 1;

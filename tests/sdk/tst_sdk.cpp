@@ -2,6 +2,7 @@
 // device record and events.
 #include "AwkwardSettings.h"
 #include "LogCapture.h"
+#include "SdkText.h"
 #include "TestEnv.h"
 #include "sdk.h"
 #include "sdk_control.h"
@@ -34,7 +35,7 @@ long get(const QString& section, const QString& key, QString* value, bool* gotTe
     if (gotText)
         *gotText = text != nullptr;
     if (text)
-        *value = QString::fromUtf16(text);
+        *value = fromSdkText(text);
     delete[] text;
     return status;
 }
@@ -392,7 +393,7 @@ private slots:
         char16_t* text = nullptr;
         QCOMPARE(DVKT_GetIniSettings(u("customize"), u("adaptertype"), &text), 0L);
         QVERIFY(text);
-        QCOMPARE(QString::fromUtf16(text), QStringLiteral("system|area"));
+        QCOMPARE(fromSdkText(text), QStringLiteral("system|area"));
         delete[] text;
         text = nullptr;
         QVERIFY(DVKT_GetIniSettings(u("customize"), u("missing"), &text) != 0);
@@ -470,7 +471,7 @@ private slots:
         char16_t* text = nullptr;
         QCOMPARE(DVKT_GetUserDataDirectory(&text), 0L);
         QVERIFY(text);
-        QCOMPARE(QString::fromUtf16(text), m_env->userData());
+        QCOMPARE(fromSdkText(text), m_env->userData());
         delete[] text;
     }
 

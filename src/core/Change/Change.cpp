@@ -329,7 +329,7 @@ QString Change::GetSettingDefaultLang()
     setShortCut(CommonUtils::GetSettings(QStringLiteral("system"), QStringLiteral("EnableShortCut")));
     char16_t* stored = nullptr;
     DVKT_GetSettings(u"language", u"active", &stored);
-    const QString lang = stored ? QString::fromUtf16(stored).mid(1) : QString();
+    const QString lang = fromSdkText(stored).mid(1);
     delete[] stored;
     setLanguage(lang);
     return lang;

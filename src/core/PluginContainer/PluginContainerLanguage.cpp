@@ -5,6 +5,7 @@
 #include "CommonUtils.h"
 #include "Log.h"
 #include "PlainIniFormat.h"
+#include "SdkText.h"
 #include "SystemLanguage.h"
 #include "sdk.h"
 
@@ -70,7 +71,7 @@ QString PluginContainer::GetAdapterLang()
     DVKT_GetIniSettings(u"customize", u"adaptertype", &text);
     if (!text)
         return QString();
-    const QStringList pieces = QString::fromUtf16(text).split(QLatin1Char('|'));
+    const QStringList pieces = fromSdkText(text).split(QLatin1Char('|'));
     delete[] text;
     if (pieces.contains(QLatin1String("system")))
         m_bUseUserLocale = false;

@@ -43,6 +43,9 @@ public:
     static int GetSplashScreen();
     static void CloseSplashScreen();
     static bool hideDockIcon(QString strPath);
+    // Whether plugins/CanopyPlugin/Config.xml asks for the splash screen, for
+    // the operator in the settings; what the constructor decides by.
+    static bool haveSplashScreen();
 
 private:
     Startup(const Startup&) = delete;
@@ -53,7 +56,6 @@ private:
     static bool loadMainFramePlugin();
     static bool mainFrameFailed(const QString& reason);
     static QString whyNoMainFrame(const QString& id);
-    static bool haveSplashScreen();
     static bool operatorHaveSplashScreen(QXmlStreamReader& xml, const QString& op, bool bDefault);
     static void showSplashStartupTime();
     static void showSplashScreen();

@@ -32,7 +32,7 @@ QString CommonUtils::GetSettings(QString section, QString key)
     CLOG_DEBUG("%s: %s: %s: DVKT_GetSettings (%s, %s) returned %li", CLOG_TIME, kSource, "GetSettings",
                CLOG_L8(section), CLOG_L8(key), status);
     if (status == 0 && text) {
-        result = QString::fromUtf16(text);
+        result = fromSdkText(text);
         delete[] text;
         return result;
     }
