@@ -87,9 +87,12 @@ bool isUtf8(const QByteArray& bytes)
     return true;
 }
 
+// With the explicit size: the QByteArray overloads stop at a NUL byte, which
+// would cut a line short (a section name "%00" is written as a NUL).
 QString decodeLine(const QByteArray& raw)
 {
-    return isUtf8(raw) ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
+    return isUtf8(raw) ? QString::fromUtf8(raw.constData(), raw.size())
+                       : QString::fromLatin1(raw.constData(), raw.size());
 }
 
 // A name as the file holds it, in the one escaped form the map uses.
