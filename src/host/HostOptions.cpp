@@ -70,6 +70,8 @@ QStringList HostOptions::withoutQtOptions(const QStringList& arguments)
             out << arg;
             continue;
         }
+        if (name == QLatin1String("-platform"))
+            m_bPlatformNamed = true;
         if (!arg.contains(QLatin1Char('=')))
             i += found.value();
     }

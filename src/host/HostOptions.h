@@ -31,13 +31,15 @@ public:
     QString screenshotFile() const { return m_parser.value(m_screenshot); }
     bool profile() const { return m_parser.isSet(m_profile); }
     bool safeMode() const { return m_parser.isSet(m_safeMode); }
+    // True when the command line names Qt's platform (-platform).
+    bool platformNamed() const { return m_bPlatformNamed; }
 
 private:
     HostOptions(const HostOptions&) = delete;
     HostOptions& operator=(const HostOptions&) = delete;
 
     bool finish(int argc, char** argv);
-    static QStringList withoutQtOptions(const QStringList& arguments);
+    QStringList withoutQtOptions(const QStringList& arguments);
     QString usage(int argc, char** argv) const;
 
     QCommandLineParser m_parser;
@@ -49,6 +51,7 @@ private:
     const QCommandLineOption m_profile;
     const QCommandLineOption m_safeMode;
     int m_nExitCode = 0;
+    bool m_bPlatformNamed = false;
 };
 
 #endif

@@ -33,17 +33,10 @@ void quitInOrder(int signalNumber)
 // True when Qt would look for a display that is not there: no platform named
 // (QT_QPA_PLATFORM or -platform) and neither an X nor a Wayland display set.
 // Qt would then abort with advice to reinstall; say what is missing instead.
-bool noDisplay(int argc, char** argv)
+bool noDisplay(const HostOptions& options)
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
-        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return false;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (arg == "-platform" || arg == "--platform" || arg.startsWith("-platform=") || arg.startsWith("--platform="))
-            return false;
-    }
-    return true;
+    return !options.platformNamed() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+        && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 }
 
@@ -53,7 +46,7 @@ int main(int argc, char** argv)
     HostOptions options;
     if (!options.parse(argc, argv))
         return options.exitCode();
-    if (noDisplay(argc, argv)) {
+    if (noDisplay(options)) {
         std::fprintf(stderr, "canopy: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                              "start it in a desktop session, or choose a platform with QT_QPA_PLATFORM\n");
         return kNoMainWindow;
