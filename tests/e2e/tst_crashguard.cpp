@@ -7,6 +7,7 @@
 #include "CrashGuard.h"
 #include "IMainFrameUIService.h"
 #include "IPluginContainer.h"
+#include "InstalledTexts.h"
 #include "LogCapture.h"
 #include "MessageAnswer.h"
 #include "PluginIds.h"
@@ -14,6 +15,7 @@
 #include "TestEnv.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -36,6 +38,15 @@ QByteArray record()
 {
     QFile f(CrashGuard::recordPath());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("no record");
+}
+
+// The main window's line in the empty page when the subscription-type
+// panel is wanted but was not loaded; null when it is hidden.
+QLabel* panelMissingLine()
+{
+    QWidget* window = Startup::GetMainFrameService()->GetMainWidget();
+    auto* line = window->findChild<QLabel*>(QStringLiteral("PanelMissing"));
+    return line && line->isVisible() ? line : nullptr;
 }
 
 QByteArray fixtureCalls()
@@ -172,6 +183,10 @@ void TestCrashGuard::nextStartOffersToSkip()
                                                         "or initialised", "src/core/PluginContainer/PluginContainer",
                                                         "applyCrashGuard", "Tierpick", kTierpick)));
     QCOMPARE(record(), QByteArray("no record"));
+    // No subscription type is recorded, so the page says why its panel is missing.
+    QLabel* line = panelMissingLine();
+    QVERIFY(line);
+    QCOMPARE(line->text(), InstalledTexts::langText("CanopyPlugin", "en-us", "IDS_CANOPY_NOPANEL"));
 
     stopHere();
     MessageAnswer again(QStringLiteral("IDS_CANOPY_YES"));
@@ -194,6 +209,7 @@ void TestCrashGuard::answerNoLoadsThePluginAgain()
     QVERIFY(Startup::GetPluginContainer()->IsPluginLoaded(kTierpick));
     QCOMPARE(CommonUtils::GetSettings("crashguard", kTierpick), QStringLiteral("load"));
     QCOMPARE(record(), QByteArray("no record"));
+    QVERIFY(!panelMissingLine());
 }
 
 // The faulty plug-in is not even loaded, nor asked about.

@@ -95,6 +95,7 @@ Qt::LayoutDirection directionOf(const QString& lang)
 MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
     : m_pHeading(new QLabel)
     , m_pPageArea(new QFrame)
+    , m_pPanelMissing(new QLabel)
     , m_pMenus(new MenuBinder(this))
     , m_pToolBar(new ToolBarPane(this))
     , m_pStatus(new StatusLine(this))
@@ -125,6 +126,11 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
     static_cast<QFrame*>(m_pPageArea)->setFrameShape(QFrame::StyledPanel);
     layout->addWidget(m_pPageArea, 1);
     m_pPageArea->installEventFilter(this);
+    m_pPanelMissing->setObjectName(QStringLiteral("PanelMissing"));
+    m_pPanelMissing->setWordWrap(true);
+    m_pPanelMissing->setAlignment(Qt::AlignCenter);
+    m_pPanelMissing->hide();
+    (new QVBoxLayout(m_pPageArea))->addWidget(m_pPanelMissing);
     setCentralWidget(central);
     central->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(central, &QWidget::customContextMenuRequested, this, [this, central](const QPoint& pos) {
@@ -167,6 +173,7 @@ void MainWindow::retranslate()
 {
     setWindowTitle(text("IDS_CANOPY_TITLE"));
     m_pHeading->setText(text("IDS_CANOPY_WELCOME"));
+    m_pPanelMissing->setText(text("IDS_CANOPY_NOPANEL"));
     m_pMenus->retranslate();
     m_pToolBar->retranslate();
     m_pStatus->retranslate();
@@ -315,6 +322,7 @@ void MainWindow::updateSubscription()
     m_pStatus->setProfile(
         recorded ? CommonUtils::GetSettings(QStringLiteral("NetConnect"), QStringLiteral("ActiveProfile")) : QString());
     if (!panelWanted()) {
+        m_pPanelMissing->hide();
         if (IUIPlugin* panel = selectionPlugin())
             panel->Hide();
         return;
@@ -331,7 +339,9 @@ void MainWindow::openSubscriptionPanel()
 
 void MainWindow::placeSelectionPanel()
 {
-    if (IUIPlugin* panel = selectionPlugin()) {
+    IUIPlugin* panel = selectionPlugin();
+    m_pPanelMissing->setVisible(!panel);
+    if (panel) {
         // The panel's own layout has no stretch: give it the top of the area.
         QRect rect(0, 0, m_pPageArea->width(), qMin(m_pPageArea->height(), 170));
         panel->ShowWindow(m_pPageArea, rect);

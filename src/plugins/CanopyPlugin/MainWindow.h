@@ -86,6 +86,9 @@ private:
 
     QLabel* m_pHeading;
     QWidget* m_pPageArea;
+    // Says why the page is empty when the panel is wanted but not loaded
+    // (not installed, left out by the crash guard or in safe mode).
+    QLabel* m_pPanelMissing;
     MenuBinder* m_pMenus;
     ToolBarPane* m_pToolBar;
     StatusLine* m_pStatus;
