@@ -85,7 +85,7 @@ bool LanguageFiles::readFile(const QString& plugin, const QString& name, File& o
     if (severity != Severity::Error || problem.isEmpty()) {
         if (const XmlTree* tree = m_installation.tree(out.file, QStringLiteral("the items after it are not read"))) {
             for (int i = tree->find(QStringLiteral("item")); i >= 0; i = tree->find(QStringLiteral("item"), i + 1))
-                out.places.insert(tree->attribute(i, "name"), tree->at(i).pos);
+                placeItem(out, tree->attribute(i, "name"), tree->at(i).pos);
             checkMarkup(out.file);
         }
     }
@@ -94,6 +94,20 @@ bool LanguageFiles::readFile(const QString& plugin, const QString& name, File& o
     Change::readXmlFile(&device, table);
     out.texts = Change::m_languageHash.take(table);
     return true;
+}
+
+// The reader keeps the last text of an id given twice in one file.
+void LanguageFiles::placeItem(File& out, const QString& id, Position pos)
+{
+    const auto earlier = out.places.constFind(id);
+    if (earlier != out.places.constEnd()) {
+        m_installation.findings().warning(
+            "lang-duplicate-id", out.file, pos,
+            QStringLiteral("the item %1 is given again: this text is used, the one at line %2 never shows")
+                .arg(id)
+                .arg(earlier->line));
+    }
+    out.places.insert(id, pos);
 }
 
 void LanguageFiles::checkMarkup(const QString& file)

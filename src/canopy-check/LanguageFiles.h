@@ -1,8 +1,8 @@
 // Every plug-in's language files, plugins/<plug-in>/<plug-in>_<language>.lang,
 // read by the translation reader the application uses, with the place of
 // each item from the strict pass. Reports files that are never read (named
-// for another plug-in), files in another encoding and items holding markup
-// (where the reader stops).
+// for another plug-in), files in another encoding, ids given twice in one
+// file and items holding markup (where the reader stops).
 #ifndef CANOPY_CHECK_LANGUAGEFILES_H
 #define CANOPY_CHECK_LANGUAGEFILES_H
 
@@ -37,6 +37,7 @@ public:
 private:
     void readPlugin(const QString& plugin);
     bool readFile(const QString& plugin, const QString& name, File& out);
+    void placeItem(File& out, const QString& id, Position pos);
     void checkMarkup(const QString& file);
 
     Installation& m_installation;

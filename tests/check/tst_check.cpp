@@ -269,6 +269,11 @@ const QList<Fault>& faults()
         {"markup in a language item",
          [](TinyInstallation& t) { t.edit(kLang, ">Recent<", ">Re<b>cent</b><"); }, "lang-markup", "error", kLang,
          "<item name=\"IDS_RECENT\"", true},
+        {"id given twice in one language file",
+         [](TinyInstallation& t) {
+             t.edit(kLang, "</language>", "  <item name=\"IDS_RECENT\">Latest</item>\n</language>");
+         },
+         "lang-duplicate-id", "warning", kLang, "Recent</item>|<item name=\"IDS_RECENT\"", true},
         {"ids missing in one language",
          [](TinyInstallation& t) {
              t.write(kGerman, germanTexts("&amp;Beenden(Strg+Q)").replace("  <item name=\"IDS_RECENT\">Zuletzt</item>\n", ""));
