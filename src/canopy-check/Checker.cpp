@@ -41,7 +41,7 @@ void Checker::run(Findings& findings)
         MenuCheck menus(installation, texts, customizeNames(installation, rules, operators));
         menus.run();
         LanguageCheck(installation, registry.container(), texts, menus, operators.langIds()).run();
-        ToolBarCheck(installation).run();
+        ToolBarCheck(installation, registry).run();
         SkinCheck(installation).run();
     }
     CommonUtils::SetPluginLibraryPath(QString());

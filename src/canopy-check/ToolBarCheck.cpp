@@ -2,6 +2,7 @@
 
 #include "Findings.h"
 #include "Installation.h"
+#include "Registry.h"
 #include "ToolBarLogic.h"
 
 #include <QFile>
@@ -14,8 +15,9 @@ const QString kToolBar = QStringLiteral("ToolBar");
 const QString kItem = QStringLiteral("item");
 }
 
-ToolBarCheck::ToolBarCheck(Installation& installation)
+ToolBarCheck::ToolBarCheck(Installation& installation, const Registry& registry)
     : m_installation(installation)
+    , m_registry(registry)
 {
 }
 
@@ -44,8 +46,23 @@ void ToolBarCheck::checkFile(const QString& plugin, const QString& file, const X
     for (int k = 0; k < items.size() && k < elements.size(); ++k) {
         checkImage(plugin, file, tree, elements.at(k), "enabled", items.at(k).m_strEnabledIcon);
         checkImage(plugin, file, tree, elements.at(k), "disabled", items.at(k).m_strDisabledIcon);
+        checkPlugin(file, tree, elements.at(k));
     }
     checkIds(file, tree, items, elements);
+}
+
+// A button with a pluginname is shown only while that plug-in (by name or
+// CLSID) is loaded.
+void ToolBarCheck::checkPlugin(const QString& file, const XmlTree& tree, int item)
+{
+    const QString plugin = tree.attribute(item, "pluginname");
+    if (plugin.isEmpty() || !m_registry.resolve(plugin).isEmpty())
+        return;
+    m_installation.findings().warning(
+        "toolbar-plugin-unknown", file, tree.at(item).pos,
+        QStringLiteral("the button is shown only while the plug-in %1 is loaded, and no plug-in of that name or "
+                       "CLSID is registered: it never shows")
+            .arg(plugin));
 }
 
 // The count and the items as the application reads them.

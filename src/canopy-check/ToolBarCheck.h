@@ -2,7 +2,8 @@
 // ToolBar element), read by the application's toolbar reader (every item,
 // whatever its plug-in) and strictly: a count that differs from the number
 // of items (buttons hidden, or items taken from after the toolbar), images
-// that do not exist, ids used twice.
+// that do not exist, ids used twice, buttons kept for a plug-in that is not
+// registered.
 #ifndef CANOPY_CHECK_TOOLBARCHECK_H
 #define CANOPY_CHECK_TOOLBARCHECK_H
 
@@ -13,11 +14,12 @@
 #include <QVector>
 
 class Installation;
+class Registry;
 class XmlTree;
 
 class ToolBarCheck {
 public:
-    explicit ToolBarCheck(Installation& installation);
+    ToolBarCheck(Installation& installation, const Registry& registry);
 
     void run();
 
@@ -27,9 +29,11 @@ private:
     void checkCount(const QString& file, const XmlTree& tree, int toolbar, int count, const QVector<int>& items);
     void checkImage(const QString& plugin, const QString& file, const XmlTree& tree, int item, const char* state,
                     const QString& image);
+    void checkPlugin(const QString& file, const XmlTree& tree, int item);
     void checkIds(const QString& file, const XmlTree& tree, const QList<ToolItem>& items, const QVector<int>& elements);
 
     Installation& m_installation;
+    const Registry& m_registry;
 };
 
 #endif

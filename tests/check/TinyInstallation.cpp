@@ -98,7 +98,7 @@ void TinyInstallation::writeDefaults()
                                    "      <item type=\"ITEM\" id=\"IDS_OPEN\">Open</item>\n"
                                    "    </menu>\n  </menu>\n</dvktdoc>\n");
     write("plugins/Main/ToolBar.xml", "<?xml version=\"1.0\"?>\n<ToolBars>\n  <ToolBar count=\"1\">\n"
-                                      "    <item id=\"1\" resource=\"IDS_OPEN\" enabled=\"open.png\" "
+                                      "    <item id=\"1\" pluginname=\"Main\" resource=\"IDS_OPEN\" enabled=\"open.png\" "
                                       "disabled=\"open_off.png\"/>\n  </ToolBar>\n"
                                       "  <GroupInGroup enable=\"0\"/>\n</ToolBars>\n");
     QImage image(4, 4, QImage::Format_ARGB32);

@@ -358,6 +358,9 @@ const QList<Fault>& faults()
          kToolBar, "<ToolBar ", true},
         {"toolbar image missing", [](TinyInstallation& t) { t.remove("plugins/Main/open_off.png"); }, "toolbar-image",
          "error", kToolBar, "<item id=\"1\"", true},
+        {"toolbar button for a plug-in not registered",
+         [](TinyInstallation& t) { t.edit(kToolBar, "pluginname=\"Main\"", "pluginname=\"Mian\""); },
+         "toolbar-plugin-unknown", "warning", kToolBar, "<item id=\"1\"", true},
         {"toolbar id used twice",
          [](TinyInstallation& t) {
              t.edit(kToolBar, "count=\"1\"", "count=\"2\"");
