@@ -12,7 +12,7 @@
 class Findings;
 class RecordCheck;
 class Registry;
-struct PluginInfo;
+class PluginInfo;
 
 class LibraryCheck {
 public:
