@@ -61,9 +61,12 @@ for f in HelloPlugin.so HelloCaller.so plugins/HelloPlugin/HelloPlugin_en-us.lan
   [ -f "$app/$f" ] || fail "the example did not install $f"
 done
 # Hidden visibility: the module exports Qt's two entry points and nothing
-# else (a unique symbol would keep it from ever being unloaded).
+# else of its own (a unique symbol would keep it from ever being unloaded).
+# Weak copies of the standard library's templates, which its headers declare
+# visible and which an unoptimised build (clang's in particular) emits, are
+# shared harmlessly and not counted.
 exported=$(nm -D --defined-only "$app/HelloPlugin.so" | awk '{print $2, $3}' \
-           | grep -vE '^[BD] _(_bss_start|edata|end)$' | sort | tr '\n' ' ')
+           | grep -vE '^[BD] _(_bss_start|edata|end)$' | grep -vE '^W _ZN?K?St' | sort | tr '\n' ' ')
 [ "$exported" = "T qt_plugin_instance T qt_plugin_query_metadata " ] || fail "HelloPlugin.so exports: $exported"
 
 # A language file misnamed for the plug-in is a configure error.

@@ -19,8 +19,10 @@ class QApplication;
 class QIODevice;
 
 // Widget style chosen by Change::setStyleSheetStyle. Windows XP and Vista
-// exist only on Windows; elsewhere they get the plain Windows style.
-enum _enStyleState {
+// exist only on Windows; elsewhere they get the plain Windows style. Held
+// in an int, so that any number a caller casts to it (-1, 10) is a value,
+// which setStyleSheetStyle treats as no style.
+enum _enStyleState : int {
     STYLE_NONE = 0,
     STYLE_STORED = 1,    // the last style chosen other than this one
     STYLE_WINDOWSXP = 2,
