@@ -48,6 +48,7 @@ void RuleCheck::run()
     for (const QString& dropIn : qAsConst(m_dropIns))
         checkFile(dropIn, true);
     checkConflicts();
+    checkImsiOverlaps();
 }
 
 QStringList RuleCheck::customizeNames() const
@@ -165,6 +166,37 @@ void RuleCheck::checkConflicts()
             "rule-add-removed", rule.place.file, rule.place.pos,
             QStringLiteral("%1 remove %2 and also add it (%3): %4")
                 .arg(rule.label, rule.clsid, add->place.describe(rule.place.file), outcome));
+    }
+}
+
+// A SIM's IMSI matches the rules of every IMSI prefix it starts with, and
+// their removals are applied after all their additions: a plug-in that the
+// rules of a longer, more specific prefix add stays disabled when those of a
+// shorter one remove it. (The other way round, the removal for the longer
+// prefix winning is what its author meant.)
+void RuleCheck::checkImsiOverlaps()
+{
+    const QString imsi = QStringLiteral("IMSI");
+    QSet<QPair<QString, QString>> reported;
+    for (const Rule& remove : qAsConst(m_rules)) {
+        if (remove.add || remove.customize || !remove.key.startsWith(imsi)
+            || !m_registry.hasRule(false, remove.key, remove.clsid))
+            continue;
+        for (const Rule& add : qAsConst(m_rules)) {
+            if (!add.add || add.customize || add.clsid != remove.clsid || add.key == remove.key
+                || !add.key.startsWith(remove.key) || !m_registry.hasRule(true, add.key, add.clsid))
+                continue;
+            const QPair<QString, QString> pair{add.key + QLatin1Char('/') + remove.key, remove.clsid};
+            if (reported.contains(pair))
+                continue;
+            reported.insert(pair);
+            m_installation.findings().warning(
+                "rule-imsi-overlap", add.place.file, add.place.pos,
+                QStringLiteral("%1 add %2, which %3 remove (%4): a SIM whose IMSI starts with %5 matches both, "
+                               "and the removal wins, so the plug-in stays disabled for it")
+                    .arg(add.label, add.clsid, remove.label, remove.place.describe(add.place.file),
+                         add.key.mid(imsi.size())));
+        }
     }
 }
 

@@ -1,8 +1,9 @@
 // The rules of config/PluginsConfig.xml and the drop-ins, read strictly:
 // CLSIDs that no record has, add and remove elements outside the plugin
 // element that the reader expects around them (it then reads on to the next
-// closing plugin tag, wherever that is), rules after it (ignored), and
-// plug-ins that a rule of the same key both adds and removes.
+// closing plugin tag, wherever that is), rules after it (ignored),
+// plug-ins that a rule of the same key both adds and removes, and plug-ins
+// that the rules of nested IMSI prefixes add and remove.
 #ifndef CANOPY_CHECK_RULECHECK_H
 #define CANOPY_CHECK_RULECHECK_H
 
@@ -39,6 +40,7 @@ private:
     void checkKeyed(const XmlTree& tree, const QString& file, int element);
     void addRule(const Rule& rule);
     void checkConflicts();
+    void checkImsiOverlaps();
     const Rule* firstAdd(const Rule& remove) const;
 
     Installation& m_installation;

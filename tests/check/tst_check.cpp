@@ -247,6 +247,12 @@ const QList<Fault>& faults()
                                    + mainRule("remove") + "\n  </device>\n"));
          },
          "rule-ignored", "error", kRules, "<remove", true},
+        {"plug-in added for an IMSI prefix and removed for a shorter one",
+         [](TinyInstallation& t) {
+             t.write(kRules, rules("  <IMSI name=\"2620\">\n    <plugin>" + mainRule("remove") + "</plugin>\n  </IMSI>\n"
+                                   "  <IMSI name=\"26201\">\n    <plugin>" + mainRule("add") + "</plugin>\n  </IMSI>\n"));
+         },
+         "rule-imsi-overlap", "warning", kRules, "26201|<add", true},
         {"plug-in added and removed for one device",
          [](TinyInstallation& t) {
              t.write(kRules, rules("  <device name=\"E3372\">\n    <plugin>" + mainRule("add") + "\n      "
