@@ -28,9 +28,8 @@ const char kQuestion[] = "%1 stopped Canopy the last time it started. Start with
 QString storedAnswer(const QString& clsid)
 {
     char16_t* text = nullptr;
-    const QString key = clsid;
-    DVKT_GetSettings(sdkText(QLatin1String(kSection)), sdkText(key), &text);
-    const QString answer = text ? QString::fromUtf16(text) : QString();
+    DVKT_GetSettings(sdkText(QLatin1String(kSection)), sdkText(clsid), &text);
+    const QString answer = fromSdkText(text);
     delete[] text;
     return answer;
 }
