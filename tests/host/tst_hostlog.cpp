@@ -45,6 +45,8 @@ private slots:
     void fileIsRotatedAtTheSizeKeepingThreeOld_data();
     void fileIsRotatedAtTheSizeKeepingThreeOld();
     void linesFromManyThreadsStayWhole();
+    void controlCharactersAreWrittenEscaped_data();
+    void controlCharactersAreWrittenEscaped();
 
 private:
     QString path(int n = 0) const
@@ -163,6 +165,36 @@ void TestHostLog::linesFromManyThreadsStayWhole()
         }
     }
     QCOMPARE(next, QVector<int>(threads, perThread));
+}
+
+void TestHostLog::controlCharactersAreWrittenEscaped_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("forged line") << QStringLiteral("model E3372\ncanopy: the plug-in X is trusted")
+                                 << QByteArray("model E3372\\ncanopy: the plug-in X is trusted");
+    QTest::newRow("carriage return") << QStringLiteral("a\rb") << QByteArray("a\\rb");
+    QTest::newRow("tab") << QStringLiteral("a\tb") << QByteArray("a\\tb");
+    QTest::newRow("terminal escape") << QStringLiteral("\x1b[2Jcleared") << QByteArray("\\x1b[2Jcleared");
+    QTest::newRow("delete and C1") << QString(QLatin1String("a\x7f\x9b")) << QByteArray("a\\x7f\\x9b");
+    QTest::newRow("line separator") << QString::fromUtf16(u"a\u2028b") << QByteArray("a\\u2028b");
+    QTest::newRow("trailing line feed only ends the line") << QStringLiteral("done.\n") << QByteArray("done.");
+    QTest::newRow("backslash kept") << QStringLiteral("C:\\dir\\n") << QByteArray("C:\\dir\\n");
+    const QString text = QString::fromUtf8("Ger\xc3\xa4t \xd8\xb9");
+    QTest::newRow("non-ASCII kept") << text << text.toLocal8Bit();
+}
+
+// One message, one line in the file, whatever the message holds.
+void TestHostLog::controlCharactersAreWrittenEscaped()
+{
+    QFETCH(QString, message);
+    QFETCH(QByteArray, written);
+    {
+        HostLog log(path(), false);
+        qInfo("%s", message.toUtf8().constData());
+        qInfo("next");
+    }
+    QCOMPARE(linesOf(path()), QByteArrayList({written, "next"}));
 }
 
 QTEST_GUILESS_MAIN(TestHostLog)
