@@ -1,5 +1,6 @@
 #include "DeviceService.h"
 
+#include "DeviceText.h"
 #include "EventThread.h"
 #include "ModemManagerSource.h"
 #include "SdkPaths.h"
@@ -14,6 +15,18 @@ namespace sdk {
 
 namespace {
 const char kSource[] = "src/sdk/DeviceService";
+
+// A device text as the SDK keeps it: cleaned, and short enough for the
+// buffers it is handed out in (their last byte ends the text).
+std::string deviceName(const QByteArray& local8Bit)
+{
+    return DeviceText::cleanLocal8Bit(local8Bit, DVKT_DEVICE_NAME_SIZE - 1).toStdString();
+}
+
+std::string customizeName(const QByteArray& local8Bit)
+{
+    return DeviceText::cleanLocal8Bit(local8Bit, DVKT_CUSTOMIZE_NAME_SIZE - 1).toStdString();
+}
 }
 
 DeviceService& DeviceService::instance()
@@ -64,14 +77,18 @@ bool DeviceService::onEventThread() const
 
 void DeviceService::setDevices(const std::vector<std::string>& names)
 {
+    std::vector<std::string> devices;
+    for (const std::string& name : names)
+        devices.push_back(deviceName(QByteArray::fromStdString(name)));
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_devices = names;
+    m_devices = devices;
 }
 
 void DeviceService::setCustomizeName(const std::string& name)
 {
+    const std::string cleaned = customizeName(QByteArray::fromStdString(name));
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_customizeName = name;
+    m_customizeName = cleaned;
 }
 
 // Three digits of country code and two or three of network code: the
@@ -279,7 +296,7 @@ void DeviceService::takeModems(const std::vector<Modem>& modems, int source, int
         m_mnc.clear();
         m_imsi.clear();
         for (const Modem& modem : modems) {
-            m_devices.push_back(modem.model.toLocal8Bit().toStdString());
+            m_devices.push_back(DeviceText::toLocal8Bit(modem.model, DVKT_DEVICE_NAME_SIZE - 1).toStdString());
             if (m_mcc.empty())
                 splitOperator(modem.operatorCode.toStdString(), &m_mcc, &m_mnc);
             const std::string imsi = modem.imsi.toStdString();
@@ -378,9 +395,9 @@ void DeviceService::loadDevicesFile()
         if (line.isEmpty() || line.startsWith('#'))
             continue;
         if (line.startsWith("device="))
-            devices.push_back(line.mid(7).toStdString());
+            devices.push_back(deviceName(line.mid(7)));
         else if (line.startsWith("customize=")) {
-            customize = line.mid(10).toStdString();
+            customize = customizeName(line.mid(10));
             haveCustomize = true;
         } else if (line.startsWith("operator=")) {
             mcc.clear();

@@ -192,6 +192,13 @@ private slots:
         QTest::newRow("long model cut to the record") << QString(200, QLatin1Char('M')) << "23415"
                                                       << QString(DVKT_DEVICE_NAME_SIZE - 1, QLatin1Char('M'))
                                                       << "234/15";
+        QTest::newRow("long non-ASCII model cut between characters")
+            << QString(100, QChar(0xE4)) << "23415" << QString((DVKT_DEVICE_NAME_SIZE - 1) / 2, QChar(0xE4)) << "234/15";
+        QTest::newRow("line break inside") << "E3372\ncanopy: fake line" << "26201" << "E3372 canopy: fake line"
+                                           << "262/01";
+        QTest::newRow("escape sequence and right-to-left override")
+            << QString::fromUtf16(u"E\x1b[31m33\u202e72") << "26201" << QString::fromUtf16(u"E\ufffd[31m33\ufffd72")
+            << "262/01";
     }
 
     void modemPresentAtStart()

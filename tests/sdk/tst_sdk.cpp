@@ -529,6 +529,57 @@ private slots:
         QCOMPARE(buffer, "demo");
     }
 
+    // A device's text is cleaned where the SDK takes it in, from the control
+    // calls and from the devices file alike: white-space controls become
+    // spaces, other controls and direction overrides U+FFFD, and a name too
+    // long for its record is cut between characters.
+    void deviceTextsAreCleanedWhereTheyComeIn_data()
+    {
+        QTest::addColumn<bool>("fromFile");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("kept");
+        const QByteArray replacement = "\xef\xbf\xbd";
+        const QByteArray umlauts = QString(100, QChar(0xE4)).toUtf8();
+        for (const bool fromFile : {false, true}) {
+            const char* through = fromFile ? "file: " : "control: ";
+            auto row = [&](const char* name) -> QTestData& { return QTest::newRow(qPrintable(through + QByteArray(name))); };
+            row("plain") << fromFile << QByteArray("E3372") << QByteArray("E3372");
+            row("markup kept as characters") << fromFile << QByteArray("<b>E3372</b>") << QByteArray("<b>E3372</b>");
+            row("tab") << fromFile << QByteArray("E33\t72") << QByteArray("E33 72");
+            row("escape sequence") << fromFile << QByteArray("E\x1b[2J") << "E" + replacement + "[2J";
+            row("DEL") << fromFile << QByteArray("E\x7f") << "E" + replacement;
+            row("right-to-left override") << fromFile << QByteArray("E3372\xe2\x80\xae" "evil")
+                                          << "E3372" + replacement + "evil";
+            row("isolate") << fromFile << QByteArray("\xe2\x81\xa6" "E3372") << replacement + "E3372";
+            row("cut between characters") << fromFile << umlauts << umlauts.left(126);
+        }
+        QTest::newRow("control: line feed") << false << QByteArray("E3372\ndevice=X") << QByteArray("E3372 device=X");
+    }
+
+    void deviceTextsAreCleanedWhereTheyComeIn()
+    {
+        QFETCH(bool, fromFile);
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, kept);
+        if (fromFile) {
+            m_env->writeFile("devices.conf", "device=" + name + "\ncustomize=" + name + "\n");
+            DVKT_Control_StartDetection();
+            DVKT_Control_FlushEvents();
+        } else {
+            const char* names[] = {name.constData()};
+            DVKT_Control_SetDevices(names, 1);
+            DVKT_Control_SetCustomizeName(name.constData());
+        }
+        DVKT_DEVICE_LIST list;
+        std::memset(&list, 0, sizeof list);
+        QCOMPARE(DVKT_DevSrv_GetAvailableDeviceList(&list), 0L);
+        QCOMPARE(list.count, 1u);
+        QCOMPARE(QByteArray(list.devices[0].name), kept);
+        char customize[DVKT_CUSTOMIZE_NAME_SIZE];
+        QCOMPARE(DVKT_DevSrv_GetCustomizeName(customize), 0L);
+        QCOMPARE(QByteArray(customize), kept.size() == 126 ? name.left(128) : kept);
+    }
+
     void eventsArriveOnAThreadOfTheSdk()
     {
         QCOMPARE(DVKT_DevSrv_RegisterDevInitEventCallback(&recordEvent), 0L);

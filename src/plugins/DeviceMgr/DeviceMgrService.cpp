@@ -1,6 +1,7 @@
 #include "DeviceMgrService.h"
 
 #include "CommonUtils.h"
+#include "DeviceText.h"
 #include "IPluginContainer.h"
 #include "Log.h"
 #include "Startup.h"
@@ -51,9 +52,11 @@ void DeviceMgrService::StartDeviceDetection()
     DVKT_Control_StartDetection();
 }
 
+// The stored model is a device's text, perhaps written by a version that
+// took it in uncleaned: it is cleaned as the SDK cleans a device's text.
 QString DeviceMgrService::GetLastUsedDevice()
 {
-    return CommonUtils::GetSettings(QLatin1String(kSection), QLatin1String(kKey));
+    return sdk::DeviceText::clean(CommonUtils::GetSettings(QLatin1String(kSection), QLatin1String(kKey)));
 }
 
 bool DeviceMgrService::Register()
