@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Qt::TextElideMode)
@@ -61,6 +62,17 @@ void verifyFitted(const QString& shown, const QString& tip, const QFont& font, i
         QVERIFY2(shown.indexOf(kEllipsis) > 0 && !shown.endsWith(kEllipsis), qPrintable(shown));
 }
 
+// What a reader sees of a text that Qt shows in a label or tooltip: rich
+// text when it looks like markup, unless the label is set to plain text.
+QString readAs(const QString& text, Qt::TextFormat format)
+{
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
 void addFittingRows()
 {
     QTest::addColumn<int>("slack");
@@ -90,6 +102,8 @@ private slots:
     void buttonAroundTheFittingEdge_data() { addFittingRows(); }
     void buttonAroundTheFittingEdge();
     void templateFitsAnyTextWidget();
+    void outsideTextIsShownAsWritten_data();
+    void outsideTextIsShownAsWritten();
 
     void nullLabel();
     void nullLableElidedText();
@@ -161,6 +175,40 @@ void TestTextFit::templateFitsAnyTextWidget()
     label.setToolTip(kOldTip);
     CommonUtils::setElidedTextForWidgetText(&label, room, Qt::ElideRight);
     verifyFitted(label.text(), label.toolTip(), testFont(), room, Qt::ElideRight, false);
+}
+
+// A model name or file name from outside that looks like markup is shown
+// as its characters, in the label or button and in the tooltip.
+void TestTextFit::outsideTextIsShownAsWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("markup") << QStringLiteral("<b><font color=red>PWNED</font></b>");
+    QTest::newRow("image") << QStringLiteral("<img src=missing.png>E3372");
+    QTest::newRow("entity") << QStringLiteral("<i>x</i> &lt;E3372&gt;");
+    QTest::newRow("markup and line break") << QStringLiteral("<b>E3372</b>\nnext line");
+    QTest::newRow("plain") << QStringLiteral("Huawei E3372 LTE stick");
+}
+
+void TestTextFit::outsideTextIsShownAsWritten()
+{
+    QFETCH(QString, text);
+    const int width = fittingWidth(testFont(), text);
+    for (const int room : {width / 2, width + 10}) {
+        QLabel label(QStringLiteral("old"));
+        label.setFont(testFont());
+        label.resize(room + 2, 20);
+        CommonUtils::ElidedText(&label, text, Qt::ElideRight);
+        const bool elided = room < width;
+        QCOMPARE(readAs(label.text(), label.textFormat()), elided ? label.text() : text);
+        QCOMPARE(readAs(label.toolTip(), Qt::AutoText), elided ? text : QString());
+
+        QPushButton button;
+        button.setFont(testFont());
+        button.resize(room + 10, 30);
+        CommonUtils::AbstractButtonElidedText(&button, text, Qt::ElideRight);
+        QCOMPARE(readAs(button.toolTip(), Qt::AutoText), elided ? text : QString());
+    }
+    QCOMPARE(readAs(CommonUtils::PlainTextToolTip(text), Qt::AutoText), text);
 }
 
 void TestTextFit::nullLabel()

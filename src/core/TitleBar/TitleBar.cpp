@@ -62,6 +62,8 @@ TitleBar::TitleBar(QWidget* parent, int type)
     setCusTitleBarIcon(QString(), 16, 16);
 
     m_pLabelTitle = new QLabel(this);
+    // A window title is plain text, whatever a plug-in puts in it.
+    m_pLabelTitle->setTextFormat(Qt::PlainText);
     m_pLabelTitle->setMinimumHeight(15);
     m_pLabelTitle->setMinimumWidth(30);
     m_pLabelTitle->setText(Change::tr(QStringLiteral("IDS_CANOPY_TITLE"), QStringLiteral("CanopyPlugin")));

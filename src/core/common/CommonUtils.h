@@ -132,9 +132,11 @@ public:
     static void MoveRelatedCentre(QDialog* pDialog);
 
     // ---- Text fitting and bidirectional brackets (CommonUtilsElide.cpp) ----
+    // The texts fitted here are plain text, and so are their tooltips: a
+    // model name or a file name that looks like markup is shown as written.
     // Shows the text in the label (available width: label width - 2), elided
     // with the mode when it does not fit; the tooltip then holds the full
-    // text, else it is emptied.
+    // text, else it is emptied. The label is set to plain text.
     static void ElidedText(QLabel* pLabel, QString text, Qt::TextElideMode mode);
     static void LableElidedText(QLabel* pLabel, QString text, Qt::TextElideMode mode);
     // The same for a button (available width: button width - 10).
@@ -149,6 +151,11 @@ public:
     static int GetWidgetStringHeightAndWidth(QWidget* pWidget, QString text, int& width, int& height);
     // The same in the application font.
     static void GetApplicationStringHeightAndWidth(QString text, int& width, int& height);
+    // A tooltip that shows the text as written: Qt takes a tooltip that
+    // looks like markup for rich text, so such a text is given as rich text
+    // that reads as the text (escaped, line breaks kept); any other text is
+    // returned unchanged.
+    static QString PlainTextToolTip(const QString& text);
     // Leaves the text unchanged.
     static void ParanthesisCorrection(QString& text);
     // After every comma, double quote and bracket that follows a
@@ -196,7 +203,7 @@ void CommonUtils::setElidedTextForWidgetText(T* pChildWidget, int width, Qt::Tex
     if (metrics.boundingRect(text).width() <= width) {
         pChildWidget->setToolTip(QString());
     } else {
-        pChildWidget->setToolTip(text);
+        pChildWidget->setToolTip(PlainTextToolTip(text));
         pChildWidget->setText(metrics.elidedText(text, mode, width));
     }
     CLOG_DEBUG("%s: %s: %s: %d: Exit", CLOG_TIME, kHeader, kFunction, __LINE__);

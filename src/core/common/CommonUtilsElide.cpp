@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QTextDocument>
 
 namespace {
 const char kSource[] = "src/core/common/CommonUtils";
@@ -42,6 +43,7 @@ void CommonUtils::ElidedText(QLabel* pLabel, QString text, Qt::TextElideMode mod
         CLOG_DEBUG("%s: %s: %s: %d: NULL == pLabel", CLOG_TIME, kSource, "ElidedText", __LINE__);
         return;
     }
+    pLabel->setTextFormat(Qt::PlainText);
     const int available = pLabel->width() - kLabelMargin;
     const QFontMetrics metrics(pLabel->font());
     if (metrics.boundingRect(text).width() <= available) {
@@ -49,7 +51,7 @@ void CommonUtils::ElidedText(QLabel* pLabel, QString text, Qt::TextElideMode mod
         pLabel->setToolTip(QString());
     } else {
         pLabel->setText(metrics.elidedText(text, mode, available));
-        pLabel->setToolTip(text);
+        pLabel->setToolTip(PlainTextToolTip(text));
     }
     CLOG_DEBUG("%s: %s: %s: %d: Exit", CLOG_TIME, kSource, "ElidedText", __LINE__);
 }
@@ -106,6 +108,13 @@ void CommonUtils::GetApplicationStringHeightAndWidth(QString text, int& width, i
     }
     measure(QApplication::font(), text, width, height);
     CLOG_DEBUG("End  : %s: %s: %s %d", CLOG_TIME, kSource, "GetApplicationStringHeightAndWidth", __LINE__);
+}
+
+QString CommonUtils::PlainTextToolTip(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 
 void CommonUtils::ParanthesisCorrection(QString&) {}

@@ -63,11 +63,14 @@ AboutPane::AboutPane(const QString& body, QWidget* parent)
     icon->setAlignment(Qt::AlignTop);
 
     auto* name = new QLabel(text("IDS_CANOPY_TITLE"));
+    name->setTextFormat(Qt::PlainText);
     QFont big = name->font();
     big.setPointSize(big.pointSize() + 4);
     big.setBold(true);
     name->setFont(big);
+    // The body may name the network from the operator list: plain text.
     auto* about = new QLabel(body);
+    about->setTextFormat(Qt::PlainText);
     about->setObjectName(QStringLiteral("AboutText"));
     about->setWordWrap(true);
     about->setFixedWidth(kTextWidth);

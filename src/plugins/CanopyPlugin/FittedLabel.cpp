@@ -15,9 +15,12 @@ const int kFitMargin = 2;
 const int kShownChars = 40;
 }
 
+// The fields show device and network texts, which come from outside: plain
+// text, tooltips included.
 FittedLabel::FittedLabel(QWidget* parent)
     : QLabel(parent)
 {
+    setTextFormat(Qt::PlainText);
 }
 
 // Shown whole at once; fitted once the layout has given the field its new
@@ -28,7 +31,7 @@ void FittedLabel::setFullText(const QString& text)
         return;
     m_strFull = text;
     setText(text);
-    setToolTip(m_strDetails);
+    setToolTip(CommonUtils::PlainTextToolTip(m_strDetails));
     updateGeometry();
     if (m_bFitQueued)
         return;
@@ -78,6 +81,6 @@ void FittedLabel::fit()
     CommonUtils::ElidedText(this, m_strFull, Qt::ElideRight);
     if (m_strDetails.isEmpty())
         return;
-    const QString tip = toolTip();
-    setToolTip(tip.isEmpty() ? m_strDetails : tip + QLatin1Char('\n') + m_strDetails);
+    const bool elided = !toolTip().isEmpty();
+    setToolTip(CommonUtils::PlainTextToolTip(elided ? m_strFull + QLatin1Char('\n') + m_strDetails : m_strDetails));
 }
