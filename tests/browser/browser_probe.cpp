@@ -32,10 +32,15 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() < 2)
         return 2;
-    FallbackRecorder fallback;
-    for (const char* scheme : {"http", "https"})
-        QDesktopServices::setUrlHandler(QLatin1String(scheme), &fallback, "open");
     const QUrl url = args.size() > 2 ? QUrl(args.at(2)) : QUrl();
+    // The address's own scheme too, so that the fall-back of an address
+    // without one (say "--help") is seen as well.
+    QStringList schemes({QStringLiteral("http"), QStringLiteral("https")});
+    if (!schemes.contains(url.scheme()))
+        schemes << url.scheme();
+    FallbackRecorder fallback;
+    for (const QString& scheme : qAsConst(schemes))
+        QDesktopServices::setUrlHandler(scheme, &fallback, "open");
     LogCapture log;
     LaunchURL launcher;
     const QString command = args.at(1);
@@ -52,8 +57,8 @@ int main(int argc, char** argv)
     for (const QString& line : log.lines())
         out() << "log:" << line << '\n';
     out().flush();
-    for (const char* scheme : {"http", "https"})
-        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    for (const QString& scheme : qAsConst(schemes))
+        QDesktopServices::unsetUrlHandler(scheme);
     return 0;
 }
 

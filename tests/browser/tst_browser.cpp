@@ -14,6 +14,14 @@ const char kSrc[] = "src/core/common/LaunchURL";
 const char kUtils[] = "src/core/common/CommonUtils";
 const char kHandler[] = "recorder.desktop";
 const int kWait = 20000;
+const int kMaxAddress = 64 * 1024;
+
+// A web address of exactly the given number of bytes, encoded or not.
+QString addressOfBytes(int bytes)
+{
+    const QString start = QStringLiteral("http://example.com/");
+    return start + QString(bytes - start.size(), QLatin1Char('a'));
+}
 
 struct Run {
     QStringList out;  // the probe's lines without the log lines
@@ -38,6 +46,8 @@ private slots:
     void withoutHandlerOpenFails_data();
     void withoutHandlerOpenFails();
     void withoutHandlerLaunchBrowserFallsBack();
+    void launchBrowserHandsOverNoOptionNorOverlongAddress_data();
+    void launchBrowserHandsOverNoOptionNorOverlongAddress();
 
 private:
     // The recorder, its desktop entry and, with handler, the associations.
@@ -212,6 +222,63 @@ void TestBrowser::withoutHandlerLaunchBrowserFallsBack()
     QCOMPARE(run.log.first(), LogCapture::expect("%s: %s: %s: Entered", kTime, kUtils, "LaunchBrowser"));
     QVERIFY(run.log.contains(QStringLiteral("Default Browser  is Launching on Windows XP Default")));
     QCOMPARE(run.log.last(), LogCapture::expect("%s: %s: %s: Exit", kTime, kUtils, "LaunchBrowser"));
+}
+
+void TestBrowser::launchBrowserHandsOverNoOptionNorOverlongAddress_data()
+{
+    QTest::addColumn<bool>("handler");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("refusal");   // the refusal line; empty when handed over
+    QTest::addColumn<QString>("browser");   // what the browser got; empty when it never ran
+    QTest::addColumn<QString>("fallback");  // what the desktop services got; empty for nothing
+    const auto option = [](const char* encoded) {
+        return LogCapture::expect("%s: %s: address %s refused, it would be read as an option", kSrc, "Open", encoded);
+    };
+    const auto overlong = [](int bytes) {
+        return LogCapture::expect("%s: %s: address of %d bytes refused, longer than %d bytes", kSrc, "Open", bytes,
+                                  kMaxAddress);
+    };
+    const QString longest = addressOfBytes(kMaxAddress);
+    const QString tooLong = addressOfBytes(kMaxAddress + 1);
+    const QString seventyKb = addressOfBytes(70 * 1024);
+    for (const bool handler : {true, false}) {
+        const char* desktop = handler ? "with handler" : "without handler";
+        QTest::addRow("-new-tab, %s", desktop) << handler << "-new-tab" << option("-new-tab") << "" << "";
+        QTest::addRow("--help, %s", desktop) << handler << "--help" << option("--help") << "" << "";
+        // "%2D" is the dash's encoded form, which the URL decodes.
+        QTest::addRow("encoded dash, %s", desktop) << handler << "%2Dnew-tab" << option("-new-tab") << "" << "";
+        QTest::addRow("70 KiB, %s", desktop) << handler << seventyKb << overlong(70 * 1024) << "" << "";
+        QTest::addRow("64 KiB and a byte, %s", desktop) << handler << tooLong << overlong(kMaxAddress + 1) << "" << "";
+    }
+    // A space before the dash is encoded, so the dash no longer comes first.
+    QTest::newRow("space and dash, with handler") << true << " -x" << "" << "%20-x" << "";
+    QTest::newRow("space and dash, without handler") << false << " -x" << "" << "" << "%20-x";
+    QTest::newRow("64 KiB, with handler") << true << longest << "" << longest << "";
+    QTest::newRow("64 KiB, without handler") << false << longest << "" << "" << longest;
+    QTest::newRow("web address, with handler") << true << "http://example.com/a b" << ""
+                                               << "http://example.com/a%20b" << "";
+    QTest::newRow("web address, without handler") << false << "http://example.com/a b" << "" << ""
+                                                  << "http://example.com/a%20b";
+}
+
+// An address that Open refuses goes neither to the browser nor to the
+// desktop services; every other failure of Open still falls back.
+void TestBrowser::launchBrowserHandsOverNoOptionNorOverlongAddress()
+{
+    QFETCH(bool, handler);
+    QFETCH(QString, address);
+    QFETCH(QString, refusal);
+    QFETCH(QString, browser);
+    QFETCH(QString, fallback);
+    writeDesktop(handler);
+    const Run run = probe({QStringLiteral("launch"), address});
+    QCOMPARE(run.out, fallback.isEmpty() ? QStringList() : QStringList({QStringLiteral("fallback:") + fallback}));
+    const QStringList refusals = run.log.filter(QStringLiteral(" refused"));
+    QCOMPARE(refusals, refusal.isEmpty() ? QStringList() : QStringList({refusal}));
+    if (browser.isEmpty())
+        QVERIFY(!QFile::exists(recordPath()));
+    else
+        QCOMPARE(recorded(), QStringList({browser}));
 }
 
 QTEST_MAIN(TestBrowser)

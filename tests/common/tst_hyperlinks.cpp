@@ -56,13 +56,27 @@ const QString kHan = QString::fromUtf8("\u4e2d\u6587");
 
 }
 
-// Receives the URLs that QDesktopServices would hand to the desktop.
+// Receives the URLs of the given schemes that QDesktopServices would hand
+// to the desktop, while it lives.
 class UrlSink : public QObject {
     Q_OBJECT
 public:
+    explicit UrlSink(const QStringList& schemes) : m_schemes(schemes)
+    {
+        for (const QString& scheme : m_schemes)
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~UrlSink() override
+    {
+        for (const QString& scheme : qAsConst(m_schemes))
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
     QList<QUrl> urls;
 public slots:
     void open(const QUrl& url) { urls << url; }
+
+private:
+    QStringList m_schemes;
 };
 
 class TestHyperlinks : public QObject {
@@ -89,6 +103,8 @@ private slots:
     void addSpaceToNewLine();
     void openUrl_data();
     void openUrl();
+    void openUrlHandsOverNoOptionNorOverlongTarget_data();
+    void openUrlHandsOverNoOptionNorOverlongTarget();
 };
 
 void TestHyperlinks::parse_data()
@@ -394,17 +410,61 @@ void TestHyperlinks::openUrl()
     QFETCH(QString, text);
     QFETCH(QUrl, url);
 
-    UrlSink sink;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &sink, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &sink, "open");
+    UrlSink sink({QStringLiteral("file"), QStringLiteral("http")});
     LogCapture log;
     const bool opened = CommonUtils::OpenUrl(text);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
 
     QVERIFY(opened);
     QCOMPARE(sink.urls, QList<QUrl>({url}));
     QVERIFY(log.has(QtDebugMsg, LogCapture::expect("the url is : %s", text.toLocal8Bit().constData())));
+}
+
+void TestHyperlinks::openUrlHandsOverNoOptionNorOverlongTarget_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QUrl>("url");         // what the desktop gets; empty for nothing
+    QTest::addColumn<QString>("refusal");  // the only line logged; empty when handed over
+
+    const int most = 64 * 1024;
+    const QString start = QStringLiteral("http://example.com/");
+    const QString longest = start + QString(most - start.size(), QLatin1Char('a'));
+    const auto option = [](const char* encoded) {
+        return LogCapture::expect("%s: %s: address %s refused, it would be read as an option",
+                                  "src/core/common/CommonUtils", "OpenUrl", encoded);
+    };
+    const auto overlong = [most](int bytes) {
+        return LogCapture::expect("%s: %s: address of %d bytes refused, longer than %d bytes",
+                                  "src/core/common/CommonUtils", "OpenUrl", bytes, most);
+    };
+    const QUrl none;
+    QTest::newRow("--help") << "--help" << none << option("--help");
+    QTest::newRow("-new-tab") << "-new-tab" << none << option("-new-tab");
+    QTest::newRow("encoded dash") << "%2Dnew-tab" << none << option("-new-tab");
+    QTest::newRow("70 KiB") << start + QString(70 * 1024 - start.size(), QLatin1Char('a')) << none
+                            << overlong(70 * 1024);
+    QTest::newRow("64 KiB and a byte") << longest + QLatin1Char('a') << none << overlong(most + 1);
+    QTest::newRow("64 KiB") << longest << QUrl(longest) << "";
+    // Encoded, the space comes first; a local document's name is a file URL.
+    QTest::newRow("space and dash") << " -x" << QUrl(QStringLiteral("%20-x")) << "";
+    QTest::newRow("document named like an option") << "-x.pdf" << QUrl::fromLocalFile("-x.pdf") << "";
+}
+
+void TestHyperlinks::openUrlHandsOverNoOptionNorOverlongTarget()
+{
+    QFETCH(QString, text);
+    QFETCH(QUrl, url);
+    QFETCH(QString, refusal);
+
+    UrlSink sink({QString(), QStringLiteral("file"), QStringLiteral("http")});
+    LogCapture log;
+    const bool opened = CommonUtils::OpenUrl(text);
+
+    QCOMPARE(opened, refusal.isEmpty());
+    QCOMPARE(sink.urls, url.isEmpty() ? QList<QUrl>() : QList<QUrl>({url}));
+    if (refusal.isEmpty())
+        QVERIFY(log.has(QtDebugMsg, LogCapture::expect("the url is : %s", text.toLocal8Bit().constData())));
+    else
+        QCOMPARE(log.lines(), QStringList({refusal}));
 }
 
 QTEST_MAIN(TestHyperlinks)

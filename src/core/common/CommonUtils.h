@@ -73,7 +73,8 @@ public:
 
     // ---- Browser and calls (CommonUtilsBrowser.cpp) ----
     // Opens the address in the default browser; when that cannot be
-    // started, hands it to the desktop services.
+    // started, hands it to the desktop services. An address that begins with
+    // "-" or is longer than 64 KiB, once encoded, goes to neither.
     static void LaunchBrowser(QUrl url);
     // The call plug-in's result for the call; 0 when there is no number or
     // no call plug-in to hand it to.
@@ -96,7 +97,9 @@ public:
     static bool CheckForEmailAddr(QString text);
     static bool CheckForWebAddr(QString text);
     static bool CheckForHttpAddr(QString text);
-    // Opens a link target or a local document with the desktop's handler.
+    // Opens a link target or a local document with the desktop's handler;
+    // false, with a warning, for a target that begins with "-" or is longer
+    // than 64 KiB once encoded.
     static bool OpenUrl(QString url);
     // Puts a space in front of every line break.
     static QString addSpaceToNewLine(QString text);

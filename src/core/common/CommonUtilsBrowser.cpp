@@ -1,6 +1,7 @@
 // Opening web addresses and placing calls through the call plug-in.
 #include "CommonUtils.h"
 
+#include "AddressCheck.h"
 #include "ICallUIPlugin.h"
 #include "IPluginContainer.h"
 #include "LaunchURL.h"
@@ -19,7 +20,9 @@ void CommonUtils::LaunchBrowser(QUrl url)
 {
     CLOG_DEBUG("%s: %s: %s: Entered", CLOG_TIME, kSource, "LaunchBrowser");
     std::unique_ptr<LaunchURL> launcher(new LaunchURL);
-    if (!launcher->Open(url, true))
+    // An address that Open refused goes nowhere else either: the desktop
+    // services would hand it to a program just the same.
+    if (!launcher->Open(url, true) && AddressCheck::passes(url))
         QDesktopServices::openUrl(url);
     launcher.reset();
     CLOG_DEBUG("%s: %s: %s: Exit", CLOG_TIME, kSource, "LaunchBrowser");

@@ -2,6 +2,7 @@
 // link target with the desktop's handler.
 #include "CommonUtils.h"
 
+#include "AddressCheck.h"
 #include "Log.h"
 
 #include <QDesktopServices>
@@ -10,6 +11,7 @@
 
 namespace {
 
+const char kSource[] = "src/core/common/CommonUtils";
 const QString kLinkStart = QStringLiteral("<a href=\"");
 const QString kTargetEnd = QStringLiteral("\">");
 const QString kLinkEnd = QStringLiteral("</a>");
@@ -241,6 +243,8 @@ bool CommonUtils::OpenUrl(QString url)
     QUrl target(url);
     if (isLocalDocument(url, target))
         target = QUrl::fromLocalFile(url);
+    if (!AddressCheck::check(target, kSource, "OpenUrl"))
+        return false;
     CLOG_DEBUG("the url is : %s", CLOG_L8(url));
     return QDesktopServices::openUrl(target);
 }

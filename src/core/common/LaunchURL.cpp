@@ -1,5 +1,6 @@
 #include "LaunchURL.h"
 
+#include "AddressCheck.h"
 #include "DefaultBrowser.h"
 #include "Log.h"
 
@@ -35,12 +36,9 @@ QString LaunchURL::GetBrowser()
 bool LaunchURL::Open(QUrl url, bool withBrowser)
 {
     const QString browser = GetBrowser();
-    const QString address = QString::fromUtf8(url.toEncoded());
-    if (address.startsWith(QLatin1Char('-'))) {
-        CLOG_WARNING("%s: %s: address %s refused, it would be read as an option", kSource, "Open",
-                     CLOG_L8(address));
+    if (!AddressCheck::check(url, kSource, "Open"))
         return false;
-    }
+    const QString address = QString::fromUtf8(url.toEncoded());
     if (withBrowser)
         return !browser.isEmpty() && DefaultBrowser::launchWithHandler(address);
     return DefaultBrowser::launchDefault(address);

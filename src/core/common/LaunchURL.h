@@ -14,8 +14,8 @@ public:
     QString GetBrowser();
     // Starts the default browser (withBrowser) or the desktop's handler of
     // the address's scheme with the fully encoded address; true when the
-    // program was started. An address beginning with "-" is refused: the
-    // program would read it as an option.
+    // program was started. An address beginning with "-" (the program would
+    // read it as an option) or longer than 64 KiB is refused.
     bool Open(QUrl url, bool withBrowser);
 };
 
