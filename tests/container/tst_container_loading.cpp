@@ -50,6 +50,30 @@ QByteArray fixtureBytes(const char* file)
 }
 
 using Drops = QList<QPair<QString, QString>>;  // file name in the app folder, fixture it copies
+
+// Copies the fixtures into the application folder.
+bool dropInto(AppFolder& app, const Drops& drops)
+{
+    for (const auto& drop : drops) {
+        const QByteArray bytes = fixtureBytes(qPrintable(drop.second));
+        if (bytes.isEmpty())
+            return false;
+        app.write(drop.first, bytes);
+    }
+    return true;
+}
+
+// The names of the library files loadPlugin tried, in order.
+QStringList triedFiles(const LogCapture& log)
+{
+    QStringList tried;
+    const QString prefix = LogCapture::expect("%s: %s: strFileName = ", kSrc, "loadPlugin");
+    for (const QString& line : log.lines()) {
+        if (line.startsWith(prefix) && !line.contains(", QObject* plugin loaded successfully"))
+            tried << QFileInfo(line.mid(prefix.size())).fileName();
+    }
+    return tried;
+}
 }
 
 class TestContainerLoading : public QObject {
@@ -413,23 +437,54 @@ private slots:
         QFETCH(QString, loaded);
         QFETCH(QStringList, tried);
         AppFolder app;
-        for (const auto& drop : drops) {
-            const QByteArray bytes = fixtureBytes(qPrintable(drop.second));
-            QVERIFY(!bytes.isEmpty());
-            app.write(drop.first, bytes);
-        }
+        QVERIFY(dropInto(app, drops));
         m_files->writeLib("C-MAIN", registry() + record);
         m_files->writeConfig(QString(kRules) + R"(<common><item clsid="C-DROP"/></common>)");
         PluginContainer c = make();
         LogCapture log;
         QCOMPARE(nameOf(c.GetPlugin("C-DROP", 0)), loaded);
-        QStringList got;
-        const QString prefix = LogCapture::expect("%s: %s: strFileName = ", kSrc, "loadPlugin");
-        for (const QString& line : log.lines()) {
-            if (line.startsWith(prefix) && !line.contains(", QObject* plugin loaded successfully"))
-                got << QFileInfo(line.mid(prefix.size())).fileName();
-        }
-        QCOMPARE(got, tried);
+        QCOMPARE(triedFiles(log), tried);
+    }
+
+    void urlCharactersAreNoWildcards_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<Drops>("drops");
+        QTest::addColumn<QStringList>("tried");  // every file tried, in order
+        QTest::addColumn<QString>("loaded");     // the fixture's name, empty for none
+        const Drops layout({{"Layout.so", "FixA.so"}});
+        QTest::newRow("*") << "*" << layout << QStringList() << "";
+        QTest::newRow("?ayout") << "?ayout" << layout << QStringList() << "";
+        QTest::newRow("[L]ayout") << "[L]ayout" << layout << QStringList() << "";
+        QTest::newRow("Lay*") << "Lay*" << layout << QStringList() << "";
+        QTest::newRow("true prefix") << "Lay" << layout << QStringList({"Layout.so"}) << "FixA";
+        // The case is ignored, as a name filter ignores it.
+        QTest::newRow("prefix in another case") << "lay" << layout << QStringList({"Layout.so"}) << "FixA";
+        QTest::newRow("bracket in the file name")
+            << "[L]ayout" << Drops({{"Layout.so", "FixA.so"}, {"[L]ayout.so", "FixB.so"}})
+            << QStringList({"[L]ayout.so"}) << "FixB";
+    }
+
+    // A library matches when its name starts with the url as written: "*",
+    // "?" and "[" in the url are the characters they are.
+    void urlCharactersAreNoWildcards()
+    {
+        QFETCH(QString, url);
+        QFETCH(Drops, drops);
+        QFETCH(QStringList, tried);
+        QFETCH(QString, loaded);
+        AppFolder app;
+        QVERIFY(dropInto(app, drops));
+        m_files->writeLib("C-MAIN", registry() + Files::plugin("FixWild", "C-WILD", url, 0, false, false));
+        m_files->writeConfig(QString(kRules) + R"(<common><item clsid="C-WILD"/></common>)");
+        PluginContainer c = make();
+        LogCapture log;
+        // Loaded without Init first: a wrongly matched fixture's Init may crash.
+        const bool available = c.IsPluginAvailable("C-WILD");
+        QCOMPARE(triedFiles(log), tried);
+        QCOMPARE(available, !loaded.isEmpty());
+        if (available)
+            QCOMPARE(nameOf(c.GetPlugin("C-WILD", 0)), loaded);
     }
 
     void registryQueries()

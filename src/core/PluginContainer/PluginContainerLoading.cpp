@@ -25,13 +25,15 @@ bool isDeferred(const QString& clsid)
 // the url followed by the platform's library suffix when there is one, else
 // every library whose name starts with the url (versioned names), so that
 // another library that merely shares the prefix is never taken for it.
-QFileInfoList libraryFiles(QDir& dir, const QString& url)
+// The url is compared as the text it is, not as a name filter, which would
+// read "*", "?" and "[" in it as wildcards; the case is ignored, as the name
+// filter ignored it.
+QFileInfoList libraryFiles(const QDir& dir, const QString& url)
 {
-    dir.setNameFilters({url + QLatin1Char('*')});
     QFileInfoList exact, prefixed;
-    const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Unsorted);
+    const QFileInfoList files = dir.entryInfoList(QStringList(), QDir::Files, QDir::Unsorted);
     for (const QFileInfo& file : files) {
-        if (!QLibrary::isLibrary(file.fileName()))
+        if (!file.fileName().startsWith(url, Qt::CaseInsensitive) || !QLibrary::isLibrary(file.fileName()))
             continue;
         if (file.completeBaseName() == url)
             exact << file;
