@@ -168,6 +168,41 @@ private slots:
         QCOMPARE(text, QStringLiteral(" Disconnect now?"));
     }
 
+    // A message that quotes a name from outside shows it as written, in
+    // the box and in the title bar.
+    void textIsShownAsWritten_data()
+    {
+        QTest::addColumn<bool>("customize");
+        QTest::newRow("ShowMessage") << false;
+        QTest::newRow("ShowMessageCustomize") << true;
+    }
+
+    void textIsShownAsWritten()
+    {
+        QFETCH(bool, customize);
+        MainFrame::setChrome(true);
+        const QString text = QStringLiteral("Remove <b><font color=red>PWNED</font></b><img src=missing.png>?");
+        QString shown;
+        QString title;
+        Driver driver([&](QDialog* dialog) {
+            KwMessageBox* box = boxOf(dialog);
+            const bool plain = box->textFormat() == Qt::PlainText
+                || (box->textFormat() == Qt::AutoText && !Qt::mightBeRichText(box->text()));
+            shown = plain ? box->text() : QStringLiteral("(rich text)");
+            if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("Core_LabelTitle")))
+                title = label->textFormat() == Qt::PlainText ? label->text().trimmed() : QStringLiteral("(rich text)");
+            click(dialog, kAccept);
+        });
+        auto fn = customize ? &CommonUtils::ShowMessageCustomize : &CommonUtils::ShowMessage;
+        QCOMPARE(driver.run([&](QDialog** out) {
+            return fn(QMessageBox::Question, nullptr, text, text, kAccept, kReject, kNo, false, kFlags, out,
+                      QString(), true);
+        }),
+                 0x400);
+        QCOMPARE(shown, QLatin1Char(' ') + text);
+        QCOMPARE(title, text);
+    }
+
     // No button from the ids: neither QMessageBox's own OK button nor an
     // end without any click counts as a button that was never created.
     void boxWithoutButtonsReturnsCancel_data()

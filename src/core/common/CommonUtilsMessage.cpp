@@ -80,6 +80,9 @@ int runMessage(QWidget* dialogParent, const MessageArgs& a, const MessageVariant
     box->setIcon(a.icon);
     if (isRightToLeftLanguage(Change::GetLangName()))
         mirrorIcon(box);
+    // A message may quote a device's or a file's name: plain text, so that
+    // nothing in it is taken for markup.
+    box->setTextFormat(Qt::PlainText);
     box->setText(QLatin1Char(' ') + a.text);
     if (a.beep)
         QApplication::beep();
