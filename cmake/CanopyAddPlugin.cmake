@@ -21,8 +21,12 @@ function(canopy_add_plugin)
   endif()
 
   canopy_plugin_module(${P_NAME} ${P_SOURCES})
-  # libcore.so and libsdk.so sit beside the installed module.
-  set_target_properties(${P_NAME} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  # libcore.so and libsdk.so sit beside the installed module: its run path
+  # is $ORIGIN, in the build folder too (the host has them loaded before
+  # any plug-in). A build run path would name the prefix, padded with the
+  # empty entries CMake keeps to rewrite it at install time, which the
+  # loader reads as the current folder.
+  set_target_properties(${P_NAME} PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
   install(TARGETS ${P_NAME} LIBRARY DESTINATION "${CANOPY_PLUGIN_DIR}")
 
   if(P_LANG_DIR)

@@ -60,6 +60,13 @@ for f in HelloPlugin.so HelloCaller.so plugins/HelloPlugin/HelloPlugin_en-us.lan
          plugins/HelloPlugin/HelloPlugin_de-de.lang config/plugins.d/HelloPlugin.xml config/plugins.d/HelloCaller.xml; do
   [ -f "$app/$f" ] || fail "the example did not install $f"
 done
+# The modules find libcore.so and libsdk.so beside them and nowhere else, as
+# installed and as built (a module copied from its build folder into an
+# installation is no different).
+"$src/tests/install/check_runpaths.sh" "$app" > "$out/runpaths.txt" 2>&1 \
+  || failLog "$out/runpaths.txt" "an installed file has a run path other than \$ORIGIN"
+"$src/tests/install/check_runpaths.sh" "$example/HelloPlugin.so" "$example/HelloCaller.so" > "$out/runpaths-build.txt" 2>&1 \
+  || failLog "$out/runpaths-build.txt" "the example's modules are built with a run path other than \$ORIGIN"
 # Hidden visibility: the module exports Qt's two entry points and nothing
 # else of its own (a unique symbol would keep it from ever being unloaded).
 # Weak copies of the standard library's templates, which its headers declare
