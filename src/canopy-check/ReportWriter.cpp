@@ -1,5 +1,7 @@
 #include "ReportWriter.h"
 
+#include "Log.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,7 +24,10 @@ QString ReportWriter::textLine(const Finding& finding)
     QString place = finding.file;
     if (finding.pos.line > 0)
         place += QStringLiteral(":%1:%2").arg(finding.pos.line).arg(finding.pos.column);
-    return QStringLiteral("%1: %2: %3 [%4]").arg(place, severityName(finding.severity), finding.message, finding.code);
+    // A file's name or a quoted value may hold control characters: the line
+    // stays one line and sends nothing to the terminal.
+    return Log::escapeControls(
+        QStringLiteral("%1: %2: %3 [%4]").arg(place, severityName(finding.severity), finding.message, finding.code));
 }
 
 QByteArray ReportWriter::text(const QList<Finding>& findings)

@@ -422,6 +422,7 @@ private slots:
     void fault();
     void notesOnlyExitZero();
     void jsonHoldsTheTextFindings();
+    void quotedControlCharactersStayOnTheLine();
     void quietPrintsErrorsOnly();
     void cannotRun_data();
     void cannotRun();
@@ -523,6 +524,20 @@ void CheckTest::jsonHoldsTheTextFindings()
     const QList<Found> fromText = parseText(text.out);
     QVERIFY(fromText.size() >= 4);
     QCOMPARE(describe(fromJson), describe(fromText));
+}
+
+// A value the report quotes from a file cannot add a line of its own, nor
+// send a control sequence to the terminal.
+void CheckTest::quotedControlCharactersStayOnTheLine()
+{
+    TinyInstallation tiny;
+    tiny.edit(kMenu, "</dvktdoc>",
+              "  <customize name=\"nobody&#10;config/pluginslib.xml:1:1: error: forged [x]&#9;\"/>\n</dvktdoc>");
+    const Run run = check({tiny.path()});
+    QCOMPARE(run.exitCode, 0);
+    const QList<QByteArray> lines = run.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.at(0).contains("nobody\\nconfig/pluginslib.xml:1:1: error: forged [x]\\t"), run.out.constData());
 }
 
 void CheckTest::quietPrintsErrorsOnly()

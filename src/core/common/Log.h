@@ -10,6 +10,7 @@
 #include "CoreExport.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QLoggingCategory>
 
 CORE_EXPORT const QLoggingCategory& canopyLog();
@@ -17,6 +18,10 @@ CORE_EXPORT const QLoggingCategory& canopyLog();
 namespace Log {
 // The current time as "hh:mm:ss:zzz", in ASCII digits whatever the locale.
 CORE_EXPORT QByteArray timeStamp();
+// The text as one line that steers no terminal: control characters written
+// as \n, \r, \t or \xNN, the line and paragraph separators as \uNNNN. For
+// a log line or a report that quotes a device's or a file's text.
+CORE_EXPORT QString escapeControls(const QString& text);
 }
 
 #define CLOG_DEBUG(...) qCDebug(canopyLog, __VA_ARGS__)
