@@ -1,15 +1,14 @@
 #include "HostLog.h"
 
+#include "PrivateFiles.h"
 #include "UserFolders.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,7 +72,7 @@ HostLog::HostLog(const QString& path, bool verbose)
     : m_path(QFile::encodeName(path))
     , m_bAllToStderr(verbose || !qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    sdk::PrivateFiles::makeFolder(QFileInfo(path).absolutePath());
     std::lock_guard<std::mutex> lock(s_mutex);
     if (!openLocked())
         fallBackLocked();
@@ -128,7 +127,7 @@ void HostLog::rotateLocked()
 
 bool HostLog::openLocked()
 {
-    m_nFd = ::open(m_path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    m_nFd = sdk::PrivateFiles::openForAppend(QFile::decodeName(m_path));
     if (m_nFd < 0)
         return false;
     struct stat st;

@@ -4,8 +4,9 @@
 // error, every line does with `verbose` or when the user set QT_LOGGING_RULES.
 // Before a line would take the file past kRotateBytes the file is rotated:
 // canopy.log becomes canopy.log.1, .1 becomes .2, .2 becomes .3, and the
-// oldest goes. A log file that cannot be opened leaves every line to
-// standard error, after one line that says so.
+// oldest goes. The log file is created 0600, a folder made for it 0700. A
+// log file that cannot be opened leaves every line to standard error, after
+// one line that says so.
 #ifndef CANOPY_HOSTLOG_H
 #define CANOPY_HOSTLOG_H
 

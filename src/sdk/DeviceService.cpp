@@ -4,10 +4,11 @@
 #include "EventThread.h"
 #include "ModemManagerSource.h"
 #include "SdkPaths.h"
+#include "UserFileReader.h"
 #include "sdk_control.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
-#include <QFile>
 #include <algorithm>
 #include <cstring>
 
@@ -373,6 +374,28 @@ void DeviceService::deliver(int source, int code, std::unique_lock<std::mutex>& 
     }
 }
 
+namespace {
+// A few lines by nature; a larger file is not read.
+const qint64 kDevicesFileCap = 64 * 1024;
+
+// The devices file's content in the buffer, opened for reading lines; false
+// when there is no file, or it is not read (UserFileReader), which is
+// reported.
+bool openDevicesFile(const QString& path, QBuffer* buffer)
+{
+    QByteArray content;
+    QString why;
+    const UserFileReader::Status status = UserFileReader::read(path, kDevicesFileCap, &content, &why);
+    if (status == UserFileReader::Refused)
+        qWarning("%s: %s: the devices file %s is not read: %s; it counts as no devices file", kSource,
+                 "loadDevicesFile", qPrintable(path), qPrintable(why));
+    if (status != UserFileReader::Read)
+        return false;
+    buffer->setData(content);
+    return buffer->open(QIODevice::ReadOnly | QIODevice::Text);
+}
+}
+
 // The devices file: one "device=<model>" line per present device, an
 // optional "customize=<name>" line and an optional "operator=<mcc><mnc>" line
 // for the network the SIM is registered with; '#' starts a comment line.
@@ -383,8 +406,8 @@ void DeviceService::deliver(int source, int code, std::unique_lock<std::mutex>& 
 void DeviceService::loadDevicesFile()
 {
     const QString path = SdkPaths::devicesFile();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QBuffer file;
+    if (!openDevicesFile(path, &file))
         return;
     std::vector<std::string> devices;
     std::string customize;

@@ -1,5 +1,6 @@
 #include "SdkPaths.h"
 
+#include "PrivateFiles.h"
 #include "UserFolders.h"
 
 #include <QDir>
@@ -26,7 +27,7 @@ QString libraryFolder()
 QString SdkPaths::userDataDirectory()
 {
     const QString dir = UserFolders::dataFolder();
-    QDir().mkpath(dir);
+    PrivateFiles::makeFolder(dir);
     return dir;
 }
 

@@ -8,7 +8,8 @@ namespace sdk {
 
 class SdkPaths {
 public:
-    // UserFolders::dataFolder(), created when missing; ends with a separator.
+    // UserFolders::dataFolder(), created (0700) when missing; ends with a
+    // separator.
     static QString userDataDirectory();
     // The installation folder: set by the control call, else the folder of
     // the SDK library (the application folder). No trailing separator.

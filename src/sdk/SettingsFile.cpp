@@ -1,47 +1,26 @@
 #include "SettingsFile.h"
 
 #include "PlainIniFormat.h"
+#include "PrivateFiles.h"
+#include "UserFileReader.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QThread>
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace sdk {
 
 namespace {
 
+const char kSource[] = "src/sdk/SettingsFile";
 const int kLockPollMs = 5;
 const int kLockWaitLimitMs = 10000;
-
-QString errnoText()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// The rename that replaced the file is durable only once its folder is
-// synced. A file system that cannot sync folders says EINVAL: nothing to do.
-bool syncFolder(const QString& folder, QString* reason)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        *reason = QStringLiteral("the folder cannot be opened to sync it: %1").arg(errnoText());
-        return false;
-    }
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-    if (!ok)
-        *reason = QStringLiteral("the folder cannot be synced: %1").arg(errnoText());
-    ::close(fd);
-    return ok;
-}
+// Far above any settings file people write; a larger one is not read.
+const qint64 kSizeCap = 16 * 1024 * 1024;
 
 }
 
@@ -89,7 +68,7 @@ SettingsFile::SaveResult SettingsFile::save(int lockWaitMs, QString* reason)
 {
     if (m_pending.isEmpty())
         return Saved;
-    if (!QDir().mkpath(folder())) {
+    if (!PrivateFiles::makeFolder(folder())) {
         *reason = QStringLiteral("the folder does not exist and cannot be created");
         return Failed;
     }
@@ -106,6 +85,9 @@ SettingsFile::SaveResult SettingsFile::save(int lockWaitMs, QString* reason)
                                                                       : QString());
         return Failed;
     }
+    // Qt creates the lock file with the umask's mode; it holds no more than
+    // the process's name and id, and is ours alone from here on.
+    PrivateFiles::makePrivate(lockPath);
     if (!mergeChangesLocked(reason) || !writeFileLocked(reason))
         return Failed;
     m_pending.clear();
@@ -176,21 +158,29 @@ SettingsFile::Stamp SettingsFile::stampOf(const QString& path)
     return s;
 }
 
-// A missing file reads as empty; one that exists but cannot be read fails.
+// A missing file reads as empty. One that is there but not read (see
+// UserFileReader) fails, so that nothing is ever saved over it; it is
+// reported once for each reason.
 bool SettingsFile::readFile(QSettings::SettingsMap* map) const
 {
-    QFile file(m_strPath);
-    if (!file.exists()) {
+    QByteArray bytes;
+    QString why;
+    switch (UserFileReader::read(m_strPath, kSizeCap, &bytes, &why)) {
+    case UserFileReader::Read:
+        *map = PlainIniFormat::decode(bytes);
+        return true;
+    case UserFileReader::Absent:
         map->clear();
         return true;
+    case UserFileReader::Refused:
+        break;
     }
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    *map = PlainIniFormat::decode(bytes);
-    return true;
+    if (why != m_strRefusal) {
+        m_strRefusal = why;
+        qWarning("%s: %s: the settings file %s is not read: %s; its values are not used, and it is not overwritten",
+                 kSource, "readFile", QFile::encodeName(m_strPath).constData(), why.toLocal8Bit().constData());
+    }
+    return false;
 }
 
 // Under the lock: when another process has replaced the file since it was
@@ -215,26 +205,30 @@ bool SettingsFile::mergeChangesLocked(QString* reason)
 
 bool SettingsFile::writeFileLocked(QString* reason)
 {
-    const QByteArray bytes = PlainIniFormat::encode(m_map);
-    QSaveFile file(m_strPath);
-    // Unbuffered, and a short write is followed by another, so that a full
-    // disk or a size limit fails a write with its reason.
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    for (qint64 done = 0; written && done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        written = n > 0;
-        done += n;
-    }
-    const QString error = file.errorString();
-    if (!written || !file.commit()) {
-        *reason = QStringLiteral("the file %1 cannot be written: %2")
-                      .arg(QFileInfo(m_strPath).fileName(), written ? file.errorString() : error);
+    QString error;
+    if (!PrivateFiles::replace(writePath(), PlainIniFormat::encode(m_map), true, &error)) {
+        *reason = QStringLiteral("the file %1 cannot be written: %2").arg(QFileInfo(m_strPath).fileName(), error);
         return false;
     }
-    if (!syncFolder(folder(), reason))
-        return false;
     m_stamp = stamp();
     return true;
+}
+
+// A link to a file of the user's, read through the link, is written through
+// it too: the file it leads to is replaced and the link stays. A dangling
+// link is replaced by the file, so its missing target is never created.
+QString SettingsFile::writePath() const
+{
+    const QFileInfo info(m_strPath);
+    if (!info.isSymLink())
+        return m_strPath;
+    if (info.exists())
+        return info.canonicalFilePath();
+    qWarning("%s: %s: the settings file %s is a symbolic link to %s, which does not exist: the link is replaced by "
+             "the file",
+             kSource, "save", QFile::encodeName(m_strPath).constData(),
+             QFile::encodeName(info.symLinkTarget()).constData());
+    return m_strPath;
 }
 
 QString SettingsFile::lockBusyReason(const QLockFile& lock) const

@@ -4,7 +4,10 @@
 // gone, merges in what other processes saved meanwhile, replaces the file
 // atomically and syncs file and folder, so a saved value survives a power
 // cut. A value that could not be saved stays in memory, pending, and is saved
-// with the next successful save.
+// with the next successful save. The file, its lock and the folder made for
+// it are private (PrivateFiles); a file that is not read (UserFileReader:
+// not a regular file, someone else's behind a link, over 16 MiB) is never
+// saved over.
 #ifndef CANOPY_SDK_SETTINGSFILE_H
 #define CANOPY_SDK_SETTINGSFILE_H
 
@@ -46,12 +49,14 @@ private:
     bool readFile(QSettings::SettingsMap* map) const;
     bool mergeChangesLocked(QString* reason);
     bool writeFileLocked(QString* reason);
+    QString writePath() const;
     QString lockBusyReason(const QLockFile& lock) const;
 
     QString m_strPath;
     QSettings::SettingsMap m_map;      // the file as last read or saved, plus pending
     QSettings::SettingsMap m_pending;  // set but not yet saved
     Stamp m_stamp;                     // the version m_map was read from or saved as
+    mutable QString m_strRefusal;      // why the file was last not read, once reported
 };
 
 }

@@ -1,5 +1,7 @@
 #include "SettingsMove.h"
 
+#include "PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,13 +30,14 @@ QString SettingsMove::moveToConfig(const QString& oldFile, const QString& file)
 {
     if (QFileInfo(oldFile).absoluteFilePath() == QFileInfo(file).absoluteFilePath() || !QFileInfo(oldFile).isFile())
         return file;
-    if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
+    if (!PrivateFiles::makeFolder(QFileInfo(file).absolutePath())) {
         qWarning("%s: %s: the settings file %s cannot be moved: the folder %s cannot be created; it is used where "
                  "it is",
                  kSource, kFunction, native(oldFile).constData(), native(QFileInfo(file).absolutePath()).constData());
         return oldFile;
     }
     if (renameNoReplace(oldFile, file)) {
+        PrivateFiles::makePrivate(file);
         qInfo("%s: %s: the settings file %s was moved to %s", kSource, kFunction, native(oldFile).constData(),
               native(file).constData());
         return file;

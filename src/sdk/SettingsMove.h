@@ -4,7 +4,8 @@
 // so. When the config folder has a settings.ini already, both are kept: the
 // new one is used and the old one is renamed aside (settings.ini.old) or,
 // when that name is taken, left where it is; a warning says which. When the
-// move fails otherwise, the old file stays and is used where it is.
+// move fails otherwise, the old file stays and is used where it is. The
+// moved file is made private, as every settings file is (PrivateFiles).
 #ifndef CANOPY_SDK_SETTINGSMOVE_H
 #define CANOPY_SDK_SETTINGSMOVE_H
 

@@ -1,7 +1,7 @@
 // Where Canopy keeps a user's files: the one place that looks the folders up,
 // for the SDK, the core library and the host. Each folder is absolute or as
 // given, ends with a separator and is not created here: whoever writes a file
-// creates its folder.
+// creates its folder, private to the user (PrivateFiles::makeFolder).
 //
 // With $CANOPY_USER_DATA set (tests, a portable setup) all three are that one
 // folder. Otherwise they follow the XDG base directories: the variable when it

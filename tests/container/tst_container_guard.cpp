@@ -3,16 +3,19 @@
 // when an Init loads another) and is gone after a clean start; an exception
 // from Init refuses the plug-in and keeps it for the next start; the
 // record of a previous start and the stored answers leave plug-ins out; safe
-// mode keeps only the main frame and the device manager. The question itself
-// is tst_crashguard's (it needs a screen); here, offscreen, nobody can answer.
+// mode keeps only the main frame and the device manager; the record is the
+// user's alone. The question itself is tst_crashguard's (it needs a
+// screen); here, offscreen, nobody can answer.
 #include "ContainerFiles.h"
 #include "CrashGuard.h"
 #include "CommonUtils.h"
+#include "FileModes.h"
 #include "LogCapture.h"
 #include "PluginContainer.h"
 #include "PluginIds.h"
 #include "Startup.h"
 #include "TestEnv.h"
+#include "sdk_control.h"
 
 #include <QFile>
 #include <QtTest>
@@ -185,6 +188,38 @@ private slots:
                                                          "manager are loaded", kSrc, "applyCrashGuard")));
         // Not asked about: it is left out anyway, so the question waits.
         QCOMPARE(record(), QByteArray("C-A\tFixA\n"));
+    }
+
+    // The state folder is made for the record that a refused plug-in
+    // leaves, under a umask that would leave both open to others.
+    void recordAndItsFolderArePrivate()
+    {
+        FileModes umask022;
+        const QString state = m_env->userData() + "state/canopy";
+        qputenv("CANOPY_USER_DATA", QFile::encodeName(state));
+        DVKT_Control_Reset();
+        PluginContainer c = make();
+        QVERIFY(!c.GetPlugin("C-TH", 0));
+        QCOMPARE(record(), QByteArray("C-TH\tFixThrowInit\n"));
+        QCOMPARE(CrashGuard::recordPath(), state + "/crashguard");
+        QCOMPARE(FileModes::of(CrashGuard::recordPath()), QStringLiteral("600"));
+        QCOMPARE(FileModes::of(m_env->userData() + "state"), QStringLiteral("700"));
+        QCOMPARE(FileModes::of(state), QStringLiteral("700"));
+    }
+
+    // A record that others could read, kept for the next start, is
+    // replaced by a private one.
+    void recordOfTheLastStartIsMadePrivate()
+    {
+        FileModes umask022;
+        writeRecord("C-A\tFixA\n");
+        QVERIFY(QFile::setPermissions(CrashGuard::recordPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                     | QFileDevice::ReadGroup
+                                                                     | QFileDevice::ReadOther));
+        PluginContainer c = make();
+        QVERIFY(!c.GetPlugin("C-A", 0));
+        QCOMPARE(record(), QByteArray("C-A\tFixA\n"));
+        QCOMPARE(FileModes::of(CrashGuard::recordPath()), QStringLiteral("600"));
     }
 
 private:

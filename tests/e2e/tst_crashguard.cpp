@@ -3,6 +3,7 @@
 // crash, an abort, an endless Init that the test kills; an exception, which
 // the host survives), then the framework is started here, in this process,
 // where the test answers the question through the message box's buttons.
+// A record that is no regular file of the user's is not read.
 #include "CommonUtils.h"
 #include "CrashGuard.h"
 #include "IMainFrameUIService.h"
@@ -13,6 +14,7 @@
 #include "PluginIds.h"
 #include "Startup.h"
 #include "TestEnv.h"
+#include "UserFileCase.h"
 
 #include <QFile>
 #include <QLabel>
@@ -20,7 +22,13 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
+#include <atomic>
+#include <condition_variable>
+#include <fcntl.h>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 // Generous bounds: a hang fails the test instead of blocking it.
@@ -54,6 +62,52 @@ QByteArray fixtureCalls()
     QFile f(qEnvironmentVariable("CANOPY_USER_DATA") + QStringLiteral("/fixture_calls.log"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// Once the bound has passed, opens the FIFO for writing again and again
+// until it is told to stop: a reader waiting in its open then goes on (to an
+// end of file), so a start that waits for the FIFO fails the test instead of
+// hanging it.
+class FifoWatchdog {
+public:
+    explicit FifoWatchdog(const QString& fifo)
+        : m_path(QFile::encodeName(fifo))
+        , m_thread([this] { watch(); })
+    {
+    }
+
+    ~FifoWatchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bStop = true;
+        }
+        m_stopped.notify_all();
+        m_thread.join();
+    }
+
+    bool fired() const { return m_bFired; }
+
+private:
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_stopped.wait_for(lock, std::chrono::milliseconds(kWaitMs), [this] { return m_bStop; }))
+            return;
+        m_bFired = true;
+        do {
+            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+        } while (!m_stopped.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_bStop; }));
+    }
+
+    const QByteArray m_path;
+    std::mutex m_mutex;
+    std::condition_variable m_stopped;
+    bool m_bStop = false;
+    std::atomic<bool> m_bFired{false};
+    std::thread m_thread;
+};
 }
 
 class TestCrashGuard : public QObject {
@@ -69,6 +123,8 @@ private slots:
     void answerNoLoadsThePluginAgain();
     void safeModeStartsWithoutTheOthers();
     void normalStartLeavesNoRecord();
+    void recordThatIsNoRegularFileOfTheUsersIsNotRead_data();
+    void recordThatIsNoRegularFileOfTheUsersIsNotRead();
 
 private:
     void useTierpickLibrary(const QString& path);
@@ -238,6 +294,45 @@ void TestCrashGuard::normalStartLeavesNoRecord()
     QVERIFY(Startup::GetPluginContainer()->IsPluginLoaded(kTierpick));
     QVERIFY(!none.clicked());
     QCOMPARE(record(), QByteArray("no record"));
+}
+
+void TestCrashGuard::recordThatIsNoRegularFileOfTheUsersIsNotRead_data()
+{
+    UserFileCase::addRows();
+}
+
+// A record naming Tierpick, as a stopped start leaves it, behind each case:
+// the start goes on without waiting, and asks only about the record it can
+// read, a link to a file of the user's; a link's target is left as it was,
+// a dangling link's is never created.
+void TestCrashGuard::recordThatIsNoRegularFileOfTheUsersIsNotRead()
+{
+    QFETCH(int, kind);
+    UserFileCase odd{UserFileCase::Kind(kind)};
+    if (!odd.possible())
+        QSKIP("only root can give a file to another user");
+    const QString path = CrashGuard::recordPath();
+    QVERIFY(odd.make(path, QByteArray(kTierpick) + "\tTierpick\n", 64 * 1024));
+    const QByteArray target = odd.targetContent();
+    MessageAnswer yes(QStringLiteral("IDS_CANOPY_YES"));
+    {
+        std::unique_ptr<FifoWatchdog> watchdog;
+        if (kind == UserFileCase::Fifo)
+            watchdog.reset(new FifoWatchdog(path));
+        startHere();
+        QVERIFY2(!watchdog || !watchdog->fired(), "the start waited for the FIFO's writer");
+    }
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(yes.clicked(), odd.read());
+    QCOMPARE(Startup::GetPluginContainer()->IsPluginLoaded(kTierpick), !odd.read());
+    const QString line = LogCapture::expect("%s: %s: the crash record %s is not read: %s; this start takes it for "
+                                            "no record",
+                                            "src/core/PluginContainer/CrashGuard", "takeLastStart", qPrintable(path),
+                                            qPrintable(odd.reason("64 KiB")));
+    QCOMPARE(m_log->count(line), odd.refused() ? 1 : 0);
+    QCOMPARE(m_log->matching(QStringLiteral("the crash record")).size(), odd.refused() ? 1 : 0);
+    QCOMPARE(odd.targetContent(), target);
 }
 
 QTEST_MAIN(TestCrashGuard)

@@ -1,6 +1,7 @@
 // The host's message handler in process: every line in the log file, in
-// order and whole, also from several threads at once, and the rotation at
-// the size with three old files kept.
+// order and whole, also from several threads at once, the rotation at the
+// size with three old files kept, and a log private to the user.
+#include "FileModes.h"
 #include "HostLog.h"
 
 #include <QDir>
@@ -47,6 +48,7 @@ private slots:
     void linesFromManyThreadsStayWhole();
     void controlCharactersAreWrittenEscaped_data();
     void controlCharactersAreWrittenEscaped();
+    void logFileAndItsFolderArePrivate();
 
 private:
     QString path(int n = 0) const
@@ -195,6 +197,20 @@ void TestHostLog::controlCharactersAreWrittenEscaped()
         qInfo("next");
     }
     QCOMPARE(linesOf(path()), QByteArrayList({written, "next"}));
+}
+
+// The state folder is made for the log, under a umask that would leave
+// both open to others.
+void TestHostLog::logFileAndItsFolderArePrivate()
+{
+    FileModes umask022;
+    {
+        HostLog log(path(), false);
+        QVERIFY(log.isOpen());
+        qInfo("a line");
+    }
+    QCOMPARE(FileModes::of(QFileInfo(path()).absolutePath()), QStringLiteral("700"));
+    QCOMPARE(FileModes::of(path()), QStringLiteral("600"));
 }
 
 QTEST_GUILESS_MAIN(TestHostLog)

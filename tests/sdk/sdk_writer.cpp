@@ -10,8 +10,14 @@
 //   sdk_writer limit <bytes> <section> <key> <length>
 //                                         under a file-size limit (SIGXFSZ ignored),
 //                                         writes a value of <length> characters
+//   sdk_writer die <bytes> <section> <key> <length>
+//                                         the same, but the limit's signal kills it
+//                                         inside the write, with the lock held
+//   sdk_writer devices                    looks for devices, prints their names,
+//                                         one a line
 #include "SdkText.h"
 #include "sdk.h"
+#include "sdk_control.h"
 
 #include <QCoreApplication>
 #include <QLockFile>
@@ -37,6 +43,15 @@ QString fromHex(const QString& hex)
     for (int i = 0; i + 4 <= hex.size(); i += 4)
         out += QChar(ushort(hex.mid(i, 4).toUInt(nullptr, 16)));
     return out;
+}
+
+// Writes a value of `length` characters under a file-size limit of `bytes`.
+long setUnderLimit(const QStringList& a)
+{
+    const rlimit limit{rlim_t(a[2].toLongLong()), rlim_t(a[2].toLongLong())};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return 2;
+    return set(a[3], a[4], QString(a[5].toInt(), QLatin1Char('x'))) == 0 ? 0 : 1;
 }
 
 QByteArray toHex(const QString& text)
@@ -94,10 +109,22 @@ int main(int argc, char** argv)
     }
     if (cmd == QLatin1String("limit") && a.size() == 6) {
         std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{rlim_t(a[2].toLongLong()), rlim_t(a[2].toLongLong())};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            return 2;
-        return set(a[3], a[4], QString(a[5].toInt(), QLatin1Char('x'))) == 0 ? 0 : 1;
+        return int(setUnderLimit(a));
+    }
+    if (cmd == QLatin1String("die") && a.size() == 6) {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        return int(setUnderLimit(a));
+    }
+    if (cmd == QLatin1String("devices")) {
+        DVKT_Control_StartDetection();
+        DVKT_Control_FlushEvents();
+        DVKT_DEVICE_LIST list{};
+        if (DVKT_DevSrv_GetAvailableDeviceList(&list) != 0)
+            return 1;
+        for (uint32_t i = 0; i < list.count; ++i)
+            std::puts(list.devices[i].name);
+        return 0;
     }
     if (cmd == QLatin1String("loop")) {
         for (int i = 0;; ++i) {

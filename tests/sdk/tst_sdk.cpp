@@ -1,9 +1,11 @@
 // The device-service SDK: settings store, INI values, user-data folder,
 // device record and events.
 #include "AwkwardSettings.h"
+#include "FileModes.h"
 #include "LogCapture.h"
 #include "SdkText.h"
 #include "TestEnv.h"
+#include "UserFileCase.h"
 #include "sdk.h"
 #include "sdk_control.h"
 
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <future>
 #include <signal.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -66,14 +69,54 @@ QString cannotSaveWarning(const QString& folder)
                               qPrintable(folder));
 }
 
-QString runWriter(const QStringList& args, int* exitCode = nullptr)
+// A run of sdk_writer: whether it ended within the bound (one that did not,
+// such as a read that waits for a FIFO's writer, is killed), its exit code
+// (-1 unless it exited), its standard output and its standard error.
+struct WriterRun {
+    bool ended = false;
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray errors;
+};
+
+WriterRun runBounded(const QStringList& args)
 {
     QProcess p;
     p.start(writer(), args);
-    p.waitForFinished(60000);
+    WriterRun run;
+    run.ended = p.waitForFinished(60000);
+    if (!run.ended) {
+        p.kill();
+        p.waitForFinished(10000);
+    }
+    if (p.exitStatus() == QProcess::NormalExit)
+        run.exitCode = p.exitCode();
+    run.out = p.readAllStandardOutput();
+    run.errors = p.readAllStandardError();
+    return run;
+}
+
+QString runWriter(const QStringList& args, int* exitCode = nullptr)
+{
+    const WriterRun run = runBounded(args);
     if (exitCode)
-        *exitCode = p.exitCode();
-    return QString::fromUtf8(p.readAllStandardOutput());
+        *exitCode = run.exitCode;
+    return QString::fromUtf8(run.out);
+}
+
+// What stands at the name: its kind, inode, size and time of change, so a
+// test sees whether it was written over or replaced.
+QString entryAt(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("missing");
+    return QStringLiteral("%1 %2 %3 %4.%5")
+        .arg(st.st_mode & S_IFMT)
+        .arg(st.st_ino)
+        .arg(st.st_size)
+        .arg(st.st_ctim.tv_sec)
+        .arg(st.st_ctim.tv_nsec);
 }
 
 // The registered network through the read call: "mcc/mnc", or "none" with
@@ -466,6 +509,70 @@ private slots:
         QCOMPARE(runWriter({"get", "after", "empty lock"}, &code), QStringLiteral("ok"));
     }
 
+    // Killed by the file-size limit's signal inside its write, a writer
+    // leaves its lock and its new file behind: both are private.
+    void aWriterKilledWhileWritingLeavesOnlyPrivateFiles()
+    {
+        FileModes umask022;
+        QProcess p;
+        p.start(writer(), {"die", "4096", "big", "value", "20000"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(FileModes::of(m_env->userData() + "settings.ini.lock"), QStringLiteral("600"));
+        QStringList left = QDir(m_env->userData()).entryList({"settings.ini.*"}, QDir::Files | QDir::Hidden);
+        left.removeAll("settings.ini.lock");
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(FileModes::of(m_env->userData() + left.first()), QStringLiteral("600"));
+    }
+
+    void settingsFileThatIsNoRegularFileOfTheUsersIsNotRead_data() { UserFileCase::addRows(); }
+
+    // Read and written by processes of their own, which must end. A file
+    // that is not read is not written over either; a link to a file of the
+    // user's is read and written through; a dangling link is replaced by
+    // the file, and its target is never created.
+    void settingsFileThatIsNoRegularFileOfTheUsersIsNotRead()
+    {
+        QFETCH(int, kind);
+        UserFileCase odd{UserFileCase::Kind(kind)};
+        if (!odd.possible())
+            QSKIP("only root can give a file to another user");
+        const QString path = m_env->userData() + "settings.ini";
+        QVERIFY(odd.make(path, "[odd]\nkey=value\n", 16 * 1024 * 1024));
+        const QString entry = entryAt(path);
+        const QByteArray target = odd.targetContent();
+
+        const WriterRun read = runBounded({"get", "odd", "key"});
+        QVERIFY2(read.ended, "reading the settings never ends");
+        QCOMPARE(read.out, odd.read() ? QByteArray("value") : QByteArray());
+        const QString line = LogCapture::expect("%s: %s: the settings file %s is not read: %s; its values are not "
+                                                "used, and it is not overwritten",
+                                                "src/sdk/SettingsFile", "readFile", qPrintable(path),
+                                                qPrintable(odd.reason("16 MiB")));
+        QCOMPARE(QString::fromLocal8Bit(read.errors).count(line), odd.refused() ? 1 : 0);
+        QCOMPARE(read.errors.count("is not read"), odd.refused() ? 1 : 0);
+
+        const WriterRun write = runBounded({"set", "odd", "written", "yes"});
+        QVERIFY2(write.ended, "writing the settings never ends");
+        QCOMPARE(write.exitCode, odd.refused() ? 1 : 0);
+        if (odd.refused()) {
+            QCOMPARE(entryAt(path), entry);
+            QCOMPARE(odd.targetContent(), target);
+            return;
+        }
+        const QString replaced = LogCapture::expect("%s: %s: the settings file %s is a symbolic link to %s, which "
+                                                    "does not exist: the link is replaced by the file",
+                                                    "src/sdk/SettingsFile", "save", qPrintable(path),
+                                                    qPrintable(odd.target()));
+        QCOMPARE(QString::fromLocal8Bit(write.errors).count(replaced), odd.read() ? 0 : 1);
+        QCOMPARE(runBounded({"get", "odd", "written"}).out, QByteArray("yes"));
+        QCOMPARE(QFileInfo(path).isSymLink(), odd.read());
+        if (odd.read())
+            QVERIFY(odd.targetContent().contains("\nwritten=yes\n"));
+        else
+            QCOMPARE(odd.targetContent(), QByteArray("missing"));
+    }
+
     void userDataDirectoryEndsWithSeparator()
     {
         char16_t* text = nullptr;
@@ -744,6 +851,32 @@ private slots:
         DVKT_DevSrv_UnRegisterDevInitEventCallback(&recordEvent);
         QMutexLocker lock(&s_eventsMutex);
         QCOMPARE(s_events, QList<int>({DVKT_EVENT_DEV_DEVICE_INVALID}));
+    }
+
+    void devicesFileThatIsNoRegularFileOfTheUsersIsNotRead_data() { UserFileCase::addRows(); }
+
+    // Looked for by a process of its own, which must end: only a regular
+    // file of the user's, or a link to one, gives devices.
+    void devicesFileThatIsNoRegularFileOfTheUsersIsNotRead()
+    {
+        QFETCH(int, kind);
+        UserFileCase odd{UserFileCase::Kind(kind)};
+        if (!odd.possible())
+            QSKIP("only root can give a file to another user");
+        const QString path = m_env->userData() + "devices.conf";
+        QVERIFY(odd.make(path, "device=E3372\n", 64 * 1024));
+        const QByteArray target = odd.targetContent();
+        const WriterRun run = runBounded({"devices"});
+        QVERIFY2(run.ended, "looking for devices never ends");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, odd.read() ? QByteArray("E3372\n") : QByteArray());
+        const QString line = LogCapture::expect("%s: %s: the devices file %s is not read: %s; it counts as no "
+                                                "devices file",
+                                                "src/sdk/DeviceService", "loadDevicesFile", qPrintable(path),
+                                                qPrintable(odd.reason("64 KiB")));
+        QCOMPARE(QString::fromLocal8Bit(run.errors).count(line), odd.refused() ? 1 : 0);
+        QCOMPARE(run.errors.count("is not read"), odd.refused() ? 1 : 0);
+        QCOMPARE(odd.targetContent(), target);
     }
 
 private:

@@ -1,6 +1,8 @@
 // Where the SDK keeps a user's files, and the one move of a settings file
 // that earlier versions kept in the data folder to the config folder: moved
 // once, and never a file lost, also when the config folder has one already.
+// The folders made and the settings file are the user's alone.
+#include "FileModes.h"
 #include "LogCapture.h"
 #include "UserFolders.h"
 #include "sdk.h"
@@ -55,6 +57,10 @@ private slots:
     void bothFilesAreKept();
     void oldFileThatCannotBeMovedIsUsedWhereItIs();
     void oneUserDataFolderMovesNothing();
+    void createdFoldersArePrivate_data();
+    void createdFoldersArePrivate();
+    void settingsFileIsPrivate_data();
+    void settingsFileIsPrivate();
 
 private:
     QString home(const QString& relative) const { return m_home->path() + QLatin1Char('/') + relative; }
@@ -230,6 +236,61 @@ void TestSettingsMove::oneUserDataFolderMovesNothing()
     QCOMPARE(getSetting("Startup", "init"), QStringLiteral("true"));
     QVERIFY(QFile::exists(home("one/settings.ini")));
     QCOMPARE(log.matching(kSource), QStringList());
+}
+
+void TestSettingsMove::createdFoldersArePrivate_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QStringList>("folders");
+    QTest::newRow("a settings write: the config folder") << true << QStringList{"config", "config/canopy"};
+    QTest::newRow("the user-data folder asked for") << false << QStringList{"data", "data/canopy"};
+}
+
+// Every folder made on the way, under a umask that would leave them open
+// to others.
+void TestSettingsMove::createdFoldersArePrivate()
+{
+    QFETCH(bool, save);
+    QFETCH(QStringList, folders);
+    FileModes umask022;
+    if (save) {
+        QCOMPARE(DVKT_SetSettings(u("Startup"), u("init"), u("true")), 0L);
+    } else {
+        char16_t* path = nullptr;
+        QCOMPARE(DVKT_GetUserDataDirectory(&path), 0L);
+        delete[] path;
+    }
+    for (const QString& folder : folders)
+        QCOMPARE(FileModes::of(home(folder)), QStringLiteral("700"));
+}
+
+void TestSettingsMove::settingsFileIsPrivate_data()
+{
+    QTest::addColumn<QString>("earlier");
+    QTest::addColumn<bool>("save");
+    QTest::newRow("made by a write") << QString() << true;
+    QTest::newRow("a 0644 file: written") << "config/canopy/settings.ini" << true;
+    QTest::newRow("a 0644 file moved from the data folder") << "data/canopy/settings.ini" << false;
+}
+
+// Also an earlier file that others could read: replaced by the next write,
+// or made private when it is moved.
+void TestSettingsMove::settingsFileIsPrivate()
+{
+    QFETCH(QString, earlier);
+    QFETCH(bool, save);
+    FileModes umask022;
+    if (!earlier.isEmpty()) {
+        write(home(earlier), "[CallUI]\nLastNumber=+4930123456\n");
+        QVERIFY(QFile::setPermissions(home(earlier), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QCOMPARE(FileModes::of(home(earlier)), QStringLiteral("644"));
+    }
+    if (save)
+        QCOMPARE(DVKT_SetSettings(u("Startup"), u("init"), u("true")), 0L);
+    else
+        QCOMPARE(getSetting("CallUI", "LastNumber"), QStringLiteral("+4930123456"));
+    QCOMPARE(FileModes::of(newFile()), QStringLiteral("600"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsMove)

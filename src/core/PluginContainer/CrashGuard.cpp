@@ -1,6 +1,8 @@
 #include "CrashGuard.h"
 
 #include "Log.h"
+#include "PrivateFiles.h"
+#include "UserFileReader.h"
 #include "UserFolders.h"
 
 #include <QDir>
@@ -9,13 +11,26 @@
 namespace {
 const char kSource[] = "src/core/PluginContainer/CrashGuard";
 const char kRecord[] = "/crashguard";
+// A record names a few plug-ins; a larger file is no record of ours.
+const qint64 kSizeCap = 64 * 1024;
 
 // The record lives in the user's state folder, made here when missing.
 QString stateFolder()
 {
     const QString dir = sdk::UserFolders::stateFolder();
-    QDir().mkpath(dir);
+    sdk::PrivateFiles::makeFolder(dir);
     return QDir::cleanPath(dir);
+}
+
+// The record's content; empty when there is none or it is not read.
+QByteArray readRecord(const QString& path)
+{
+    QByteArray content;
+    QString why;
+    if (sdk::UserFileReader::read(path, kSizeCap, &content, &why) == sdk::UserFileReader::Refused)
+        CLOG_WARNING("%s: %s: the crash record %s is not read: %s; this start takes it for no record", kSource,
+                     "takeLastStart", CLOG_L8(path), CLOG_L8(why));
+    return content;
 }
 }
 
@@ -40,17 +55,13 @@ QString CrashGuard::recordPath()
 QList<CrashGuard::Entry> CrashGuard::takeLastStart()
 {
     QList<Entry> entries;
-    QFile file(recordPath());
-    if (file.open(QIODevice::ReadOnly)) {
-        const QList<QByteArray> lines = file.readAll().split('\n');
-        for (const QByteArray& line : lines) {
-            const QString text = QString::fromUtf8(line);
-            const QString clsid = text.section(QLatin1Char('\t'), 0, 0).trimmed();
-            if (!clsid.isEmpty())
-                entries.append({clsid, text.section(QLatin1Char('\t'), 1).trimmed()});
-        }
+    const QList<QByteArray> lines = readRecord(recordPath()).split('\n');
+    for (const QByteArray& line : lines) {
+        const QString text = QString::fromUtf8(line);
+        const QString clsid = text.section(QLatin1Char('\t'), 0, 0).trimmed();
+        if (!clsid.isEmpty())
+            entries.append({clsid, text.section(QLatin1Char('\t'), 1).trimmed()});
     }
-    file.close();
     m_kept.clear();
     save();
     return entries;
@@ -67,7 +78,8 @@ void CrashGuard::keep(const Entry& entry)
 }
 
 // The kept plug-ins and the one being loaded or initialised now; no file
-// when there is none.
+// when there is none (whatever stood at the name, a link is removed, never
+// its target).
 void CrashGuard::save()
 {
     QList<Entry> entries = m_kept;
@@ -75,19 +87,16 @@ void CrashGuard::save()
         entries.append(m_inside.last());
     const QString path = recordPath();
     if (entries.isEmpty()) {
-        if (QFile::exists(path))
-            QFile::remove(path);
+        QFile::remove(path);
         return;
     }
     QByteArray content;
     for (const Entry& entry : qAsConst(entries))
         content += entry.clsid.toUtf8() + '\t' + entry.name.toUtf8() + '\n';
-    QFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
-        && file.write(content) == content.size();
-    if (!written && !m_bWarned) {
+    QString error;
+    if (!sdk::PrivateFiles::replace(path, content, false, &error) && !m_bWarned) {
         m_bWarned = true;
         CLOG_WARNING("%s: %s: cannot write %s: %s; a plug-in that stops a start is not recognised at the next one",
-                     kSource, "save", CLOG_L8(path), CLOG_L8(file.errorString()));
+                     kSource, "save", CLOG_L8(path), CLOG_L8(error));
     }
 }

@@ -6,8 +6,11 @@
 // takes the record over until it returns. Plug-ins the next start must
 // still ask about (one whose Init threw, one this start left out without
 // asking) are kept in it. One line per plug-in: its CLSID, a tab, its name.
-// Each change is one small unbuffered write of the whole record, no fsync:
-// a plug-in can only crash after that write has returned.
+// Each change replaces the whole record (sdk::PrivateFiles: a new private
+// file renamed over the name), no fsync: a plug-in can only crash after that
+// rename has returned. A record that is no regular file of the user's or is
+// over 64 KiB is not read (sdk::UserFileReader): one warning, and the start
+// goes on as without a record.
 #ifndef CANOPY_CRASHGUARD_H
 #define CANOPY_CRASHGUARD_H
 
