@@ -1,11 +1,11 @@
 #include "HostLog.h"
 
+#include "Log.h"
 #include "PrivateFiles.h"
 #include "UserFolders.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,44 +23,6 @@ void toStderr(const QByteArray& line)
 {
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
 }
-
-// Whether a character would break the line or steer a terminal: the C0 and
-// C1 controls, DEL, and the Unicode line and paragraph separators.
-bool breaksLine(ushort c)
-{
-    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029;
-}
-}
-
-// Every message is one line of the log: a line break or another control
-// character inside it (a modem's name, a file name) is written escaped, so
-// no text from outside can add lines that look like the host's own. Line
-// breaks that end the message only end its line.
-QString HostLog::escapeControls(const QString& message)
-{
-    auto end = message.cend();
-    while (end != message.cbegin() && (end[-1] == QLatin1Char('\n') || end[-1] == QLatin1Char('\r')))
-        --end;
-    auto first = std::find_if(message.cbegin(), end, [](QChar c) { return breaksLine(c.unicode()); });
-    if (first == message.cend())
-        return message;
-    QString escaped(message.cbegin(), int(first - message.cbegin()));
-    for (auto it = first; it != end; ++it) {
-        const ushort c = it->unicode();
-        if (!breaksLine(c))
-            escaped += *it;
-        else if (c == '\n')
-            escaped += QLatin1String("\\n");
-        else if (c == '\r')
-            escaped += QLatin1String("\\r");
-        else if (c == '\t')
-            escaped += QLatin1String("\\t");
-        else if (c <= 0xff)
-            escaped += QStringLiteral("\\x%1").arg(c, 2, 16, QLatin1Char('0'));
-        else
-            escaped += QStringLiteral("\\u%1").arg(c, 4, 16, QLatin1Char('0'));
-    }
-    return escaped;
 }
 
 QString HostLog::defaultPath()
@@ -91,7 +53,9 @@ HostLog::~HostLog()
 
 void HostLog::handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    const QByteArray line = qFormatLogMessage(type, context, escapeControls(message)).toLocal8Bit() + '\n';
+    // One message, one line: a line break in a modem's name cannot add lines
+    // that look like the host's own.
+    const QByteArray line = qFormatLogMessage(type, context, Log::escapeControls(message)).toLocal8Bit() + '\n';
     std::lock_guard<std::mutex> lock(s_mutex);
     if (s_active)
         s_active->writeLocked(type, line);

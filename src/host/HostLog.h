@@ -19,10 +19,6 @@ public:
     static const qint64 kRotateBytes = 1024 * 1024;
     static const int kOldFiles = 3;
 
-    // The message with its control characters written as \n, \r, \t, \xNN
-    // (and the line separators as \uNNNN): one message, one line.
-    static QString escapeControls(const QString& message);
-
     // canopy.log in the state folder (sdk::UserFolders::stateFolder()).
     static QString defaultPath();
 
