@@ -7,6 +7,7 @@
 #include "CommonUtils.h"
 #include "ExtendDialog.h"
 #include "KwMessageBox.h"
+#include "ShownText.h"
 #include "LogCapture.h"
 #include "MainFrame.h"
 #include "TestEnv.h"
@@ -186,11 +187,9 @@ private slots:
         QString title;
         Driver driver([&](QDialog* dialog) {
             KwMessageBox* box = boxOf(dialog);
-            const bool plain = box->textFormat() == Qt::PlainText
-                || (box->textFormat() == Qt::AutoText && !Qt::mightBeRichText(box->text()));
-            shown = plain ? box->text() : QStringLiteral("(rich text)");
+            shown = ShownText::read(box->text(), box->textFormat());
             if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("Core_LabelTitle")))
-                title = label->textFormat() == Qt::PlainText ? label->text().trimmed() : QStringLiteral("(rich text)");
+                title = ShownText::read(label->text(), label->textFormat()).trimmed();
             click(dialog, kAccept);
         });
         auto fn = customize ? &CommonUtils::ShowMessageCustomize : &CommonUtils::ShowMessage;

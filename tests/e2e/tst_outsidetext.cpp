@@ -10,6 +10,7 @@
 #include "HostRun.h"
 #include "IMainFrameUIService.h"
 #include "PrivateBus.h"
+#include "ShownText.h"
 #include "Startup.h"
 #include "TestEnv.h"
 
@@ -17,7 +18,6 @@
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QTextDocument>
 #include <QtTest>
 #include <algorithm>
 #include <csignal>
@@ -37,16 +37,6 @@ const char kNoModem[] = "No modem connected";
 // A model no rule names, so a start with it loads what a start with a
 // hostile one does.
 const QString kNormalModel = QStringLiteral("Modem 4G LTE");
-
-// What a reader sees of a label's text or of a tooltip.
-QString readAs(const QString& text, Qt::TextFormat format)
-{
-    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
-        return text;
-    QTextDocument document;
-    document.setHtml(text);
-    return document.toPlainText();
-}
 
 // The peak resident memory of a running process in KiB; 0 when unknown.
 qint64 peakKib(qint64 pid)
@@ -223,11 +213,11 @@ void TestOutsideText::windowShowsTheModelAsWritten()
     // A field too narrow for the whole text shows its start and the whole
     // text in its tooltip.
     auto reads = [&] {
-        const QString text = readAs(field->text(), field->textFormat());
+        const QString text = ShownText::read(field->text(), field->textFormat());
         if (field->toolTip().isEmpty())
             return text;
         return text.endsWith(QChar(0x2026)) && shown.startsWith(text.chopped(1))
-            ? readAs(field->toolTip(), Qt::AutoText)
+            ? ShownText::read(field->toolTip(), Qt::AutoText)
             : text;
     };
     QTRY_COMPARE_WITH_TIMEOUT(reads(), shown, kWaitMs);

@@ -2,12 +2,12 @@
 // overrides after brackets.
 #include "CommonUtils.h"
 #include "LogCapture.h"
+#include "ShownText.h"
 #include "SourceLines.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Qt::TextElideMode)
@@ -60,17 +60,6 @@ void verifyFitted(const QString& shown, const QString& tip, const QFont& font, i
         QVERIFY2(shown.startsWith(kEllipsis) && kText.endsWith(shown.mid(1)), qPrintable(shown));
     else
         QVERIFY2(shown.indexOf(kEllipsis) > 0 && !shown.endsWith(kEllipsis), qPrintable(shown));
-}
-
-// What a reader sees of a text that Qt shows in a label or tooltip: rich
-// text when it looks like markup, unless the label is set to plain text.
-QString readAs(const QString& text, Qt::TextFormat format)
-{
-    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
-        return text;
-    QTextDocument document;
-    document.setHtml(text);
-    return document.toPlainText();
 }
 
 void addFittingRows()
@@ -199,16 +188,16 @@ void TestTextFit::outsideTextIsShownAsWritten()
         label.resize(room + 2, 20);
         CommonUtils::ElidedText(&label, text, Qt::ElideRight);
         const bool elided = room < width;
-        QCOMPARE(readAs(label.text(), label.textFormat()), elided ? label.text() : text);
-        QCOMPARE(readAs(label.toolTip(), Qt::AutoText), elided ? text : QString());
+        QCOMPARE(ShownText::read(label.text(), label.textFormat()), elided ? label.text() : text);
+        QCOMPARE(ShownText::read(label.toolTip(), Qt::AutoText), elided ? text : QString());
 
         QPushButton button;
         button.setFont(testFont());
         button.resize(room + 10, 30);
         CommonUtils::AbstractButtonElidedText(&button, text, Qt::ElideRight);
-        QCOMPARE(readAs(button.toolTip(), Qt::AutoText), elided ? text : QString());
+        QCOMPARE(ShownText::read(button.toolTip(), Qt::AutoText), elided ? text : QString());
     }
-    QCOMPARE(readAs(CommonUtils::PlainTextToolTip(text), Qt::AutoText), text);
+    QCOMPARE(ShownText::read(CommonUtils::PlainTextToolTip(text), Qt::AutoText), text);
 }
 
 void TestTextFit::nullLabel()
