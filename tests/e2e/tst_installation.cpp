@@ -10,9 +10,30 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
+// A file that exists but that nobody, root included, can open for reading:
+// a bound local socket (open() refuses it with ENXIO). A mode would not keep
+// root out, and CI runs as root.
+bool makeSocket(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (name.size() >= int(sizeof address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
 const char kPluginsFile[] = "config/pluginslib.xml";
 const char kConfigFile[] = "config/PluginsConfig.xml";
 const char kMessage[] = "canopy: the main window plug-in could not be loaded: ";
@@ -21,6 +42,8 @@ const char kMainFrameClsid[] = "D754AE84-535F-4c18-85F8-F154CFE34DDF";
 // The demo's modem and SIM: the status bar reads the operator list and the
 // arrival chime plays.
 const char kDevices[] = "device=E3372\ncustomize=canopy-demo\noperator=26201\n";
+// The settings a first start leaves, for the rows that damage them.
+const char kSettings[] = "[Startup]\ninit=true\n\n[language]\nactive=_en-us\n";
 
 // A user's file: relative to the user-data folder instead of the copy.
 const char kUserPrefix[] = "~/";
@@ -139,11 +162,8 @@ bool TestInstallation::damage(const QString& file, const QString& how)
 {
     const QString path = pathOf(file);
     const QByteArray original = readFile(path);
-    if (how == "unreadable") {
-        if (::geteuid() == 0)
-            return false;
-        return QFile::setPermissions(path, QFileDevice::WriteOwner);
-    }
+    if (how == "unreadable")
+        return QFile::remove(path) && makeSocket(path);
     if (how == "directory")
         return QFile::remove(path) && QDir().mkdir(path);
     if (how == "missing")
@@ -199,7 +219,7 @@ void TestInstallation::registryFileEndsWithItsReason_data()
         row("not UTF-8", "%1 at line 1, column 38: Encountered incorrectly encoded content.");
         row("directory", "%1: the file cannot be opened: file to open is a directory");
         row("missing", "%1: the file does not exist");
-        row("unreadable", "%1: the file cannot be opened: Permission denied");
+        row("unreadable", "%1: the file cannot be opened: No such device or address");
         row("entity expansion", "%1 at line 14, column 12: Entity expands to more characters than the entity expansion limit.");
     }
     // Well formed, but without a single record or rule.
@@ -225,8 +245,8 @@ void TestInstallation::registryFileEndsWithItsReason()
         const QByteArray rule = QByteArray("<item clsid=\"") + kMainFrameClsid + "\"/>";
         QVERIFY(rules.contains(rule));
         QVERIFY(m_run->write(file, rules.replace(rule, "")));
-    } else if (!this->damage(file, damage)) {
-        QSKIP("root reads any file: a file mode does not keep it out");
+    } else {
+        QVERIFY2(this->damage(file, damage), "the file could not be damaged");
     }
 
     runToTheEnd();
@@ -259,7 +279,7 @@ void TestInstallation::startupFileStartsAnyway_data()
     addFileRows({"~/settings.ini"}, {"empty", "truncated", "garbage", "not UTF-8", "unreadable"});
     QTest::newRow("~/settings.ini directory")
         << "~/settings.ini" << "directory"
-        << "set: settings cannot be saved in the folder %u: the file settings.ini cannot be read";
+        << "set: settings cannot be saved in the folder %u: the file settings.ini cannot be written: Is a directory";
 }
 
 void TestInstallation::textFileStartsAnyway_data()
@@ -293,8 +313,9 @@ void TestInstallation::damagedFileStartsAnyway()
     QFETCH(QString, damage);
     QFETCH(QString, message);
     QVERIFY(writeFile(m_run->userData() + QStringLiteral("/devices.conf"), kDevices));
-    if (!this->damage(file, damage))
-        QSKIP("root reads any file: a file mode does not keep it out");
+    if (file == QLatin1String("~/settings.ini"))
+        QVERIFY(writeFile(m_run->userData() + QStringLiteral("/settings.ini"), kSettings));
+    QVERIFY2(this->damage(file, damage), "the file could not be damaged");
 
     const QString shot = m_run->userData() + QStringLiteral("/shot.png");
     runToTheEnd({"--screenshot", shot});
