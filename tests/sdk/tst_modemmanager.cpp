@@ -9,6 +9,7 @@
 #include "sdk.h"
 #include "sdk_control.h"
 
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QMutex>
@@ -459,7 +460,19 @@ private slots:
         monitor.start(QStringLiteral("dbus-monitor"),
                       {QStringLiteral("--address"), m_bus->address(), QStringLiteral("type='method_call'")});
         QVERIFY(monitor.waitForStarted());
-        QTest::qWait(300);
+        // The monitor has seen every call made before a ping it shows: it
+        // watches from its first ping on, and the calls above the second
+        // are all in what it printed.
+        QByteArray seen;
+        QDBusConnection probe = QDBusConnection::connectToBus(m_bus->address(), QStringLiteral("monitor-probe"));
+        auto pingSeen = [&](int count) {
+            probe.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("/org/freedesktop/DBus"),
+                                                      QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
+            seen += monitor.readAllStandardOutput();
+            return seen.count("member=Ping") >= count;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(pingSeen(1), kWaitMs);
         START_FAKE();
         const QString sim = m_fake->addSim(QStringLiteral("262011234567890"));
         m_fake->addModem(QStringLiteral("E3372"), QStringLiteral("26201"), sim, FakeModemManager::Registered, false);
@@ -470,11 +483,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(events().size(), 4, kWaitMs);
         m_fake->removeModem(modem);
         QTRY_COMPARE_WITH_TIMEOUT(events().size(), 5, kWaitMs);
-        QTest::qWait(300);
+        const int pings = seen.count("member=Ping");
+        QTRY_VERIFY_WITH_TIMEOUT(pingSeen(pings + 1), kWaitMs);
+        QDBusConnection::disconnectFromBus(QStringLiteral("monitor-probe"));
         const QString control = m_fake->controlName();
         monitor.terminate();
         QVERIFY(monitor.waitForFinished());
-        const QStringList lines = QString::fromUtf8(monitor.readAllStandardOutput()).split(QLatin1Char('\n'));
+        seen += monitor.readAllStandardOutput();
+        const QStringList lines = QString::fromUtf8(seen).split(QLatin1Char('\n'));
         QStringList calls;
         for (const QString& line : lines) {
             if (!line.startsWith(QLatin1String("method call"))
