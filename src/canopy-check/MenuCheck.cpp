@@ -131,7 +131,8 @@ QMultiHash<QString, int> MenuCheck::landedEntries(const QString& file) const
 {
     QMultiHash<QString, int> out;
     QFile device(m_installation.path(file));
-    if (!device.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Binary, as the application reads it.
+    if (!device.open(QIODevice::ReadOnly))
         return out;
     MENU::MenuParse parser;
     QXmlStreamReader reader(&device);

@@ -69,7 +69,8 @@ void ToolBarCheck::checkPlugin(const QString& file, const XmlTree& tree, int ite
 bool ToolBarCheck::readItems(const QString& file, int& count, QList<ToolItem>& items) const
 {
     QFile device(m_installation.path(file));
-    if (!device.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Binary, as the application reads it.
+    if (!device.open(QIODevice::ReadOnly))
         return false;
     QXmlStreamReader reader(&device);
     ToolBarLogic::getToolBarCoount(reader, count);

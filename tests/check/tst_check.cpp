@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 #include <functional>
 
@@ -418,6 +419,8 @@ private slots:
     void initTestCase();
     void demoInstallationIsClean();
     void tinyInstallationIsClean();
+    void windowsEncodedFilesAreClean_data();
+    void windowsEncodedFilesAreClean();
     void fault_data();
     void fault();
     void notesOnlyExitZero();
@@ -453,6 +456,31 @@ void CheckTest::tinyInstallationIsClean()
 {
     TinyInstallation tiny;
     QVERIFY(tiny.isValid());
+    const Run run = check({tiny.path()});
+    QVERIFY2(run.out.isEmpty(), run.out.constData());
+    QCOMPARE(run.exitCode, 0);
+}
+
+void CheckTest::windowsEncodedFilesAreClean_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::newRow("UTF-16LE with BOM and CRLF") << QByteArray("UTF-16LE");
+    QTest::newRow("UTF-16BE with BOM and CRLF") << QByteArray("UTF-16BE");
+    QTest::newRow("UTF-8 with CRLF") << QByteArray("UTF-8");
+}
+
+// The menu and toolbar files as a Windows editor saves them: CRLF line ends
+// and, in UTF-16, a byte-order mark (the codec writes it); a caption holds
+// č (U+010D) and 不 (U+4E0D), each with a carriage-return byte in UTF-16.
+void CheckTest::windowsEncodedFilesAreClean()
+{
+    QFETCH(QByteArray, codec);
+    TinyInstallation tiny;
+    tiny.edit(kMenu, ">Quit<", ">Počet 不<");
+    for (const QString& file : {kMenu, kToolBar}) {
+        const QString text = QString::fromUtf8(tiny.read(file)).replace('\n', QLatin1String("\r\n"));
+        tiny.write(file, QTextCodec::codecForName(codec)->fromUnicode(text));
+    }
     const Run run = check({tiny.path()});
     QVERIFY2(run.out.isEmpty(), run.out.constData());
     QCOMPARE(run.exitCode, 0);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -57,6 +58,8 @@ private slots:
     void conditionsAndResultsApart();
     void itemsOutsideSectionsIgnored();
     void absentNames();
+    void readsWindowsDocument_data();
+    void readsWindowsDocument();
     void missingFile();
     void xmlError_data();
     void xmlError();
@@ -142,6 +145,33 @@ void TestStandardConfigParse::absentNames()
     QCOMPARE(parse.GetResultByName("notThere"), QString());
     QCOMPARE(parse.GetResultByName("notThere"), QString());
     QCOMPARE(parse.GetResultByName("menu"), QString("off"));
+}
+
+void TestStandardConfigParse::readsWindowsDocument_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::newRow("UTF-16LE with BOM and CRLF") << QByteArray("UTF-16LE");
+    QTest::newRow("UTF-16BE with BOM and CRLF") << QByteArray("UTF-16BE");
+    QTest::newRow("UTF-8 with CRLF") << QByteArray("UTF-8");
+}
+
+// A document as a Windows editor saves it: CRLF line ends and, in UTF-16, a
+// byte-order mark (the codec writes it). č (U+010D) and 不 (U+4E0D) each
+// hold a carriage-return byte in UTF-16.
+void TestStandardConfigParse::readsWindowsDocument()
+{
+    QFETCH(QByteArray, codec);
+    const QString document = QString::fromUtf8(
+        "<?xml version=\"1.0\"?>\r\n<dvktdoc>\r\n  <customize_Info>\r\n"
+        "    <item name=\"operator\" value=\"Počet 不\"/>\r\n  </customize_Info>\r\n  <customize_item>\r\n"
+        "    <conditions><item name=\"mode\" value=\"č\"/></conditions>\r\n"
+        "    <results><item name=\"menu\" value=\"不\"/></results>\r\n  </customize_item>\r\n</dvktdoc>\r\n");
+    const QString name = writeDocument(QTextCodec::codecForName(codec)->fromUnicode(document));
+    StandardConfigParse parse(name);
+    QCOMPARE(parse.GetCustomInfoByName("operator"), QString::fromUtf8("Počet 不"));
+    QCOMPARE(parse.GetConditionByName("mode"), QString::fromUtf8("č"));
+    QCOMPARE(parse.GetResultByName("menu"), QString::fromUtf8("不"));
+    QCOMPARE(parse.loadFile(name), 0);
 }
 
 void TestStandardConfigParse::missingFile()

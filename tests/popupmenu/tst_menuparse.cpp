@@ -8,6 +8,7 @@
 #include "sdk_control.h"
 
 #include <QDir>
+#include <QTextCodec>
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <memory>
@@ -63,6 +64,29 @@ QString debugLine(const char* function, const char* text)
 {
     return LogCapture::expect("%s: %s:%s", kSrc, function, text);
 }
+
+// A menu file as a Windows editor saves it: CRLF line ends and, in UTF-16, a
+// byte-order mark (the codec writes it). Its captions hold č (U+010D) and
+// 不 (U+4E0D), each with a carriage-return byte in UTF-16.
+QByteArray windowsFile(const char* codec)
+{
+    const QString declared = QString::fromLatin1(codec).startsWith(QLatin1String("UTF-16")) ? "UTF-16" : codec;
+    const QString doc = QString::fromUtf8(R"(<?xml version="1.0" encoding="%1"?>
+<dvktdoc>
+  <menu name="Main" parent="null">
+    <item type="ITEM" id="IDS_COUNT">Počet 不</item>
+    <item type="POPUP" id="IDS_MORE">Více č</item>
+  </menu>
+  <menu name="MoreContents" parent="Více č">
+    <item type="SEPERATOR"/>
+    <item type="ITEM" id="IDS_NEW">不</item>
+  </menu>
+</dvktdoc>
+)").arg(declared);
+    return QTextCodec::codecForName(codec)->fromUnicode(QString(doc).replace(QLatin1Char('\n'), QLatin1String("\r\n")));
+}
+
+const char kWindowsTree[] = "Main[I:Počet 不#IDS_COUNT@null, P:Více č#IDS_MORE@{S@Více č, I:不#IDS_NEW@Více č}]";
 
 // What a plain reader says about the bytes: the line and message of the error.
 QString parseError(const QByteArray& content)
@@ -230,6 +254,10 @@ private slots:
     <item type="SEPERATOR" action="add"/>
   </customize>
 )") << QByteArray("X") << "Main[I:A#IDS_A@null, I:B#IDS_B@null]";
+
+        QTest::newRow("UTF-16LE with BOM and CRLF") << windowsFile("UTF-16LE") << QByteArray() << kWindowsTree;
+        QTest::newRow("UTF-16BE with BOM and CRLF") << windowsFile("UTF-16BE") << QByteArray() << kWindowsTree;
+        QTest::newRow("UTF-8 with CRLF") << windowsFile("UTF-8") << QByteArray() << kWindowsTree;
     }
 
     void readsTree()

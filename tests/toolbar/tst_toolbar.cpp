@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -255,6 +256,38 @@ private slots:
         QCOMPARE(items[1].m_bSearch, true);
         for (const ToolItem& item : items)
             QVERIFY(!item.m_pButton);
+    }
+
+    void readsWindowsFile_data()
+    {
+        QTest::addColumn<QByteArray>("codec");
+        QTest::newRow("UTF-16LE with BOM and CRLF") << QByteArray("UTF-16LE");
+        QTest::newRow("UTF-16BE with BOM and CRLF") << QByteArray("UTF-16BE");
+        QTest::newRow("UTF-8 with CRLF") << QByteArray("UTF-8");
+    }
+
+    // A file as a Windows editor saves it: CRLF line ends and, in UTF-16, a
+    // byte-order mark (the codec writes it). č (U+010D) and 不 (U+4E0D) each
+    // hold a carriage-return byte in UTF-16.
+    void readsWindowsFile()
+    {
+        QFETCH(QByteArray, codec);
+        const QString xml = QString::fromUtf8("<?xml version=\"1.0\"?>\r\n<ToolBars>\r\n<ToolBar count=\"2\">\r\n"
+                                              " <item id=\"1\" resource=\"IDS_POČET_不\" enabled=\"a_on.png\"/>\r\n"
+                                              " <item id=\"2\" resource=\"BTN_SEARCH_č\" disabled=\"不.png\"/>\r\n"
+                                              "</ToolBar>\r\n<GroupInGroup enable=\"1\"/>\r\n</ToolBars>\r\n");
+        QList<ToolItem> items;
+        bool group = false;
+        ToolBarLogic::GetXmlData(writeFile(QTextCodec::codecForName(codec)->fromUnicode(xml)), items, group, QString());
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[0].m_nId, 1);
+        QCOMPARE(items[0].m_strResource, QString::fromUtf8("IDS_POČET_不"));
+        QCOMPARE(items[0].m_strEnabledIcon, QStringLiteral("a_on.png"));
+        QCOMPARE(items[1].m_nId, 2);
+        QCOMPARE(items[1].m_strResource, QString::fromUtf8("BTN_SEARCH_č"));
+        QCOMPARE(items[1].m_strDisabledIcon, QString::fromUtf8("不.png"));
+        QVERIFY(items[1].m_bSearch);
+        QVERIFY(group);
     }
 
     void searchMarker_data()

@@ -148,7 +148,9 @@ bool MenuParse::LoadFile(QString folder, QString file)
         return false;
     }
     QFile device(path);
-    if (!device.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // Binary: the XML reader handles line ends itself, and a text-mode read
+    // drops every carriage-return byte, which breaks UTF-16 files.
+    if (!device.open(QIODevice::ReadOnly)) {
         CLOG_DEBUG("%s : %s: %s: file open error", CLOG_TIME, kSource, "LoadFile");
         m_strFileName.clear();
         return false;

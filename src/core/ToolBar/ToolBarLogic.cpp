@@ -45,7 +45,9 @@ void ToolBarLogic::GetXmlData(QString strXmlPath, QList<ToolItem>& items, bool& 
     items.clear();
     CLOG_DEBUG("%s: %s: Enter", kSource, "GetXmlData");
     QFile file(strXmlPath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // Binary: the XML reader handles line ends itself, and a text-mode read
+    // drops every carriage-return byte, which breaks UTF-16 files.
+    if (!file.open(QIODevice::ReadOnly)) {
         CLOG_DEBUG("%s: %s: Exit: XML File is not opened", kSource, "GetXmlData");
         return;
     }

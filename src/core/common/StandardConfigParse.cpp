@@ -41,7 +41,9 @@ StandardConfigParse::StandardConfigParse(QString name)
 int StandardConfigParse::loadFile(QString name)
 {
     QFile file(CommonUtils::GetPluginLibraryPath() + name);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // Binary: the XML reader handles line ends itself, and a text-mode read
+    // drops every carriage-return byte, which breaks UTF-16 files.
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
         CLOG_DEBUG("file not exist");
         return -1;
     }
