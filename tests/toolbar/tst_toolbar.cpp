@@ -613,9 +613,9 @@ private slots:
 
         ToolBarLogic::ChangeToolBarIconDirection(kFolder, bar.items, true, &bar.label);
         QCOMPARE(argb(bar.label->pixmap(Qt::ReturnByValue).toImage()), argb(mirrored("s_on.png")));
-        // A disabled button keeps its disabled image, registered as enabled.
+        // A disabled button keeps its disabled image, registered for the disabled mode.
         QToolButton* first = bar.item(1).m_pButton;
-        QCOMPARE(first->icon().availableSizes(QIcon::Active), QList<QSize>({QSize(7, 5)}));
+        QCOMPARE(first->icon().availableSizes(QIcon::Disabled), QList<QSize>({QSize(7, 5)}));
         QCOMPARE(shown(first->icon(), QIcon::Active), argb(mirrored("a_off.png")));
         QCOMPARE(shown(bar.item(3).m_pButton->icon(), QIcon::Active), argb(mirrored("b_on.png")));
 
@@ -623,6 +623,36 @@ private slots:
         QCOMPARE(argb(bar.label->pixmap(Qt::ReturnByValue).toImage()), argb(icon("s_on.png")));
         QCOMPARE(shown(first->icon(), QIcon::Active), argb(icon("a_off.png")));
         QCOMPARE(shown(bar.item(2).m_pButton->icon(), QIcon::Active), argb(icon("s_on.png")));
+    }
+
+    void disabledButtonsPaintTheirImage_data()
+    {
+        QTest::addColumn<QList<bool>>("mirrors");
+        QTest::newRow("to right-to-left and back") << QList<bool>{true, false};
+        QTest::newRow("to left-to-right, then right-to-left") << QList<bool>{false, true};
+    }
+
+    // What a disabled button paints after each direction change is its
+    // disabled image, mirrored with the direction, not a greyed copy of it;
+    // the enabled button keeps its own image.
+    void disabledButtonsPaintTheirImage()
+    {
+        QFETCH(QList<bool>, mirrors);
+        Bar bar;
+        read(bar);
+        QVERIFY(bar.create());
+        QCOMPARE(ToolBarLogic::EnableDisableItem(kFolder, bar.items, 1, false), 0);
+        QCOMPARE(ToolBarLogic::EnableDisableItem(kFolder, bar.items, 3, false), 0);
+        for (bool mirror : mirrors) {
+            ToolBarLogic::ChangeToolBarIconDirection(kFolder, bar.items, mirror, &bar.label);
+            for (const ToolItem& item : bar.items) {
+                const bool enabled = item.m_pButton->isEnabled();
+                QCOMPARE(enabled, item.m_nId == 2);
+                const QString& image = enabled ? item.m_strEnabledIcon : item.m_strDisabledIcon;
+                QCOMPARE(shown(item.m_pButton->icon(), enabled ? QIcon::Normal : QIcon::Disabled),
+                         argb(mirror ? mirrored(image) : icon(image)));
+            }
+        }
     }
 
     void changeDirectionWithMissingParts_data()

@@ -281,9 +281,12 @@ void ToolBarLogic::ChangeToolBarIconDirection(QString strPluginFolder, QList<Too
         if (!pButton)
             continue;
         // The button's own state: a disabled toolbar leaves its buttons' images alone.
+        // The disabled image goes in as the disabled mode's own, as
+        // EnableDisableItem puts it: registered as the active one, Qt would
+        // grey it once more for the disabled button.
         const bool bEnabled = pButton->isEnabledTo(pButton->parentWidget());
         const QString& strImage = bEnabled ? item.m_strEnabledIcon : item.m_strDisabledIcon;
-        setMirrorIcon(pButton, true, iconPath(strPluginFolder, strImage), bMirror);
+        setMirrorIcon(pButton, bEnabled, iconPath(strPluginFolder, strImage), bMirror);
         if (item.m_bSearch && ppSearchLabel && *ppSearchLabel)
             (*ppSearchLabel)->setPixmap(pButton->icon().pixmap(pButton->iconSize(), QIcon::Normal, QIcon::Off));
     }
