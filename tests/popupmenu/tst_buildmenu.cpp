@@ -16,7 +16,8 @@
 #include <memory>
 
 namespace {
-const char kSrc[] = "src/core/PopupMenu/QBuildMenu";
+// The builder's lines carry the parser's source name.
+const char kSrc[] = "src/core/PopupMenu/MenuParse";
 
 const char kMainMenu[] = R"(
   <menu name="Main" parent="null">

@@ -2,13 +2,14 @@
 
 #include "CommonUtils.h"
 #include "Log.h"
+#include "MenuSource.h"
 #include "sdk.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
 
 namespace {
-const char kSource[] = "src/core/PopupMenu/MenuParse";
+const char* const kSource = MenuSource::kName;
 
 const QLatin1String kDvktdoc("dvktdoc");
 const QLatin1String kMenu("menu");

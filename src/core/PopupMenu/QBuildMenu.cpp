@@ -2,13 +2,14 @@
 
 #include "CommonUtils.h"
 #include "Log.h"
+#include "MenuSource.h"
 #include "MenuXmlInfo.h"
 
 #include <QAction>
 #include <QMenu>
 
 namespace {
-const char kSource[] = "src/core/PopupMenu/QBuildMenu";
+const char* const kSource = MenuSource::kName;
 
 // The entry after which a separator follows the SMS separator setting.
 const QLatin1String kSearchId("IDS_MENU_SEARCH");
