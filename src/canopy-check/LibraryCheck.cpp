@@ -46,6 +46,8 @@ void LibraryCheck::checkRecord(const PluginInfo& record)
         return;
     }
     const QString first = QFileInfo(files.first()).fileName();
+    // Without a library named exactly after the url, the look-up falls back
+    // to those whose names start with it.
     if (QFileInfo(files.first()).completeBaseName() != record.m_strUrl) {
         const QString owner = ownerOf(files.first(), record.m_strClsid);
         if (!owner.isEmpty()) {
@@ -55,6 +57,10 @@ void LibraryCheck::checkRecord(const PluginInfo& record)
                                  .arg(record.m_strUrl, first, owner));
             return;
         }
+        m_findings.warning("library-fallback", at.file, at.pos,
+                           QStringLiteral("no library is named %1.so: the look-up falls back to %2, whose name only "
+                                          "starts with the url, and loads it as the plug-in %3")
+                               .arg(record.m_strUrl, first, plugin));
     }
     for (const QString& file : files) {
         if (!QPluginLoader(file).metaData().isEmpty())

@@ -1,6 +1,7 @@
 // The library each registered plug-in is loaded from, found by the
 // container's own look-up: a url that names no library, a url that is only
-// the start of another plug-in's library (which the look-up would take),
+// the start of another plug-in's library (which the look-up would take), a
+// url found only in a longer library name (a renamed library still loads),
 // and libraries that are not Qt plug-ins (their metadata is read, the
 // library is not loaded).
 #ifndef CANOPY_CHECK_LIBRARYCHECK_H

@@ -200,16 +200,36 @@ void MenuCheck::checkCustomize(const QString& plugin, const QString& file, const
     for (int i = section + 1; i <= tree.at(section).last; ++i) {
         if (tree.at(i).name != kItem || !checkType(file, tree, i))
             continue;
-        const QString type = tree.attribute(i, "type");
         const QString action = tree.attribute(i, "action");
-        if (type == kSeparator)
-            continue;
-        if (action == QLatin1String("add"))
+        if (action == QLatin1String("rem"))
+            checkRemoval(file, tree, i);
+        else if (tree.attribute(i, "type") == kSeparator)
+            continue;  // added, whatever the action
+        else if (action == QLatin1String("add"))
             checkText(plugin, file, tree, i);
-        else if (action != QLatin1String("rem"))
+        else
             m_installation.findings().warning(
                 "menu-action", file, tree.at(i).pos,
                 QStringLiteral("the action \"%1\" does nothing: it is \"add\" or \"rem\"").arg(action));
+    }
+}
+
+// A removal in a customize section: the reader adds a separator whatever
+// the action, and removes the first entry whose id equals the one given, so
+// one without an id takes the first separator at that place.
+void MenuCheck::checkRemoval(const QString& file, const XmlTree& tree, int item)
+{
+    const QString type = tree.attribute(item, "type");
+    if (type == kSeparator) {
+        m_installation.findings().error("menu-rem-separator", file, tree.at(item).pos,
+                                        QStringLiteral("a separator cannot be removed: the menu reader adds one here "
+                                                       "whatever the action"));
+    } else if (tree.attribute(item, "id").isEmpty()) {
+        m_installation.findings().error(
+            "menu-rem-no-id", file, tree.at(item).pos,
+            QStringLiteral("the %1 to remove has no id: the first entry without one there, a separator, is "
+                           "removed instead")
+                .arg(type.toLower()));
     }
 }
 

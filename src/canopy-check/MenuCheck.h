@@ -3,8 +3,9 @@
 // menu reader and by a strict pass that follows the grammar's scan state:
 // entries the reader drops (after the end tag of a nested menu, under a
 // popup or top-level menu that does not exist), entry types and actions that
-// do nothing, customize sections for names the rest of the installation
-// never mentions, and entries whose id no language file of the plug-in has.
+// do nothing, removals that add a separator or take one, customize sections
+// for names the rest of the installation never mentions, and entries whose
+// id no language file of the plug-in has.
 #ifndef CANOPY_CHECK_MENUCHECK_H
 #define CANOPY_CHECK_MENUCHECK_H
 
@@ -45,6 +46,7 @@ private:
     void checkDefinition(const QString& plugin, const QString& file, const XmlTree& tree, int item, Scan& scan,
                          QMultiHash<QString, int>& landed);
     void checkCustomize(const QString& plugin, const QString& file, const XmlTree& tree, int section);
+    void checkRemoval(const QString& file, const XmlTree& tree, int item);
     bool checkType(const QString& file, const XmlTree& tree, int item);
     void checkText(const QString& plugin, const QString& file, const XmlTree& tree, int item);
     QString dropReason(const XmlTree& tree, int item, const Scan& scan) const;

@@ -4,6 +4,7 @@
 #include "Installation.h"
 #include "StatusBarOpListParse.h"
 
+#include <QRegularExpression>
 
 namespace {
 const QString kMccMnc = QStringLiteral("MccMnc");
@@ -81,6 +82,7 @@ void OperatorListCheck::checkItems(const XmlTree& tree, int section, bool mccOnl
     for (int i = section + 1; i <= tree.at(section).last; ++i) {
         if (tree.at(i).name != kItem)
             continue;
+        checkCodes(tree, i, mccOnly);
         const QString mcc = tree.attribute(i, "mcc");
         const QString key = mccOnly ? mcc : mcc + tree.attribute(i, "mnc");
         const QString name = tree.attribute(i, "shortdescr");
@@ -105,6 +107,30 @@ void OperatorListCheck::checkItems(const XmlTree& tree, int section, bool mccOnl
     }
 }
 
+// The codes an item is looked up by, as networks report them: an MCC of
+// three digits and an MNC of two or three, compared as written.
+void OperatorListCheck::checkCodes(const XmlTree& tree, int item, bool mccOnly)
+{
+    static const QRegularExpression mncDigits(QStringLiteral("^[0-9]{2,3}$"));
+    Findings& findings = m_installation.findings();
+    const Position pos = tree.at(item).pos;
+    const QString mnc = tree.attribute(item, "mnc");
+    if (tree.attribute(item, "mcc").isEmpty()) {
+        findings.error("oplist-no-mcc", QLatin1String(kFile), pos,
+                       mccOnly ? QStringLiteral("the item has no mcc: no network has an empty MCC, so it is never used")
+                               : QStringLiteral("the item has no mcc: it is kept under its MNC \"%1\" alone, which "
+                                                "no network has, so the network is shown by its MCC's name followed "
+                                                "by the MNC")
+                                     .arg(mnc));
+    } else if (!mccOnly && !mncDigits.match(mnc).hasMatch()) {
+        findings.error("oplist-mnc", QLatin1String(kFile), pos,
+                       QStringLiteral("the MNC \"%1\" is not two or three digits, as networks report it: it is "
+                                      "matched as written, so this entry never names a network and the MCC's name "
+                                      "followed by the network's MNC is shown instead")
+                           .arg(mnc));
+    }
+}
+
 // Each MCC of the networks read, asked of the application's reader.
 void OperatorListCheck::checkMccOnly(const XmlTree& tree)
 {
@@ -113,7 +139,7 @@ void OperatorListCheck::checkMccOnly(const XmlTree& tree)
     for (int i = tree.find(kItem); i >= 0 && i <= m_lastRead; i = tree.find(kItem, i + 1)) {
         const QString mcc = tree.attribute(i, "mcc");
         const int section = tree.enclosing(i, kMccMnc);
-        if (section < 0 || asked.contains(mcc))
+        if (section < 0 || mcc.isEmpty() || asked.contains(mcc))
             continue;
         asked.insert(mcc);
         if (!reader->GetOperatorData(mcc, kNoNetwork).strFullDescr.isEmpty())

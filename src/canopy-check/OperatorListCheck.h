@@ -1,6 +1,7 @@
 // The status bar's operator list, plugins/StatusBarMgrPlugin/OperatorList.xml:
-// sections after the MccOnly section (never read), networks listed twice
-// under different names (note) and MCCs without an MccOnly entry (note), the
+// sections after the MccOnly section (never read), items without an MCC or
+// with an MNC no network reports (never used), networks listed twice under
+// different names (note) and MCCs without an MccOnly entry (note), the
 // latter asked of the application's own reader.
 #ifndef CANOPY_CHECK_OPERATORLISTCHECK_H
 #define CANOPY_CHECK_OPERATORLISTCHECK_H
@@ -26,6 +27,7 @@ public:
 private:
     void checkSections(const XmlTree& tree, int list);
     void checkItems(const XmlTree& tree, int section, bool mccOnly);
+    void checkCodes(const XmlTree& tree, int item, bool mccOnly);
     void checkMccOnly(const XmlTree& tree);
 
     Installation& m_installation;

@@ -4,6 +4,7 @@
 #include "Installation.h"
 #include "Registry.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -98,10 +99,8 @@ void RuleCheck::checkKeyed(const XmlTree& tree, const QString& file, int element
     const bool customize = e.name == kCustomize;
     if (customize)
         m_customizeNames << name;
-    else if (name.isEmpty())
-        findings.warning("rule-no-name", file, e.pos,
-                         QStringLiteral("the %1 element has no name: its rules are kept under the key \"%2\"")
-                             .arg(e.name, ruleKey(e.name, name)));
+    else
+        checkName(tree, file, element);
     const int wrapper = tree.find(kPlugin, element + 1);
     if (wrapper < 0 || !tree.contains(element, wrapper)) {
         findings.error("rule-unwrapped", file, e.pos,
@@ -129,6 +128,33 @@ void RuleCheck::checkKeyed(const XmlTree& tree, const QString& file, int element
                                                        name),
                      tree.attribute(i, "clsid"),
                      tree.at(i).name == QLatin1String("add"), customize, place});
+    }
+}
+
+// The name of a device, IMSI or GID element as the container compares it:
+// device model names arrive trimmed, and an IMSI is digits only, so a name
+// with spaces around it, or an IMSI name with anything but digits, never
+// matches.
+void RuleCheck::checkName(const XmlTree& tree, const QString& file, int element)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    Findings& findings = m_installation.findings();
+    const XmlElement& e = tree.at(element);
+    const QString name = tree.attribute(element, "name");
+    if (name.isEmpty()) {
+        findings.warning("rule-no-name", file, e.pos,
+                         QStringLiteral("the %1 element has no name: its rules are kept under the key \"%2\"")
+                             .arg(e.name, ruleKey(e.name, name)));
+    } else if (e.name == QLatin1String("IMSI") && !digits.match(name).hasMatch()) {
+        findings.error("rule-imsi-name", file, e.pos,
+                       QStringLiteral("the IMSI name \"%1\" is not digits only: no SIM's IMSI contains it, so these "
+                                      "rules never apply")
+                           .arg(name));
+    } else if (e.name == QLatin1String("device") && name != name.trimmed()) {
+        findings.error("rule-name-space", file, e.pos,
+                       QStringLiteral("the device name \"%1\" has white space at its start or end: device model "
+                                      "names are compared without it, so these rules never apply")
+                           .arg(name));
     }
 }
 

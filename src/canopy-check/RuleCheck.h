@@ -3,7 +3,8 @@
 // element that the reader expects around them (it then reads on to the next
 // closing plugin tag, wherever that is), rules after it (ignored),
 // plug-ins that a rule of the same key both adds and removes, and plug-ins
-// that the rules of nested IMSI prefixes add and remove.
+// that the rules of nested IMSI prefixes add and remove, and device and IMSI
+// names that no device or SIM can match.
 #ifndef CANOPY_CHECK_RULECHECK_H
 #define CANOPY_CHECK_RULECHECK_H
 
@@ -38,6 +39,7 @@ private:
     void checkFile(const QString& file, bool dropIn);
     void checkCommon(const XmlTree& tree, const QString& file, int element);
     void checkKeyed(const XmlTree& tree, const QString& file, int element);
+    void checkName(const XmlTree& tree, const QString& file, int element);
     void addRule(const Rule& rule);
     void checkConflicts();
     void checkImsiOverlaps();

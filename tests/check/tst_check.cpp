@@ -223,6 +223,12 @@ const QList<Fault>& faults()
              t.copyLibrary("FixProbeA", "Probe");
          },
          "library-not-plugin", "error", kLib, "<url>Probe", true},
+        {"library found only by its name's start",
+         [](TinyInstallation& t) {
+             t.remove("Main.so");
+             t.copyLibrary("FixMain", "Main-disabled");
+         },
+         "library-fallback", "warning", kLib, "<url>Main<", true},
         {"main plug-in not registered",
          [](TinyInstallation& t) { t.edit(kLib, "<mainplugin>11111111", "<mainplugin>99999999"); }, "main-missing",
          "error", kLib, "<mainplugin>", true},
@@ -265,6 +271,16 @@ const QList<Fault>& faults()
              t.write(kRules, rules("  <device>\n    <plugin>" + mainRule("add") + "</plugin>\n  </device>\n"));
          },
          "rule-no-name", "warning", kRules, "<device", true},
+        {"device rule name with a trailing space",
+         [](TinyInstallation& t) {
+             t.write(kRules, rules("  <device name=\"EC25 \">\n    <plugin>" + mainRule("add") + "</plugin>\n  </device>\n"));
+         },
+         "rule-name-space", "error", kRules, "<device", true},
+        {"IMSI rule name not all digits",
+         [](TinyInstallation& t) {
+             t.write(kRules, rules("  <IMSI name=\"262 07\">\n    <plugin>" + mainRule("add") + "</plugin>\n  </IMSI>\n"));
+         },
+         "rule-imsi-name", "error", kRules, "<IMSI", true},
         {"language file not UTF-8",
          [](TinyInstallation& t) { t.edit(kLang, "Recent</item>", "R\xE9" "cent</item>"); }, "lang-encoding", "error",
          kLang, "", false},
@@ -348,6 +364,20 @@ const QList<Fault>& faults()
                     "  </customize>\n</dvktdoc>");
          },
          "menu-action", "warning", kMenu, "action=\"remove\"|", false},
+        {"menu customize removes a separator",
+         [](TinyInstallation& t) {
+             t.edit(kMenu, "</dvktdoc>",
+                    "  <customize name=\"common\">\n    <menu name=\"IDS_FILE\" parent=\"null\">\n"
+                    "      <item type=\"SEPERATOR\" action=\"rem\"/>\n    </menu>\n  </customize>\n</dvktdoc>");
+         },
+         "menu-rem-separator", "error", kMenu, "<item type=\"SEPERATOR\" action=\"rem\"", true},
+        {"menu customize removal without an id",
+         [](TinyInstallation& t) {
+             t.edit(kMenu, "</dvktdoc>",
+                    "  <customize name=\"common\">\n    <menu name=\"IDS_FILE\" parent=\"null\">\n"
+                    "      <item type=\"ITEM\" action=\"rem\">Quit</item>\n    </menu>\n  </customize>\n</dvktdoc>");
+         },
+         "menu-rem-no-id", "error", kMenu, "<item type=\"ITEM\" action=\"rem\"", true},
         {"toolbar count below its items",
          [](TinyInstallation& t) { t.edit(kToolBar, "  </ToolBar>", secondButton(2)); }, "toolbar-count", "error",
          kToolBar, "<ToolBar ", true},
@@ -391,6 +421,22 @@ const QList<Fault>& faults()
              t.edit(kOperators, "    </Region>", "      <Item mcc=\"999\" mnc=\"01\" shortdescr=\"Nowhere\"/>\n    </Region>");
          },
          "oplist-no-mcc-only", "note", kOperators, "<Item mcc=\"999\"", true},
+        {"operator item without MCC",
+         [](TinyInstallation& t) {
+             t.edit(kOperators, "    </Region>", "      <Item mnc=\"03\" shortdescr=\"O2\" fulldescr=\"O2\"/>\n    </Region>");
+         },
+         "oplist-no-mcc", "error", kOperators, "<Item mnc=\"03\"", true},
+        {"MCC-only item without MCC",
+         [](TinyInstallation& t) {
+             t.edit(kOperators, "  </MccOnly>", "    <Item shortdescr=\"Europe\" fulldescr=\"Europe\"/>\n  </MccOnly>");
+         },
+         "oplist-no-mcc", "error", kOperators, "<Item shortdescr=\"Europe\"", true},
+        {"operator MNC of one digit",
+         [](TinyInstallation& t) {
+             t.edit(kOperators, "    </Region>",
+                    "      <Item mcc=\"262\" mnc=\"3\" shortdescr=\"O2\" fulldescr=\"O2\"/>\n    </Region>");
+         },
+         "oplist-mnc", "error", kOperators, "<Item mcc=\"262\" mnc=\"3\"", true},
         {"operator name missing in one language",
          [](TinyInstallation& t) {
              t.edit(kOperators, "fulldescr=\"Telekom\"", "fulldescr=\"Telekom\" langid=\"IDS_OPERATOR_26201\"");
