@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -268,6 +269,45 @@ private slots:
         const QStringList closed = log.matching("CloseSplashScreen");
         QCOMPARE(closed.size(), 1);
         QCOMPARE(closed.first(), LogCapture::expect("%s: %s: closed CanopyLaunch on Win", kSrc, "CloseSplashScreen"));
+        delete startup;
+    }
+
+    void splashProgramThatCannotRunIsNamed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("missing") << "missing" << "does not exist";
+        QTest::newRow("a folder") << "folder" << "is a folder";
+        QTest::newRow("not executable") << "file" << "is not executable";
+    }
+
+    // One warning names the program and why; the start goes on without a splash.
+    void splashProgramThatCannotRunIsNamed()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, why);
+        const QString program = kAppDir + "/CanopyLaunch";
+        const auto removeFolder = qScopeGuard([program] { QDir(program).removeRecursively(); });
+        m_app->remove("CanopyLaunch");
+        if (kind == "folder")
+            QVERIFY(QDir().mkdir(program));
+        if (kind == "file") {
+            m_app->write("CanopyLaunch", "#!/bin/sh\nexec sleep 30\n");
+            QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner));
+        }
+        m_app->write("plugins/CanopyPlugin/Config.xml", "<c><function><splash>true</splash></function></c>");
+        LogCapture log;
+        auto* startup = new Startup(false);
+        QVERIFY(Startup::GetMainFrame());
+        QVERIFY(log.has(LogCapture::expect("%s: %s: showing splash screen...", kSrc, "Startup")));
+        const QStringList warned = log.matching("CanopyLaunch");
+        QCOMPARE(warned.size(), 1);
+        QCOMPARE(warned.first(), LogCapture::expect("%s: %s: no splash screen: the splash program %s %s", kSrc,
+                                                    "showSplashScreen", qPrintable(program), qPrintable(why)));
+        QVERIFY(log.has(QtWarningMsg, warned.first()));
+        // No splash process was kept, so there is nothing to close.
+        Startup::CloseSplashScreen();
+        QVERIFY(log.matching("CloseSplashScreen").isEmpty());
         delete startup;
     }
 

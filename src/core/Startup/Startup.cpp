@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRect>
 #include <QXmlStreamReader>
@@ -26,6 +27,18 @@ const char kSplashProgram[] = "CanopyLaunch";
 bool isStart(const QXmlStreamReader& xml, const char* name)
 {
     return xml.isStartElement() && xml.name() == QLatin1String(name);
+}
+
+// Why a program cannot be started; empty when it can be tried.
+QString whyNotRunnable(const QFileInfo& program)
+{
+    if (!program.exists())
+        return QStringLiteral("does not exist");
+    if (program.isDir())
+        return QStringLiteral("is a folder");
+    if (!program.isExecutable())
+        return QStringLiteral("is not executable");
+    return QString();
 }
 }
 
@@ -250,7 +263,10 @@ void Startup::showSplashScreen()
         return;
     }
     const QString program = folder + QLatin1Char('/') + QLatin1String(kSplashProgram);
-    if (!QFile::exists(program)) {
+    const QString why = whyNotRunnable(QFileInfo(program));
+    if (!why.isEmpty()) {
+        CLOG_WARNING("%s: %s: no splash screen: the splash program %s %s", kSource, "showSplashScreen",
+                     CLOG_L8(program), CLOG_L8(why));
         delete m_pSplashScreen;
         m_pSplashScreen = nullptr;
         return;
