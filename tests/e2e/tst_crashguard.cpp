@@ -6,6 +6,7 @@
 // A record that is no regular file of the user's is not read.
 #include "CommonUtils.h"
 #include "CrashGuard.h"
+#include "FifoWatchdog.h"
 #include "IMainFrameUIService.h"
 #include "IPluginContainer.h"
 #include "InstalledTexts.h"
@@ -22,13 +23,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
-#include <atomic>
-#include <condition_variable>
-#include <fcntl.h>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 // Generous bounds: a hang fails the test instead of blocking it.
@@ -63,51 +58,6 @@ QByteArray fixtureCalls()
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Once the bound has passed, opens the FIFO for writing again and again
-// until it is told to stop: a reader waiting in its open then goes on (to an
-// end of file), so a start that waits for the FIFO fails the test instead of
-// hanging it.
-class FifoWatchdog {
-public:
-    explicit FifoWatchdog(const QString& fifo)
-        : m_path(QFile::encodeName(fifo))
-        , m_thread([this] { watch(); })
-    {
-    }
-
-    ~FifoWatchdog()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_bStop = true;
-        }
-        m_stopped.notify_all();
-        m_thread.join();
-    }
-
-    bool fired() const { return m_bFired; }
-
-private:
-    void watch()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (m_stopped.wait_for(lock, std::chrono::milliseconds(kWaitMs), [this] { return m_bStop; }))
-            return;
-        m_bFired = true;
-        do {
-            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0)
-                ::close(fd);
-        } while (!m_stopped.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_bStop; }));
-    }
-
-    const QByteArray m_path;
-    std::mutex m_mutex;
-    std::condition_variable m_stopped;
-    bool m_bStop = false;
-    std::atomic<bool> m_bFired{false};
-    std::thread m_thread;
-};
 }
 
 class TestCrashGuard : public QObject {
@@ -318,7 +268,7 @@ void TestCrashGuard::recordThatIsNoRegularFileOfTheUsersIsNotRead()
     {
         std::unique_ptr<FifoWatchdog> watchdog;
         if (kind == UserFileCase::Fifo)
-            watchdog.reset(new FifoWatchdog(path));
+            watchdog.reset(new FifoWatchdog(path, kWaitMs));
         startHere();
         QVERIFY2(!watchdog || !watchdog->fired(), "the start waited for the FIFO's writer");
     }
