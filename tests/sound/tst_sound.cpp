@@ -55,6 +55,20 @@ QString okLine()
     return LogCapture::expect("%s: %s: Play Return = %d ", kSource, "sendString", 0);
 }
 
+// Returns once a sound of the file started before would have ended: plays
+// it on an object of its own three times, one play after the other, each to
+// its end. (Once is not enough: sounds started together end in either order;
+// three plays still outlast it on a busy machine.)
+void outlast(const QString& path)
+{
+    KwSound sound(path);
+    QSignalSpy spy(&sound, &KwSound::finished);
+    for (int i = 1; i <= 3; ++i) {
+        QVERIFY(sound.Play());
+        QVERIFY(spy.wait(kWaitMs));
+    }
+}
+
 } // namespace
 
 class TestSound : public QObject {
@@ -127,7 +141,7 @@ void TestSound::stopWhilePlaying()
     QVERIFY(sound.Stop());
     QVERIFY(!sound.IsPlaying());
     QVERIFY(!sound.Close());
-    QTest::qWait(2500);
+    outlast(m_dir.filePath("long.wav"));
     QCOMPARE(spy.count(), 0);
 }
 
@@ -138,7 +152,7 @@ void TestSound::destroyWhilePlaying()
     connect(sound, &KwSound::finished, this, [&finished] { ++finished; });
     QVERIFY(sound->Play());
     delete sound;
-    QTest::qWait(2500);
+    outlast(m_dir.filePath("long.wav"));
     QCOMPARE(finished, 0);
 }
 
