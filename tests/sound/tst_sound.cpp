@@ -1,14 +1,18 @@
+#include "FifoWatchdog.h"
 #include "KwSound.h"
 #include "LogCapture.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtMath>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -55,6 +59,13 @@ QString okLine()
     return LogCapture::expect("%s: %s: Play Return = %d ", kSource, "sendString", 0);
 }
 
+bool isErrorLine(const QString& line)
+{
+    static const QRegularExpression error(
+        QString("^%1: sendString: err\\(\\d+\\) mciSendCommand failed $").arg(kSource));
+    return error.match(line).hasMatch();
+}
+
 // Returns once a sound of the file started before would have ended: plays
 // it on an object of its own three times, one play after the other, each to
 // its end. (Once is not enough: sounds started together end in either order;
@@ -68,6 +79,21 @@ void outlast(const QString& path)
         QVERIFY(spy.wait(kWaitMs));
     }
 }
+
+// The current folder while it lives.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const QString& path)
+        : m_previous(QDir::currentPath())
+    {
+        if (!QDir::setCurrent(path))
+            qFatal("cannot change to %s", qPrintable(path));
+    }
+    ~CurrentFolder() { QDir::setCurrent(m_previous); }
+
+private:
+    const QString m_previous;
+};
 
 } // namespace
 
@@ -84,6 +110,22 @@ private:
         return path;
     }
     QString tone(const QString& name, int ms) { return file(name, toneWav(ms)); }
+    QString fifo(const QString& name)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile::remove(path);
+        if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+            qFatal("cannot make the FIFO %s", qPrintable(path));
+        return path;
+    }
+    QString link(const QString& name, const QString& target)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile::remove(path);
+        if (!QFile::link(target, path))
+            qFatal("cannot link %s", qPrintable(path));
+        return path;
+    }
 
 private slots:
     void playsToEndOnce();
@@ -92,8 +134,13 @@ private slots:
     void destroyWhilePlaying();
     void twoObjects();
     void setSoundFileWhileOpen();
-    void unopenable_data();
-    void unopenable();
+    void deletedRightAfterPlay();
+    void refused_data();
+    void refused();
+    void undecodable_data();
+    void undecodable();
+    void relativePath_data();
+    void relativePath();
     void arrivalSoundPlays();
     void timing();
 };
@@ -184,32 +231,65 @@ void TestSound::setSoundFileWhileOpen()
     // The open device keeps the old file and runs to its end.
     QVERIFY(spy.wait(kWaitMs));
     QCOMPARE(spy.count(), 1);
-    // Now closed, so the next Play opens the new file, which fails.
+    // Now closed, so the next Play opens the new file, which fails to load:
+    // the error line, and closed again without finished().
     LogCapture log;
-    QVERIFY(!sound.Play());
+    QVERIFY(sound.Play());
+    QTRY_VERIFY_WITH_TIMEOUT(!sound.IsPlaying(), kWaitMs);
     QCOMPARE(log.matching("mciSendCommand failed").size(), 1);
+    QCOMPARE(spy.count(), 1);
 }
 
-void TestSound::unopenable_data()
+// An event queued before Play is delivered after it, not inside it: the
+// object it deletes has left Play, and its player goes with it.
+void TestSound::deletedRightAfterPlay()
+{
+    QPointer<KwSound> sound = new KwSound(tone("short.wav", 200));
+    QMetaObject::invokeMethod(this, [sound] { delete sound.data(); }, Qt::QueuedConnection);
+    const bool accepted = sound->Play();
+    QVERIFY2(sound, "Play ran the event loop, and the object was deleted inside it");
+    QVERIFY(accepted);
+    QVERIFY(sound->IsPlaying());
+    QSignalSpy destroyed(sound.data(), &QObject::destroyed);
+    QVERIFY(destroyed.wait(kWaitMs));
+    // The deleted object's sound, had it gone on, would have ended by now.
+    outlast(m_dir.filePath("short.wav"));
+}
+
+// What is no regular file is not opened at all: Play fails at once, with
+// the error line, and a later Play of a sound file plays.
+void TestSound::refused_data()
 {
     QTest::addColumn<QString>("path");
+    QDir(m_dir.path()).mkdir("folder.wav");
     QTest::newRow("missing") << m_dir.filePath("missing.wav");
-    QTest::newRow("text") << file("text.wav", "RIFF but not really a sound file\n");
-    QTest::newRow("empty") << file("empty.wav", QByteArray());
-    QTest::newRow("truncated header") << file("cut.wav", toneWav(200).left(20));
+    QTest::newRow("folder") << m_dir.filePath("folder.wav");
+    QTest::newRow("FIFO") << fifo("fifo.wav");
+    QTest::newRow("device") << QStringLiteral("/dev/zero");
+    QTest::newRow("link to a FIFO") << link("fifolink.wav", fifo("linkedfifo.wav"));
+    QTest::newRow("link to a device") << link("devicelink.wav", QStringLiteral("/dev/zero"));
 }
 
-void TestSound::unopenable()
+void TestSound::refused()
 {
     QFETCH(QString, path);
     KwSound sound(path);
     QSignalSpy spy(&sound, &KwSound::finished);
     LogCapture log;
-    QVERIFY(!sound.Play());
+    {
+        FifoWatchdog watchdog(path, kWaitMs);
+        QObject context;
+        bool delivered = false;
+        QMetaObject::invokeMethod(&context, [&delivered] { delivered = true; }, Qt::QueuedConnection);
+        QVERIFY(!sound.Play());
+        QVERIFY2(!watchdog.fired(), "Play waited for the FIFO's writer");
+        QVERIFY2(!delivered, "Play ran the event loop");
+    }
     const QStringList lines = log.matching(kSource);
     QCOMPARE(lines.size(), 2);
-    QVERIFY2(QRegularExpression(QString("^%1: sendString: err\\(\\d+\\) mciSendCommand failed $").arg(kSource))
-                 .match(lines.at(1)).hasMatch(), qPrintable(lines.at(1)));
+    QCOMPARE(lines.at(0), LogCapture::expect("%s: %s: hwnd = 0x%x", kSource, "sendString", 0u));
+    // The code the player gives for a path it cannot load.
+    QCOMPARE(lines.at(1), LogCapture::expect("%s: %s: err(%d) mciSendCommand failed ", kSource, "sendString", 2));
     QVERIFY(!sound.IsPlaying());
     QVERIFY(!sound.Close());
     // Still closed: a later attempt opens again.
@@ -217,6 +297,67 @@ void TestSound::unopenable()
     QVERIFY(!sound.Play());
     QCOMPARE(log.matching("mciSendCommand failed").size(), 1);
     sound.SetSoundFile(tone("good.wav", 200));
+    QVERIFY(sound.Play());
+    QVERIFY(spy.wait(kWaitMs));
+    QCOMPARE(spy.count(), 1);
+}
+
+// A readable file is taken; that it holds no sound shows as the player
+// loads it: the error line, and the object is closed without finished().
+void TestSound::undecodable_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("text") << file("text.wav", "RIFF but not really a sound file\n");
+    QTest::newRow("empty") << file("empty.wav", QByteArray());
+    QTest::newRow("truncated header") << file("cut.wav", toneWav(200).left(20));
+}
+
+void TestSound::undecodable()
+{
+    QFETCH(QString, path);
+    KwSound sound(path);
+    QSignalSpy spy(&sound, &KwSound::finished);
+    LogCapture log;
+    QVERIFY(sound.Play());
+    QTRY_VERIFY_WITH_TIMEOUT(!sound.IsPlaying(), kWaitMs);
+    const QStringList lines = log.matching(kSource);
+    QCOMPARE(lines.mid(0, 3), QStringList({
+        LogCapture::expect("%s: %s: hwnd = 0x%x", kSource, "sendString", 0u), okLine(), okLine()}));
+    QCOMPARE(lines.size(), 4);
+    QVERIFY2(isErrorLine(lines.at(3)), qPrintable(lines.at(3)));
+    QVERIFY(!sound.Close());
+    QVERIFY(spy.isEmpty());
+    // Closed again: a later attempt opens again.
+    log.clear();
+    QVERIFY(sound.Play());
+    QTRY_VERIFY_WITH_TIMEOUT(!sound.IsPlaying(), kWaitMs);
+    QCOMPARE(log.matching("mciSendCommand failed").size(), 1);
+    sound.SetSoundFile(tone("good.wav", 200));
+    QVERIFY(sound.Play());
+    QVERIFY(spy.wait(kWaitMs));
+    QCOMPARE(spy.count(), 1);
+}
+
+// A relative path is taken from the current folder.
+void TestSound::relativePath_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("path");
+    QDir(m_dir.path()).mkdir("here");
+    tone("here/relative.wav", 200);
+    QTest::newRow("name") << m_dir.filePath("here") << QStringLiteral("relative.wav");
+    QTest::newRow("dot") << m_dir.filePath("here") << QStringLiteral("./relative.wav");
+    QTest::newRow("folder and name") << m_dir.path() << QStringLiteral("here/relative.wav");
+    QTest::newRow("parent") << m_dir.filePath("here") << QStringLiteral("../here/relative.wav");
+}
+
+void TestSound::relativePath()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, path);
+    CurrentFolder current(folder);
+    KwSound sound(path);
+    QSignalSpy spy(&sound, &KwSound::finished);
     QVERIFY(sound.Play());
     QVERIFY(spy.wait(kWaitMs));
     QCOMPARE(spy.count(), 1);

@@ -68,6 +68,13 @@ void KwSound::Done()
     emit finished();
 }
 
+void KwSound::loadFailed(int error)
+{
+    m_deviceId = 0;
+    m_opened = false;
+    logResult(error);
+}
+
 bool KwSound::sendString(int code)
 {
     int result = 0;
@@ -77,10 +84,17 @@ bool KwSound::sendString(int code)
         CLOG_DEBUG("%s: %s: hwnd = 0x%x", kSource, "sendString", 0u);
         QPointer<KwSound> self(this);
         quint32 id = 0;
-        result = SoundDevice::Open(m_soundFile, [self] {
-            if (self)
-                self->Done();
-        }, &id);
+        result = SoundDevice::Open(
+            m_soundFile,
+            [self] {
+                if (self)
+                    self->Done();
+            },
+            [self](int error) {
+                if (self)
+                    self->loadFailed(error);
+            },
+            &id);
         if (result == 0)
             m_deviceId = id;
         break;
@@ -97,6 +111,11 @@ bool KwSound::sendString(int code)
     default:
         break;
     }
+    return logResult(result);
+}
+
+bool KwSound::logResult(int result)
+{
     if (result == 0) {
         CLOG_DEBUG("%s: %s: Play Return = %d ", kSource, "sendString", 0);
         return true;

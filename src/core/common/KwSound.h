@@ -1,5 +1,7 @@
 // Plays one sound file and emits finished() when playback has run to its end.
-// Stopping, closing or destroying the object emits nothing.
+// Stopping, closing or destroying the object emits nothing. Play never waits
+// for the file to load: a file that then turns out not to play gives the
+// error line and leaves the object closed, as a failed open does.
 #ifndef CANOPY_KWSOUND_H
 #define CANOPY_KWSOUND_H
 
@@ -30,6 +32,10 @@ signals:
 private:
     enum Command { kOpen = 0, kPlay = 1, kStop = 2, kQuery = 3, kClose = 4 };
     bool sendString(int code);
+    // The open device's media failed to load; the device is already gone.
+    void loadFailed(int error);
+    // Logs a command's result; true for success (0).
+    static bool logResult(int result);
 
     quint32 m_deviceId = 0;
     QString m_soundFile;

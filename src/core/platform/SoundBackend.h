@@ -2,7 +2,8 @@
 // (libcanopy-sound.so beside the core library) so that Qt Multimedia and the
 // audio libraries under it are loaded only when a sound is first opened, not
 // at every start. The core resolves kSoundBackendEntry and calls through the
-// table; the functions behave as SoundDevice's of the same names.
+// table; the functions behave as SoundDevice's of the same names, except
+// that open is given an absolute path of a readable regular file.
 #ifndef CANOPY_SOUNDBACKEND_H
 #define CANOPY_SOUNDBACKEND_H
 
@@ -12,7 +13,7 @@
 #include <functional>
 
 struct SoundBackend {
-    int (*open)(const QString& file, std::function<void()> onEnd, quint32* id);
+    int (*open)(const QString& file, std::function<void()> onEnd, std::function<void(int)> onFail, quint32* id);
     int (*play)(quint32 id);
     int (*close)(quint32 id);
 };

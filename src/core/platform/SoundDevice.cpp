@@ -13,6 +13,9 @@ const char kSource[] = "src/core/platform/SoundDevice";
 
 // What Open returns without a back end: QMediaPlayer::ServiceMissingError.
 constexpr int kNoBackend = 5;
+// What Open returns for a path that is no readable regular file: what the
+// player reports for a path it cannot load, QMediaPlayer::FormatError.
+constexpr int kNoFile = 2;
 
 // The module beside the core library, wherever that was loaded from (the
 // application folder, an installed prefix).
@@ -42,11 +45,15 @@ const SoundBackend* backend()
 }
 }
 
-int SoundDevice::Open(const QString& file, std::function<void()> onEnd, quint32* id)
+// Checked by name, without opening it (an open of a FIFO waits for a writer).
+int SoundDevice::Open(const QString& file, std::function<void()> onEnd, std::function<void(int)> onFail, quint32* id)
 {
     *id = 0;
+    const QFileInfo info(file);
+    if (!info.isFile() || !info.isReadable())
+        return kNoFile;
     const SoundBackend* sound = backend();
-    return sound ? sound->open(file, std::move(onEnd), id) : kNoBackend;
+    return sound ? sound->open(info.absoluteFilePath(), std::move(onEnd), std::move(onFail), id) : kNoBackend;
 }
 
 int SoundDevice::Play(quint32 id)
