@@ -53,6 +53,12 @@ bool SettingsFile::value(const QString& name, QString* value) const
     return true;
 }
 
+bool SettingsFile::holds(const QString& name, const QString& value) const
+{
+    QString held;
+    return m_pending.isEmpty() && this->value(name, &held) && held == value && stamp() == m_stamp;
+}
+
 void SettingsFile::setValue(const QString& name, const QString& value)
 {
     m_map.insert(name, value);

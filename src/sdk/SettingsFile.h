@@ -26,6 +26,9 @@ public:
 
     QString folder() const;
     bool value(const QString& name, QString* value) const;
+    // Whether the file holds the value already: saved, nothing pending, and
+    // the file still the version read or saved here.
+    bool holds(const QString& name, const QString& value) const;
     void setValue(const QString& name, const QString& value);
     bool hasPending() const;
     // Saves every pending value. Waits for the lock while other writers hold

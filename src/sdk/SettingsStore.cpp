@@ -101,6 +101,9 @@ long SettingsStore::set(const QString& section, const QString& key, const QStrin
     const QString name = PlainIniFormat::settingsKey(section, key);
     std::lock_guard<std::mutex> lock(m_mutex);
     openLocked();
+    // The value the file holds already: writing it again would only rewrite the file.
+    if (m_pUser->holds(name, value))
+        return DVKT_OK;
     m_pUser->setValue(name, value);
     return saveLocked(m_bLockStuck ? 0 : kLockWaitMs, false);
 }

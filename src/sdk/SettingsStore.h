@@ -2,7 +2,8 @@
 // for a file left in the data folder by earlier versions), answered from
 // the installation's defaults for keys never written, and the installation's
 // read-only INI configuration. Values are held in memory; a write is saved to
-// the file at once (see SettingsFile). A write that cannot be saved returns
+// the file at once (see SettingsFile), and a write of the value the file
+// holds already leaves the file alone. A write that cannot be saved returns
 // DVKT_ERR_STORE, keeps the value for this process and is saved with the next
 // write that can be; the first such failure for a folder is reported with one
 // warning that names the folder and the reason.

@@ -213,6 +213,40 @@ private slots:
         QCOMPARE(read, value + "x");
     }
 
+    void writingTheStoredValueAgainLeavesTheFileAlone_data()
+    {
+        QTest::addColumn<QString>("first");
+        // What another process writes to the same key in between; empty: nothing.
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("again");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("the same value") << "E3372" << "" << "E3372" << false;
+        QTest::newRow("an empty value") << "" << "" << "" << false;
+        QTest::newRow("another value") << "E3372" << "" << "K5160" << true;
+        QTest::newRow("the same value after another process wrote another") << "E3372" << "K5160" << "E3372" << true;
+    }
+
+    // A write of the value the file holds leaves the file as it is; any
+    // other write replaces it.
+    void writingTheStoredValueAgainLeavesTheFileAlone()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, other);
+        QFETCH(QString, again);
+        QFETCH(bool, written);
+        QCOMPARE(set("DeviceMgr", "LastUsedDevice", first), 0L);
+        if (!other.isEmpty())
+            runWriter({"set", "DeviceMgr", "LastUsedDevice", other});
+        const QString file = m_env->userData() + QStringLiteral("settings.ini");
+        const QString before = entryAt(file);
+        QVERIFY(before != QLatin1String("missing"));
+        QCOMPARE(set("DeviceMgr", "LastUsedDevice", again), 0L);
+        QCOMPARE(entryAt(file) != before, written);
+        int code = -1;
+        QCOMPARE(runWriter({"get", "DeviceMgr", "LastUsedDevice"}, &code), again);
+        QCOMPARE(code, 0);
+    }
+
     void awkwardNamesAndValuesSurviveAReopen_data() { addAwkwardSettingsRows(); }
 
     void awkwardNamesAndValuesSurviveAReopen()
