@@ -14,6 +14,7 @@
 #include "Startup.h"
 #include "TestEnv.h"
 #include "WinClassic.h"
+#include "sdk_control.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,6 +40,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <memory>
+#include <vector>
 
 using InstalledTexts::langText;
 using InstalledTexts::listedName;
@@ -56,6 +58,33 @@ namespace {
 const int kWaitMs = 30000;
 
 const char kDemoDevices[] = "device=E3372\ncustomize=canopy-demo\noperator=26201\n";
+
+// A devices file naming the models, with the demo's customization and network.
+QByteArray devicesFile(const QStringList& models)
+{
+    QByteArray file;
+    for (const QString& model : models)
+        file += "device=" + model.toLocal8Bit() + '\n';
+    return file + "customize=canopy-demo\noperator=26201\n";
+}
+
+// Replaces the present devices and reports the change as ModemManager would.
+void reportDevices(const QStringList& models, int code)
+{
+    QList<QByteArray> names;
+    for (const QString& model : models)
+        names << model.toLocal8Bit();
+    std::vector<const char*> pointers;
+    for (const QByteArray& name : names)
+        pointers.push_back(name.constData());
+    DVKT_Control_SetDevices(pointers.data(), int(pointers.size()));
+    DVKT_Control_RaiseEvent(DVKT_SOURCE_DEV_MGR, code);
+}
+
+QString lastUsedDevice()
+{
+    return CommonUtils::GetSettings(QStringLiteral("DeviceMgr"), QStringLiteral("LastUsedDevice"));
+}
 
 // The entries of a menu by text id, separators as "-".
 QStringList entryIds(const QMenu* menu)
@@ -102,6 +131,8 @@ private slots:
     void quitClosesTheWindow();
     void deviceArrivalPlaysTheChime_data();
     void deviceArrivalPlaysTheChime();
+    void severalModemsShowTheOneInUse_data();
+    void severalModemsShowTheOneInUse();
 
 private:
     void start(const QByteArray& devices);
@@ -644,6 +675,58 @@ void TestMainWindow::deviceArrivalPlaysTheChime()
     START(devices);
     QCOMPARE(log.matching(QStringLiteral("KwSoundWin: sendString: hwnd = ")).size(), opened);
     QCOMPARE(log.matching(QStringLiteral("KwSoundWin: sendString: err(")).size(), 0);
+}
+
+// Several modems in the devices file: the window names the one in use, the
+// last used one while it is among them, else the first, and how many there
+// are; its rules apply, and it becomes the last used one. When one leaves
+// (as ModemManager reports it), the window follows.
+void TestMainWindow::severalModemsShowTheOneInUse_data()
+{
+    QTest::addColumn<QStringList>("models");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("callButton");
+    QTest::addColumn<QString>("leaving");
+    QTest::addColumn<QString>("shownAfter");
+    QTest::addColumn<bool>("callAfter");
+    // The E3372's and the EC25's rules add the call plug-in; the K5160's do not.
+    QTest::newRow("two, none stored: the first; it leaves")
+        << QStringList{"E3372", "K5160"} << "" << "Modem: E3372 (2 modems)" << true << "E3372" << "Modem: K5160"
+        << false;
+    QTest::newRow("two, the second stored: the second; the other leaves")
+        << QStringList{"E3372", "K5160"} << "K5160" << "Modem: K5160 (2 modems)" << false << "E3372" << "Modem: K5160"
+        << false;
+    QTest::newRow("two, the stored one not among them: the first")
+        << QStringList{"E3372", "K5160"} << "EC25" << "Modem: E3372 (2 modems)" << true << "K5160" << "Modem: E3372"
+        << true;
+    QTest::newRow("three, the last stored; another leaves")
+        << QStringList{"K5160", "E3372", "EC25"} << "EC25" << "Modem: EC25 (3 modems)" << true << "K5160"
+        << "Modem: EC25 (2 modems)" << true;
+}
+
+void TestMainWindow::severalModemsShowTheOneInUse()
+{
+    QFETCH(QStringList, models);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(bool, callButton);
+    QFETCH(QString, leaving);
+    QFETCH(QString, shownAfter);
+    QFETCH(bool, callAfter);
+    if (!stored.isEmpty())
+        CommonUtils::SetSettings(QStringLiteral("DeviceMgr"), QStringLiteral("LastUsedDevice"), stored);
+    START(devicesFile(models));
+    QCOMPARE(status("StatusDevice"), shown);
+    QCOMPARE(button("IDS_TOOL_CALL") != nullptr, callButton);
+    // "Modem: <model> ..." names the one in use.
+    QCOMPARE(lastUsedDevice(), shown.section(QLatin1Char(' '), 1, 1));
+
+    models.removeOne(leaving);
+    reportDevices(models, DVKT_EVENT_DEV_REMOVED);
+    QTRY_COMPARE_WITH_TIMEOUT(status("StatusDevice"), shownAfter, kWaitMs);
+    QCOMPARE(button("IDS_TOOL_CALL") != nullptr, callAfter);
+    QCOMPARE(lastUsedDevice(), shownAfter.section(QLatin1Char(' '), 1, 1));
 }
 
 #include "tst_mainwindow.moc"

@@ -44,6 +44,8 @@ private slots:
     void modemPluggedInAndOutWhileRunning();
     void imsiRulesFollowTheSim();
     void serviceGoingAwayLeavesNoModem();
+    void severalModemsShowTheOneInUse_data();
+    void severalModemsShowTheOneInUse();
 
 private:
     void start();
@@ -171,6 +173,60 @@ void TestModemWindow::serviceGoingAwayLeavesNoModem()
     QTRY_COMPARE_WITH_TIMEOUT(status("StatusDevice"), QLatin1String(kNoModem), kWaitMs);
     QCOMPARE(status("StatusNetwork"), QStringLiteral("No network"));
     QVERIFY(m_window->isVisible());
+}
+
+// Two modems: the window names the one in use (the last used one while it
+// is among them, else the first) and how many there are, with its rules;
+// when one leaves, the window follows.
+void TestModemWindow::severalModemsShowTheOneInUse_data()
+{
+    QTest::addColumn<QString>("stored");
+    // Whether the K5160 is there from the start, or arrives later.
+    QTest::addColumn<bool>("bothAtStart");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("callButton");
+    QTest::addColumn<QString>("leaving");
+    QTest::addColumn<QString>("shownAfter");
+    QTest::addColumn<bool>("callAfter");
+    // The E3372's rules add the call plug-in; the K5160's do not.
+    QTest::newRow("none stored: the first; it leaves")
+        << "" << true << "Modem: E3372 (2 modems)" << true << "E3372" << "Modem: K5160" << false;
+    QTest::newRow("the second stored: the second; the other leaves")
+        << "K5160" << true << "Modem: K5160 (2 modems)" << false << "E3372" << "Modem: K5160" << false;
+    QTest::newRow("the second arrives: the first stays; the second leaves")
+        << "" << false << "Modem: E3372 (2 modems)" << true << "K5160" << "Modem: E3372" << true;
+}
+
+void TestModemWindow::severalModemsShowTheOneInUse()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, bothAtStart);
+    QFETCH(QString, shown);
+    QFETCH(bool, callButton);
+    QFETCH(QString, leaving);
+    QFETCH(QString, shownAfter);
+    QFETCH(bool, callAfter);
+    if (!stored.isEmpty())
+        CommonUtils::SetSettings(QStringLiteral("DeviceMgr"), QStringLiteral("LastUsedDevice"), stored);
+    QHash<QString, QString> modems;
+    modems.insert(QStringLiteral("E3372"), m_fake->addModem(QStringLiteral("E3372"), QStringLiteral("26201"), QString(),
+                                                            FakeModemManager::Registered, false));
+    if (bothAtStart)
+        modems.insert(QStringLiteral("K5160"), m_fake->addModem(QStringLiteral("K5160"), QStringLiteral("20801"),
+                                                                QString(), FakeModemManager::Registered, false));
+    START();
+    if (!bothAtStart) {
+        QCOMPARE(status("StatusDevice"), QStringLiteral("Modem: E3372"));
+        modems.insert(QStringLiteral("K5160"), m_fake->addModem(QStringLiteral("K5160"), QStringLiteral("20801")));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(status("StatusDevice"), shown, kWaitMs);
+    QCOMPARE(hasCallButton(), callButton);
+    QCOMPARE(CommonUtils::GetSettings(QStringLiteral("DeviceMgr"), QStringLiteral("LastUsedDevice")),
+             shown.section(QLatin1Char(' '), 1, 1));
+
+    m_fake->removeModem(modems.value(leaving));
+    QTRY_COMPARE_WITH_TIMEOUT(status("StatusDevice"), shownAfter, kWaitMs);
+    QCOMPARE(hasCallButton(), callAfter);
 }
 
 QTEST_MAIN(TestModemWindow)

@@ -39,7 +39,7 @@ private slots:
         QCOMPARE(m_mgr->GetLastUsedDevice(), QString());
         detect({"E3372"});
         QCOMPARE(m_mgr->GetLastUsedDevice(), QStringLiteral("E3372"));
-        // Two devices, or none, tell nothing about which one is in use.
+        // With two devices the last used one stays in use; none tells nothing.
         detect({"K5160", "E3372"});
         detect({});
         QCOMPARE(m_mgr->GetLastUsedDevice(), QStringLiteral("E3372"));

@@ -5,10 +5,19 @@
 #include "StatusBarOpListParse.h"
 #include "sdk.h"
 
+#include <cstring>
+
 namespace {
 QString text(const char* id)
 {
     return Change::tr(QLatin1String(id), QStringLiteral("CanopyPlugin"));
+}
+
+int presentDeviceCount()
+{
+    DVKT_DEVICE_LIST list;
+    std::memset(&list, 0, sizeof list);
+    return DVKT_DevSrv_GetAvailableDeviceList(&list) == DVKT_OK ? int(list.count) : 0;
 }
 
 // The fields keep no margins of their own: the fitting functions measure a
@@ -45,6 +54,7 @@ void StatusLine::setDevice(const QString& model)
 {
     m_bDetecting = false;
     m_strDevice = model;
+    m_nDevices = presentDeviceCount();
     showDevice();
 }
 
@@ -82,14 +92,19 @@ void StatusLine::retranslate()
     showConnection();
 }
 
+// With several modems present, the one in use and how many there are.
 void StatusLine::showDevice()
 {
-    if (m_bDetecting)
+    if (m_bDetecting) {
         m_pDevice->setFullText(text("IDS_CANOPY_DETECTING"));
-    else if (m_strDevice.isEmpty())
+    } else if (m_strDevice.isEmpty()) {
         m_pDevice->setFullText(text("IDS_CANOPY_NODEVICE"));
-    else
-        m_pDevice->setFullText(text("IDS_CANOPY_DEVICE") + QLatin1Char(' ') + m_strDevice);
+    } else {
+        QString shown = text("IDS_CANOPY_DEVICE") + QLatin1Char(' ') + m_strDevice;
+        if (m_nDevices > 1)
+            shown += QLatin1Char(' ') + text("IDS_CANOPY_DEVICES").arg(m_nDevices);
+        m_pDevice->setFullText(shown);
+    }
 }
 
 // The operator list names the network (its short name, translated where the

@@ -16,7 +16,8 @@ public:
 
     // Before the device step has ended.
     void setDetecting();
-    // The model of the modem in use, empty for none.
+    // The model of the modem in use, empty for none; how many modems are
+    // present is read from the device-service SDK.
     void setDevice(const QString& model);
     // Reads the registered network from the device-service SDK.
     void updateNetwork();
@@ -39,6 +40,7 @@ private:
     FittedLabel* m_pConnection;
     bool m_bDetecting = true;
     QString m_strDevice;
+    int m_nDevices = 0;
     QString m_strMcc;
     QString m_strMnc;
     QString m_strNetworkName;

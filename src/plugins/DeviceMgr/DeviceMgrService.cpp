@@ -22,6 +22,21 @@ void rememberDevice(const QString& model)
     CommonUtils::SetSettings(QLatin1String(kSection), QLatin1String(kKey), model);
 }
 
+// The stored model is a device's text, perhaps written by a version that
+// took it in uncleaned: it is cleaned as the SDK cleans a device's text.
+QString lastUsedDevice()
+{
+    return sdk::DeviceText::clean(CommonUtils::GetSettings(QLatin1String(kSection), QLatin1String(kKey)));
+}
+
+// Of the present devices' models (at least one), the one in use: the last
+// used one while it is among them, else the first.
+QString deviceInUse(const QStringList& models)
+{
+    const QString last = lastUsedDevice();
+    return models.contains(last) ? last : models.first();
+}
+
 // The present devices' models; false when the SDK gives no list.
 bool presentDevices(QStringList* models)
 {
@@ -52,11 +67,9 @@ void DeviceMgrService::StartDeviceDetection()
     DVKT_Control_StartDetection();
 }
 
-// The stored model is a device's text, perhaps written by a version that
-// took it in uncleaned: it is cleaned as the SDK cleans a device's text.
 QString DeviceMgrService::GetLastUsedDevice()
 {
-    return sdk::DeviceText::clean(CommonUtils::GetSettings(QLatin1String(kSection), QLatin1String(kKey)));
+    return lastUsedDevice();
 }
 
 bool DeviceMgrService::Register()
@@ -86,14 +99,16 @@ void DeviceMgrService::Unregister()
     s_pService = nullptr;
 }
 
-// A detection with exactly one device present makes it the last used one.
+// A detection makes the device in use the last used one, so the start-up
+// device step, which takes the last used device when there are several,
+// applies its rules.
 bool DeviceMgrService::onDetection(int enNotifyType, void*)
 {
     if (enNotifyType != DVKT_EVENT_DEV_DETECTED)
         return true;
     QStringList models;
-    if (presentDevices(&models) && models.size() == 1)
-        rememberDevice(models.first());
+    if (presentDevices(&models) && !models.isEmpty())
+        rememberDevice(deviceInUse(models));
     return true;
 }
 
@@ -107,10 +122,10 @@ bool DeviceMgrService::onDeviceEvent(int enNotifyType, void*)
     return true;
 }
 
-// With one device present, its model's rules apply and then its SIM's IMSI
-// rules, when there are any for that IMSI; with several, the last used
-// device stays in use; with none the rules stay as they are. Nothing is
-// switched before the start-up device step has ended.
+// The device in use (see deviceInUse) is remembered; its model's rules
+// apply and, when it is the only device, then its SIM's IMSI rules, when
+// there are any for that IMSI; with none the rules stay as they are.
+// Nothing is switched before the start-up device step has ended.
 void DeviceMgrService::followDevice()
 {
     IPluginContainer* container = Startup::GetPluginContainer();
@@ -123,13 +138,9 @@ void DeviceMgrService::followDevice()
     QStringList models;
     if (!presentDevices(&models))
         return;
-    QString model;
-    if (models.size() == 1) {
-        model = models.first();
+    const QString model = models.isEmpty() ? QString() : deviceInUse(models);
+    if (!model.isEmpty())
         rememberDevice(model);
-    } else if (models.size() > 1) {
-        model = GetLastUsedDevice();
-    }
     bool changed = false;
     if (!model.isEmpty() && model != m_strModel) {
         m_strModel = model;
@@ -141,7 +152,7 @@ void DeviceMgrService::followDevice()
         changed = followSim(container, model) || changed;
     if (changed)
         container->UpdateAllStaticOrActivePlugins();
-    emit deviceChanged(models.isEmpty() ? QString() : model);
+    emit deviceChanged(model);
 }
 
 // A new IMSI takes the device's own rules back first, when an earlier

@@ -1,6 +1,8 @@
 // The device manager's service: starts the SDK's device detection, remembers
-// the model of the device seen last, and makes the plug-ins follow the
-// device and its SIM when they change while the program runs.
+// the model of the device in use, and makes the plug-ins follow the device
+// and its SIM when they change while the program runs. With several devices
+// present the one in use is the last used one while it is among them, else
+// the first.
 #ifndef CANOPY_DEVICEMGRSERVICE_H
 #define CANOPY_DEVICEMGRSERVICE_H
 
