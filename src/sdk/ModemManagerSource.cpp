@@ -24,8 +24,11 @@ const char kModem3gpp[] = "org.freedesktop.ModemManager1.Modem.Modem3gpp";
 const char kSim[] = "org.freedesktop.ModemManager1.Sim";
 const char kObjectManager[] = "org.freedesktop.DBus.ObjectManager";
 const char kProperties[] = "org.freedesktop.DBus.Properties";
-// A service that does not answer in this time is taken as having no modems.
+// A detection waits this long for the list: a service that does not answer
+// in time counts as having the modems known so far. The list is then asked
+// for again, each time waiting twice as long, up to kLongestListWaitMs.
 const int kCallTimeoutMs = 5000;
+const int kLongestListWaitMs = 60000;
 
 QString text(const char* latin1)
 {
@@ -62,6 +65,21 @@ QVariantMap propertiesOf(const QVariant& value)
     return qdbus_cast<QVariantMap>(value);
 }
 
+// No answer in time: the call's own wait, or the bus's.
+bool isTimeout(const QDBusMessage& reply)
+{
+    if (reply.type() != QDBusMessage::ErrorMessage)
+        return false;
+    const QDBusError::ErrorType type = QDBusError(reply).type();
+    return type == QDBusError::NoReply || type == QDBusError::Timeout || type == QDBusError::TimedOut;
+}
+
+// A modem object's interfaces: the Modem interface and those below it.
+bool isModemInterface(const QString& interface)
+{
+    return interface == QLatin1String(kModem) || interface.startsWith(text(kModem) + QLatin1Char('.'));
+}
+
 // Sets the field and tells whether it changed.
 template <typename T>
 bool update(T& field, const T& value)
@@ -71,12 +89,14 @@ bool update(T& field, const T& value)
     field = value;
     return true;
 }
+
 }
 
 ModemManagerSource::ModemManagerSource(Sink sink)
     : m_sink(std::move(sink))
     , m_strConnection(text(kConnection))
     , m_bus(QDBusConnection::connectToBus(QDBusConnection::SystemBus, m_strConnection))
+    , m_nListWaitMs(kCallTimeoutMs)
 {
     if (!m_bus.isConnected()) {
         qDebug("%s: %s: the system bus cannot be reached: %s", kSource, "ModemManagerSource",
@@ -150,14 +170,12 @@ void ModemManagerSource::readModems()
     m_bReading = true;
     const QDBusMessage call = QDBusMessage::createMethodCall(text(kService), text(kRoot), text(kObjectManager),
                                                              QStringLiteral("GetManagedObjects"));
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kCallTimeoutMs), this);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, m_nListWaitMs), this);
     const unsigned generation = m_nGeneration;
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, generation](QDBusPendingCallWatcher* w) { onModemsRead(w, generation); });
 }
 
-// Modems found by a detection's read are reported by the detection; those
-// found when the service comes back arrive one by one.
 void ModemManagerSource::onModemsRead(QDBusPendingCallWatcher* watcher, unsigned generation)
 {
     watcher->deleteLater();
@@ -165,35 +183,64 @@ void ModemManagerSource::onModemsRead(QDBusPendingCallWatcher* watcher, unsigned
         return;
     m_bReading = false;
     const QDBusMessage reply = watcher->reply();
+    const bool timedOut = isTimeout(reply);
     if (reply.type() == QDBusMessage::ErrorMessage) {
-        qWarning("%s: %s: ModemManager did not list its modems: %s", kSource, "onModemsRead",
-                 qPrintable(reply.errorMessage()));
+        // A slow service is warned about once, not at every ask.
+        if (!timedOut || m_nListWaitMs == kCallTimeoutMs)
+            qWarning("%s: %s: ModemManager did not list its modems: %s", kSource, "onModemsRead",
+                     qPrintable(reply.errorMessage()));
     } else if (reply.signature() != QLatin1String("a{oa{sa{sv}}}")) {
         qWarning("%s: %s: ModemManager listed its modems as %s, not as a{oa{sa{sv}}}", kSource, "onModemsRead",
                  qPrintable(reply.signature()));
     } else {
-        const bool announce = m_pendingDetections.empty();
-        const QDBusArgument objects = reply.arguments().at(0).value<QDBusArgument>();
-        objects.beginMap();
-        while (!objects.atEnd()) {
-            QDBusObjectPath path;
-            QMap<QString, QVariantMap> interfaces;
-            objects.beginMapEntry();
-            objects >> path >> interfaces;
-            objects.endMapEntry();
-            bool added = false;
-            applyInterfaces(path.path(), interfaces, &added);
-            if (added && announce)
-                report(DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_DETECTED);
-        }
-        objects.endMap();
+        takeList(reply.arguments().at(0).value<QDBusArgument>());
     }
+    if (timedOut) {
+        askAgain();
+        return;
+    }
+    m_nListWaitMs = kCallTimeoutMs;
     finishReading();
+}
+
+// Modems found by a detection's read are reported by the detection; those
+// found otherwise (the service back, a late answer, a modem we missed) arrive
+// or change one by one.
+void ModemManagerSource::takeList(const QDBusArgument& objects)
+{
+    const bool announce = m_pendingDetections.empty();
+    objects.beginMap();
+    while (!objects.atEnd()) {
+        QDBusObjectPath path;
+        QMap<QString, QVariantMap> interfaces;
+        objects.beginMapEntry();
+        objects >> path >> interfaces;
+        objects.endMapEntry();
+        takeModem(path.path(), interfaces, announce);
+    }
+    objects.endMap();
+}
+
+// The service is slow (busy, or stopped for a while): detections waiting for
+// the list end now with the modems known so far, as they would have without
+// the new ask, and the answer is taken whenever it comes.
+void ModemManagerSource::askAgain()
+{
+    m_nListWaitMs = std::min(2 * m_nListWaitMs, kLongestListWaitMs);
+    qDebug("%s: %s: asking ModemManager for its modems again, waiting up to %d s", kSource, "askAgain",
+           m_nListWaitMs / 1000);
+    readModems();
+    finishDetections();
 }
 
 void ModemManagerSource::finishReading()
 {
     m_bReading = false;
+    finishDetections();
+}
+
+void ModemManagerSource::finishDetections()
+{
     m_bKnown = true;
     const std::vector<std::function<void()>> pending = std::move(m_pendingDetections);
     m_pendingDetections.clear();
@@ -208,12 +255,7 @@ void ModemManagerSource::onInterfacesAdded(const QDBusMessage& message)
     if (message.signature() != QLatin1String("oa{sa{sv}}"))
         return;
     const QString path = qvariant_cast<QDBusObjectPath>(message.arguments().at(0)).path();
-    bool added = false;
-    const bool changed = applyInterfaces(path, interfacesOf(message.arguments().at(1)), &added);
-    if (added)
-        report(DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_DETECTED);
-    else if (changed)
-        report(DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_CHANGED);
+    takeModem(path, interfacesOf(message.arguments().at(1)), true);
 }
 
 // A modem is gone with its Modem interface; losing its 3GPP interface (a
@@ -247,16 +289,21 @@ void ModemManagerSource::onPropertiesChanged(const QDBusMessage& message)
     else if (Modem* owner = findBySim(message.path()))
         changed = interface == QLatin1String(kSim) && properties.contains(QStringLiteral("Imsi"))
                   && update(owner->imsi, properties.value(QStringLiteral("Imsi")).toString().trimmed());
+    else if (isModemInterface(interface) && !m_bReading)
+        readModems();  // a modem we do not know: its arrival missed, or the list not read yet
     if (changed)
         report(DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_CHANGED);
 }
 
+// A read under way (one that started the service, or that asks a slow one
+// again) brings the list.
 void ModemManagerSource::onServiceRegistered()
 {
     qDebug("%s: %s: ModemManager appeared on the system bus", kSource, "onServiceRegistered");
+    if (m_bReading)
+        return;
     m_bKnown = false;
-    if (!m_bReading)
-        readModems();
+    readModems();
 }
 
 // Every modem goes with the service; a detection waiting for the list gets
@@ -265,6 +312,7 @@ void ModemManagerSource::onServiceUnregistered()
 {
     qDebug("%s: %s: ModemManager left the system bus", kSource, "onServiceUnregistered");
     ++m_nGeneration;
+    m_nListWaitMs = kCallTimeoutMs;
     while (!m_modems.empty()) {
         m_modems.pop_back();
         report(DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_REMOVED);
@@ -272,6 +320,13 @@ void ModemManagerSource::onServiceUnregistered()
     if (m_bReading || !m_pendingDetections.empty())
         finishReading();
     m_bKnown = true;
+}
+
+void ModemManagerSource::takeModem(const QString& path, const QMap<QString, QVariantMap>& interfaces, bool announce)
+{
+    bool added = false;
+    if (applyInterfaces(path, interfaces, &added) && announce)
+        report(DVKT_SOURCE_DEV_MGR, added ? DVKT_EVENT_DEV_DETECTED : DVKT_EVENT_DEV_CHANGED);
 }
 
 bool ModemManagerSource::applyInterfaces(const QString& path, const QMap<QString, QVariantMap>& interfaces,

@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+class QDBusArgument;
 class QDBusMessage;
 class QDBusPendingCallWatcher;
 
@@ -48,7 +49,9 @@ public:
     bool isServicePresent() const;
     // Reads the modems (unless already known) and then reports them on the
     // DevInit source: detected with at least one modem, else no valid
-    // device. done runs after the report.
+    // device. done runs after the report. A service that does not list its
+    // modems in time is reported with the modems known so far and asked
+    // again; the modems of its late answer arrive on the DevMgr source.
     void detect(std::function<void()> done);
 
 private slots:
@@ -62,8 +65,14 @@ private:
     void subscribe();
     void readModems();
     void onModemsRead(QDBusPendingCallWatcher* watcher, unsigned generation);
+    void takeList(const QDBusArgument& objects);
+    void askAgain();
     void finishReading();
+    void finishDetections();
     void readSim(const QString& modemPath, const QString& simPath);
+    // Applies the modem's interfaces and, when announce is set, reports it as
+    // arrived or changed.
+    void takeModem(const QString& path, const QMap<QString, QVariantMap>& interfaces, bool announce);
     // Applies a{sa{sv}} (interface -> properties) to the modem at path,
     // adding it when it is new; true when anything the SDK reports changed.
     bool applyInterfaces(const QString& path, const QMap<QString, QVariantMap>& interfaces, bool* added);
@@ -79,6 +88,7 @@ private:
     std::vector<Modem> m_modems;
     bool m_bKnown = false;     // the modems have been read since the service appeared
     bool m_bReading = false;   // a read of the modems is under way
+    int m_nListWaitMs;         // how long the next read of the modems waits for the answer
     unsigned m_nGeneration = 0;  // replies of an earlier service run are dropped
     std::vector<std::function<void()>> m_pendingDetections;
 };

@@ -336,6 +336,76 @@ private slots:
         QCOMPARE(::network(), network);
     }
 
+    // A service that answers late (stopped for a while): the detection ends
+    // after its wait as before, the list is asked for again, and the modems
+    // of the late answer arrive.
+    void slowServiceIsAskedAgain_data()
+    {
+        QTest::addColumn<int>("asks");
+        QTest::newRow("answers the second ask") << 1;
+        QTest::newRow("answers the third ask") << 2;
+    }
+
+    void slowServiceIsAskedAgain()
+    {
+        QFETCH(int, asks);
+        START_FAKE();
+        m_fake->addModem(QStringLiteral("E3372"), QStringLiteral("26201"),
+                         m_fake->addSim(QStringLiteral("262011234567890")), FakeModemManager::Registered, false);
+        QVERIFY(m_fake->suspend());
+        LogCapture log;
+        const QString timedOut = LogCapture::expect("%s: %s: ModemManager did not list its modems: ",
+                                                    "src/sdk/ModemManagerSource", "onModemsRead");
+        const QString askedAgain = QStringLiteral("asking ModemManager for its modems again");
+        detect();
+        QCOMPARE(events(), QList<Event>{kNoDevice});
+        QCOMPARE(devices(), QStringList());
+        QCOMPARE(log.matching(timedOut).size(), 1);
+        // Stopped through a later ask too, which waits longer.
+        if (asks > 1)
+            QTRY_COMPARE_WITH_TIMEOUT(log.matching(askedAgain).size(), asks, 30000);
+        m_fake->resume();
+        QTRY_COMPARE_WITH_TIMEOUT(events(), (QList<Event>{kNoDevice, kArrived, kChanged}), kWaitMs);
+        QCOMPARE(devices(), QStringList{"E3372"});
+        QCOMPARE(network(), QStringLiteral("262/01"));
+        QCOMPARE(imsi(), QStringLiteral("262011234567890"));
+        // Warned about once; the list is known from now on.
+        QCOMPARE(log.matching(timedOut).size(), 1);
+        detect();
+        QCOMPARE(events().last(), kDetected);
+    }
+
+    // A change of a modem the source has not listed reads that modem.
+    void changeOfAnUnlistedModemReadsIt_data()
+    {
+        QTest::addColumn<QString>("interface");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("network");
+        QTest::newRow("its state") << kModem << "State" << QVariant(int(FakeModemManager::Searching)) << "262/01";
+        QTest::newRow("its network") << kModem3gpp << "OperatorCode" << QVariant(QStringLiteral("20801"))
+                                     << "208/01";
+    }
+
+    void changeOfAnUnlistedModemReadsIt()
+    {
+        QFETCH(QString, interface);
+        QFETCH(QString, name);
+        QFETCH(QVariant, value);
+        QFETCH(QString, network);
+        START_FAKE();
+        detect();
+        QCOMPARE(events(), QList<Event>{kNoDevice});
+        const QString modem = m_fake->addModem(QStringLiteral("E3372"), QStringLiteral("26201"),
+                                               m_fake->addSim(QStringLiteral("262011234567890")),
+                                               FakeModemManager::Registered, false);
+        m_fake->setProperty(modem, interface, name, value);
+        QTRY_COMPARE_WITH_TIMEOUT(events(), (QList<Event>{kNoDevice, kArrived, kChanged}), kWaitMs);
+        QCOMPARE(devices(), QStringList{"E3372"});
+        QCOMPARE(::network(), network);
+        QCOMPARE(imsi(), QStringLiteral("262011234567890"));
+    }
+
     void serviceAbsentFallsBackToTheDevicesFile()
     {
         m_env->writeFile(QStringLiteral("devices.conf"), "device=E3372\noperator=26201\n");

@@ -7,8 +7,10 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <csignal>
 
 namespace {
 const char kService[] = "org.freedesktop.ModemManager1";
@@ -18,6 +20,11 @@ const char kModem3gpp[] = "org.freedesktop.ModemManager1.Modem.Modem3gpp";
 const char kSim[] = "org.freedesktop.ModemManager1.Sim";
 const char kObjectManager[] = "org.freedesktop.DBus.ObjectManager";
 const char kMock[] = "org.freedesktop.DBus.Mock";
+// An interface of the fake's own, for the load it makes by itself.
+const char kLoad[] = "test.canopy.FakeLoad";
+const char kFlapState[] = "for i in range(args[0]):\n"
+                          "    self.UpdateProperties('org.freedesktop.ModemManager1.Modem',\n"
+                          "                          {'State': dbus.Int32(7 if i % 2 == 0 else 8)})\n";
 const int kWaitMs = 15000;
 
 // The object manager lists the modems only, as the real one does.
@@ -178,10 +185,60 @@ void FakeModemManager::setProperty(const QString& path, const QString& interface
                  qPrintable(reply.errorMessage()));
 }
 
+bool FakeModemManager::suspend()
+{
+    if (m_process.state() != QProcess::Running || ::kill(pid_t(m_process.processId()), SIGSTOP) != 0)
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (!isStopped()) {
+        if (timer.elapsed() > kWaitMs)
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void FakeModemManager::resume()
+{
+    if (m_process.state() == QProcess::Running)
+        ::kill(pid_t(m_process.processId()), SIGCONT);
+}
+
+// The state letter of /proc/<pid>/stat, after the command name in brackets:
+// T for a stopped process.
+bool FakeModemManager::isStopped() const
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(m_process.processId()));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int end = line.lastIndexOf(')');
+    return end >= 0 && line.mid(end + 1).trimmed().startsWith('T');
+}
+
+void FakeModemManager::flapState(const QString& path, int times)
+{
+    if (!m_flapping.contains(path)) {
+        if (!mock(path, QStringLiteral("AddMethod"),
+                  {text(kLoad), QStringLiteral("FlapState"), QStringLiteral("i"), QString(), text(kFlapState)}))
+            return;
+        m_flapping.insert(path);
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(text(kService), path, text(kLoad), QStringLiteral("FlapState"));
+    call << times;
+    const QDBusMessage reply = m_control.call(call, QDBus::Block, kWaitMs);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        qWarning("FakeModemManager: flapping the state of %s failed: %s", qPrintable(path),
+                 qPrintable(reply.errorMessage()));
+}
+
+// A suspended service is let go on first, so that it can end.
 void FakeModemManager::stop()
 {
     if (m_process.state() == QProcess::NotRunning)
         return;
+    resume();
     m_process.terminate();
     if (!m_process.waitForFinished(kWaitMs)) {
         m_process.kill();

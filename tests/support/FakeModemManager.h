@@ -9,6 +9,7 @@
 #include <QDBusConnection>
 #include <QHash>
 #include <QProcess>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -37,12 +38,22 @@ public:
     void removeModem(const QString& path);
     // Sets a property and signals the change (Properties.PropertiesChanged).
     void setProperty(const QString& path, const QString& interface, const QString& name, const QVariant& value);
+    // Changes the modem's State that many times, between searching and
+    // registered, each change signalled: a load as fast as the fake can
+    // emit, run by the fake itself within the one call.
+    void flapState(const QString& path, int times);
+    // Stops the service's process (SIGSTOP): its name stays on the bus, but
+    // nothing is answered until resume(). True once the process is stopped.
+    bool suspend();
+    // Lets a suspended service go on (SIGCONT); it answers what has waited.
+    void resume();
     // Ends the service: its name leaves the bus.
     void stop();
 
 private:
     bool mock(const QString& path, const QString& method, const QVariantList& arguments);
     bool waitForName(bool present);
+    bool isStopped() const;
 
     QString m_strConnection;
     QDBusConnection m_control;
@@ -52,6 +63,8 @@ private:
     QHash<QString, QMap<QString, QVariantMap>> m_modems;
     int m_nModems = 0;
     int m_nSims = 0;
+    // Modems that have the fake's method for flapState.
+    QSet<QString> m_flapping;
 };
 
 #endif
