@@ -100,6 +100,47 @@ bool PrivateFiles::replace(const QString& path, const QByteArray& content, bool 
     return !sync || syncFolder(QFileInfo(path).absolutePath(), error);
 }
 
+// O_NONBLOCK: a FIFO at the name is never waited for; it is no regular
+// file and is left alone, as is anything else but a regular file.
+bool PrivateFiles::overwrite(const QString& path, const QByteArray& content, QString* error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = errnoText();
+        return false;
+    }
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && !S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        ok = false;
+    }
+    ok = ok && ::ftruncate(fd, 0) == 0 && writeAll(fd, content);
+    if (ok && (st.st_mode & 07777) != kFileMode)
+        ::fchmod(fd, kFileMode);
+    if (!ok)
+        *error = errnoText();
+    ::close(fd);
+    return ok;
+}
+
+bool PrivateFiles::remove(const QString& path, QString* error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::unlink(name.constData()) == 0 || errno == ENOENT)
+        return true;
+    const QString why = errnoText();
+    struct stat st;
+    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+        return true;
+    QString ignored;
+    if (overwrite(path, QByteArray(), &ignored))
+        return true;
+    *error = why;
+    return false;
+}
+
 // The file is ours and regular: a name that a symbolic link took meanwhile
 // is left alone.
 bool PrivateFiles::makePrivate(const QString& path)

@@ -33,6 +33,18 @@ public:
     // cut. On failure the file is unchanged and *error says why.
     static bool replace(const QString& path, const QByteArray& content, bool sync, QString* error);
 
+    // Writes the content into the regular file at the name, in place, for a
+    // file whose folder forbids replacing it: nothing is created, a link is
+    // not followed, and the file is made 0600. Not atomic: a reader may find
+    // it cut short. On failure *error says why.
+    static bool overwrite(const QString& path, const QByteArray& content, QString* error);
+
+    // Removes what stands at the name (a link, never its target). Where the
+    // folder forbids that, a regular file there is emptied instead. True
+    // when nothing, or only an empty file, is left; else *error says why
+    // it could not be removed.
+    static bool remove(const QString& path, QString* error);
+
     // Makes a regular file of ours 0600, for files that another library
     // creates with the umask's mode (Qt's lock files). A symbolic link is
     // not followed. False when the file could not be changed.

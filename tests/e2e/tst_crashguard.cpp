@@ -29,7 +29,7 @@ namespace {
 // Generous bounds: a hang fails the test instead of blocking it.
 const int kWaitMs = 30000;
 const char kTierpick[] = "AB3E0A87-107B-406c-9DB8-812B27AC92EF";
-const char kQuestion[] = " Tierpick stopped Canopy the last time it started. Start without Tierpick?";
+const char kQuestion[] = " The last start of Canopy stopped while Tierpick was starting. Start without Tierpick?";
 const char kAllLoaded[] = "LoadAllStaticOrActivePlugin: plugin count = ";
 
 QString appFile(const QString& relative)
@@ -89,6 +89,7 @@ private:
     std::unique_ptr<Startup> m_startup;
     std::unique_ptr<LogCapture> m_log;
     QByteArray m_stderr;
+    qint64 m_nCanopyPid = 0;
 };
 
 void TestCrashGuard::initTestCase()
@@ -120,6 +121,7 @@ void TestCrashGuard::runCanopy(const QStringList& args, bool killInInit)
     canopy.setStandardOutputFile(QProcess::nullDevice());
     canopy.start(appFile("canopy"), args);
     QVERIFY(canopy.waitForStarted(kWaitMs));
+    m_nCanopyPid = canopy.processId();
     if (killInInit) {
         QVERIFY2(QTest::qWaitFor([] { return fixtureCalls().contains("FixHangInit:Init"); }, kWaitMs),
                  fixtureCalls().constData());
@@ -172,7 +174,11 @@ void TestCrashGuard::nextStartOffersToSkip()
     stopInTierpick(fixture);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(record(), QByteArray(kTierpick) + "\tTierpick\n");
+    // One line, naming the canopy that stopped: its pid and start time.
+    const QByteArray named = QByteArray(kTierpick) + "\tTierpick\t" + QByteArray::number(m_nCanopyPid) + ' ';
+    bool startTime = false;
+    record().mid(named.size()).chopped(1).toLongLong(&startTime);
+    QVERIFY2(record().startsWith(named) && record().endsWith('\n') && startTime, record().constData());
 
     MessageAnswer yes(QStringLiteral("IDS_CANOPY_YES"));
     startHere();

@@ -21,7 +21,9 @@ const char kSection[] = "crashguard";
 const char kSkip[] = "skip";
 const char kLoad[] = "load";
 const char kTextPlugin[] = "CanopyPlugin";
-const char kQuestion[] = "%1 stopped Canopy the last time it started. Start without %1?";
+// The record knows only whose Init ran: a crash in a thread another
+// plug-in started counts for it too, so the question says when, not who.
+const char kQuestion[] = "The last start of Canopy stopped while %1 was starting. Start without %1?";
 
 // The stored answer for the plug-in; read without a log line, since most
 // plug-ins have none.

@@ -1,17 +1,12 @@
 #include "ProcessStats.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include "ProcessIdentity.h"
+
 #include <ctime>
 #include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
-// The field of /proc/<pid>/stat that holds the start time, counted from the
-// state, the first field after the parenthesised program name.
-const int kStartFieldAfterName = 19;
-
 qint64 bootClockUs()
 {
     timespec now{};
@@ -23,34 +18,14 @@ qint64 bootClockUs()
 const qint64 g_initialisedUs = bootClockUs();
 
 // The start time of the process in microseconds of the boot-time clock, or
-// -1. The program name may hold spaces and parentheses: the fields are
-// counted from the last ')'.
+// -1.
 qint64 readStartUs()
 {
-    std::FILE* file = std::fopen("/proc/self/stat", "r");
-    if (!file)
-        return -1;
-    char line[1024] = {};
-    const size_t length = std::fread(line, 1, sizeof line - 1, file);
-    std::fclose(file);
-    line[length] = '\0';
-    const char* field = std::strrchr(line, ')');
+    const ProcessIdentity self = ProcessIdentity::Current();
     const long ticksPerSecond = sysconf(_SC_CLK_TCK);
-    if (!field || ticksPerSecond <= 0)
+    if (self.IsNull() || ticksPerSecond <= 0)
         return -1;
-    field += 2;
-    for (int i = 0; i < kStartFieldAfterName && field; ++i) {
-        field = std::strchr(field, ' ');
-        if (field)
-            ++field;
-    }
-    if (!field)
-        return -1;
-    char* end = nullptr;
-    const unsigned long long ticks = std::strtoull(field, &end, 10);
-    if (end == field)
-        return -1;
-    return qint64(ticks) * 1000000 / ticksPerSecond;
+    return self.StartTicks() * 1000000 / ticksPerSecond;
 }
 
 qint64 referenceUs()
