@@ -4,10 +4,8 @@
 #include "IMainFrameUIService.h"
 #include "Startup.h"
 
-#include <QApplication>
 #include <QPixmap>
 #include <QWidget>
-#include <cstdio>
 
 namespace {
 const int kPollMs = 100;
@@ -35,22 +33,27 @@ Screenshot::Screenshot(const QString& file, QObject* parent)
     m_waited.start();
 }
 
+QString Screenshot::Describe(int result, const QString& file)
+{
+    if (result == kSaved)
+        return QStringLiteral("saved the main window to %1").arg(file);
+    if (result == kNotWritten)
+        return QStringLiteral("could not write %1").arg(file);
+    return QStringLiteral("no main window appeared, no picture saved");
+}
+
 void Screenshot::poll()
 {
     IMainFrameUIService* service = Startup::GetMainFrameService();
     QWidget* window = service ? service->GetMainWidget() : nullptr;
     if (window && window->isVisible() && !fading(window) && ++m_nShownPolls >= kSettlePolls) {
         m_timer.stop();
-        const bool saved = window->grab().save(m_strFile);
-        m_nResult = saved ? 0 : 3;
-        std::fprintf(stderr, saved ? "canopy: saved the main window to %s\n" : "canopy: could not write %s\n",
-                     qPrintable(m_strFile));
-        QApplication::exit(m_nResult);
+        m_nResult = window->grab().save(m_strFile) ? kSaved : kNotWritten;
+        emit finished(m_nResult);
         return;
     }
     if (m_waited.elapsed() > kGiveUpMs) {
         m_timer.stop();
-        std::fprintf(stderr, "canopy: no main window appeared, no picture saved\n");
-        QApplication::exit(m_nResult);
+        emit finished(m_nResult);
     }
 }

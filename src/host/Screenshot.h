@@ -1,5 +1,7 @@
-// Saves the main window's picture once it is shown, then quits: for runs
-// without anyone looking at the screen.
+// Saves the main window's picture once it is shown and tells with
+// finished(): for runs without anyone looking at the screen, which then
+// quit, and for a second start that asks the running canopy for its
+// picture.
 #ifndef CANOPY_SCREENSHOT_H
 #define CANOPY_SCREENSHOT_H
 
@@ -13,8 +15,18 @@ class Screenshot : public QObject {
 
 public:
     explicit Screenshot(const QString& file, QObject* parent = nullptr);
-    // The exit code: 0 saved, 2 no main window appeared, 3 the file could not be written.
+    // The result, also the exit code of a screenshot run.
+    static const int kSaved = 0;
+    static const int kNoWindow = 2;
+    static const int kNotWritten = 3;
+
     int result() const { return m_nResult; }
+    // What the result means, for a line: "saved the main window to <file>",
+    // "could not write <file>", "no main window appeared, no picture saved".
+    static QString Describe(int result, const QString& file);
+
+signals:
+    void finished(int result);
 
 private slots:
     void poll();
@@ -24,7 +36,7 @@ private:
     QTimer m_timer;
     QElapsedTimer m_waited;
     int m_nShownPolls = 0;
-    int m_nResult = 2;
+    int m_nResult = kNoWindow;
 };
 
 #endif

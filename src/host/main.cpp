@@ -1,10 +1,14 @@
-// The host executable: reads the command line, installs the log, creates the
-// application, starts the framework, runs the event loop and shuts the
-// framework down at the end.
+// The host executable: reads the command line, hands over to the canopy
+// that runs for the same user data if there is one, installs the log,
+// creates the application, starts the framework, runs the event loop and
+// shuts the framework down at the end.
+#include "HandOver.h"
 #include "HostLog.h"
 #include "HostOptions.h"
 #include "HostSignals.h"
 #include "IMainFrameUIService.h"
+#include "InstanceLock.h"
+#include "InstanceServer.h"
 #include "Screenshot.h"
 #include "Startup.h"
 #include "StartupReport.h"
@@ -38,6 +42,29 @@ bool noDisplay(const HostOptions& options)
     return !options.platformNamed() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
         && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
+
+// False when another canopy runs for the user data: this start has handed
+// over to it and ends with *exitCode. Where no lock can be had, this start
+// runs without one.
+bool becomeTheOne(InstanceLock& instance, const HostOptions& options, int argc, char** argv, int* exitCode)
+{
+    const InstanceLock::Status status = instance.acquire();
+    if (status == InstanceLock::Busy) {
+        *exitCode = HandOver(options).run(instance, argc, argv);
+        return instance.isHeld();
+    }
+    if (status == InstanceLock::Unavailable)
+        std::fprintf(stderr, "canopy: cannot tell whether canopy already runs for this user: %s; starting anyway\n",
+                     instance.error().toLocal8Bit().constData());
+    return true;
+}
+
+// A start with --screenshot ends once the picture is saved, or not.
+void endScreenshotRun(int result, const QString& file)
+{
+    std::fprintf(stderr, "canopy: %s\n", Screenshot::Describe(result, file).toLocal8Bit().constData());
+    QApplication::exit(result);
+}
 }
 
 int main(int argc, char** argv)
@@ -46,6 +73,10 @@ int main(int argc, char** argv)
     HostOptions options;
     if (!options.parse(argc, argv))
         return options.exitCode();
+    InstanceLock instance;
+    int handedOver = 0;
+    if (!becomeTheOne(instance, options, argc, argv, &handedOver))
+        return handedOver;
     if (noDisplay(options)) {
         std::fprintf(stderr, "canopy: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                              "start it in a desktop session, or choose a platform with QT_QPA_PLATFORM\n");
@@ -62,6 +93,9 @@ int main(int argc, char** argv)
 
     HostSignals signalQuit;
     QObject::connect(&signalQuit, &HostSignals::quitRequested, &app, &quitInOrder);
+    InstanceServer others;
+    if (instance.isHeld())
+        others.listen(instance.socketPath());
 
     StartupReport report(options.profile());
     auto* startup = new Startup(options.quiet());
@@ -73,9 +107,14 @@ int main(int argc, char** argv)
         return kNoMainWindow;
     }
     std::unique_ptr<Screenshot> shot;
-    if (!options.screenshotFile().isEmpty())
+    if (!options.screenshotFile().isEmpty()) {
         shot.reset(new Screenshot(options.screenshotFile()));
+        QObject::connect(shot.get(), &Screenshot::finished, &app,
+                         [&options](int result) { endScreenshotRun(result, options.screenshotFile()); });
+    }
     const int rc = app.exec();
+    // Starts from here on wait for the lock, which goes with this process.
+    others.close();
     shot.reset();
     delete startup;
     // The splash program never outlives the host.

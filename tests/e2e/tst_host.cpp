@@ -1,11 +1,17 @@
 // The host program `canopy` run from a fresh copy of the application folder,
 // offscreen: its options (without any display), its log file and standard
 // error, a quit signal shuts the plug-ins down in order, the splash stays
-// for its minimum time, and nothing of ours is left running afterwards.
-// Broken installations are tst_installation's.
+// for its minimum time, and nothing of ours is left running afterwards. One
+// canopy runs per user-data folder: a second start hands over to it and
+// ends, also twenty in quick succession, and the socket of a killed one is
+// taken over. Broken installations are tst_installation's.
+#include "FileModes.h"
 #include "HostRun.h"
 
+#include <QImage>
+#include <QThread>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -18,6 +24,11 @@ const char kMainFrameClsid[] = "D754AE84-535F-4c18-85F8-F154CFE34DDF";
 // A debug line and a critical one of every start.
 const char kDebugLine[] = "src/core/PluginContainer/PluginContainer: PluginContainer: entered";
 const char kCriticalLine[] = "base IBasePlugin load success, CanopyPlugin init: Start";
+// Logged by the canopy that runs for the user data, with its socket.
+const char kAnswersLine[] = "canopy: starts for this user data hand over to this one at ";
+// What a second start says, and what the running one logs.
+const char kRaisedSaid[] = "canopy: already running for this user; its window was brought to the front\n";
+const char kRaisedLogged[] = "canopy: another start was handed over: the main window was brought to the front";
 }
 
 class TestHost : public QObject {
@@ -40,7 +51,16 @@ private slots:
     void splashEndsWhenTheHostIsKilled();
     void fileSizeLimitDoesNotKillTheHost();
 
+    void secondStartHandsOverToTheRunningOne_data();
+    void secondStartHandsOverToTheRunningOne();
+    void startsInQuickSuccessionLeaveOneRunning();
+    void socketOfAKilledStartIsTakenOver();
+
 private:
+    // Another canopy of the same copy and user data, beside m_run's.
+    std::unique_ptr<QProcess> startAnother(const QStringList& args, const QString& folder = QString());
+    // The socket the running canopy answers at, as its log names it.
+    QString instanceSocket() const;
     void start(const QStringList& args, const QString& program = QString(),
                const QProcessEnvironment& env = QProcessEnvironment());
     bool waitForEnd() { return m_run->waitForEnd(kEndMs); }
@@ -277,6 +297,143 @@ void TestHost::fileSizeLimitDoesNotKillTheHost()
     m_proc->terminate();
     QVERIFY2(waitForEnd(), "canopy kept running");
     QCOMPARE(m_proc->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_proc->exitCode(), 0);
+}
+
+std::unique_ptr<QProcess> TestHost::startAnother(const QStringList& args, const QString& folder)
+{
+    std::unique_ptr<QProcess> proc(new QProcess);
+    proc->setProcessEnvironment(m_run->environment());
+    proc->setWorkingDirectory(folder);
+    proc->start(m_run->appFile("canopy"), args);
+    return proc;
+}
+
+QString TestHost::instanceSocket() const
+{
+    const QByteArray log = m_run->logged();
+    const int at = log.indexOf(kAnswersLine);
+    if (at < 0)
+        return QString();
+    const int from = at + int(qstrlen(kAnswersLine));
+    return QString::fromLocal8Bit(log.mid(from, log.indexOf('\n', from) - from));
+}
+
+void TestHost::secondStartHandsOverToTheRunningOne_data()
+{
+    QTest::addColumn<QStringList>("args");
+    // The second start's standard error and the running one's log line;
+    // %1 is the picture's full path.
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("no options") << QStringList() << kRaisedSaid << kRaisedLogged;
+    QTest::newRow("--quiet --verbose --profile") << QStringList{"--quiet", "--verbose", "--profile"} << kRaisedSaid
+                                                  << kRaisedLogged;
+    QTest::newRow("--safe-mode") << QStringList{"--safe-mode"}
+                                 << "canopy: already running for this user; its window was brought to the front "
+                                    "(--safe-mode needs a start of its own: quit Canopy first)\n"
+                                 << kRaisedLogged;
+    QTest::newRow("--screenshot, a relative path") << QStringList{"--screenshot", "second.png"}
+                                                   << "canopy: already running for this user; saved the main window "
+                                                      "to %1\n"
+                                                   << "canopy: another start was handed over: saved the main window "
+                                                      "to %1";
+}
+
+// The second start ends at once with 0; the first raises its window, or
+// saves its picture where the second start was asked to, and runs on.
+void TestHost::secondStartHandsOverToTheRunningOne()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, said);
+    QFETCH(QString, logged);
+    start({"--quiet"});
+    QVERIFY2(waitForLine(kShownLine), qPrintable(tail()));
+    const QString picture = m_run->userData() + QStringLiteral("/second.png");
+    std::unique_ptr<QProcess> second = startAnother(args, m_run->userData());
+    QVERIFY2(second->waitForFinished(kEndMs), "the second start kept running");
+    const QByteArray err = second->readAllStandardError();
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QVERIFY2(second->exitCode() == 0, err.constData());
+    QCOMPARE(QString::fromLocal8Bit(err), said.replace("%1", picture));
+    QCOMPARE(second->readAllStandardOutput(), QByteArray());
+    QVERIFY2(waitForLine(logged.replace("%1", picture)), qPrintable(tail()));
+    QCOMPARE(QFile::exists(picture), args.contains("--screenshot"));
+    if (args.contains("--screenshot"))
+        QVERIFY(!QImage(picture).isNull());
+    QCOMPARE(ourProcesses(), QList<qint64>({m_proc->processId()}));
+    QCOMPARE(m_run->logged().count(": started, process "), 1);
+    m_proc->terminate();
+    QVERIFY2(waitForEnd(), "canopy kept running");
+    QCOMPARE(m_proc->exitCode(), 0);
+}
+
+// Twenty starts 2 to 22 ms apart: one runs, the others hand over to it and
+// end; no start takes another's plug-in in progress for a crash.
+void TestHost::startsInQuickSuccessionLeaveOneRunning()
+{
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (int i = 0; i < 20; ++i) {
+        starts.push_back(startAnother({"--quiet"}));
+        QThread::msleep(2 + (i * 7) % 21);
+    }
+    const auto ended = [&] {
+        return std::count_if(starts.begin(), starts.end(),
+                             [](const std::unique_ptr<QProcess>& p) { return p->state() == QProcess::NotRunning; });
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(ended(), std::ptrdiff_t(19), HostRun::kEndMs);
+    QProcess* running = nullptr;
+    for (const std::unique_ptr<QProcess>& p : starts) {
+        if (p->state() != QProcess::NotRunning) {
+            running = p.get();
+            continue;
+        }
+        const QByteArray err = p->readAllStandardError();
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p->exitCode() == 0, err.constData());
+        QVERIFY2(err.startsWith("canopy: already running for this user; ") && err.count('\n') == 1, err.constData());
+    }
+    QVERIFY(running);
+    QTRY_VERIFY_WITH_TIMEOUT(m_run->logged().contains(kShownLine), HostRun::kStartMs);
+    QCOMPARE(ourProcesses(), QList<qint64>({running->processId()}));
+    const QByteArray log = m_run->logged();
+    QCOMPARE(log.count(": started, process "), 1);
+    QVERIFY2(!log.contains("stopped the last start") && !log.contains("left out of this start"), qPrintable(tail()));
+    running->terminate();
+    QVERIFY(running->waitForFinished(kEndMs));
+    QCOMPARE(running->exitCode(), 0);
+    QVERIFY(!QFile::exists(m_run->userData() + QStringLiteral("/crashguard")));
+}
+
+// A killed canopy leaves its socket behind (private: 0600, as its lock, in
+// a folder 0700); the next start takes it over and the one after that hands
+// over to it.
+void TestHost::socketOfAKilledStartIsTakenOver()
+{
+    start({"--quiet"});
+    QVERIFY2(waitForLine(kShownLine), qPrintable(tail()));
+    const QString socket = instanceSocket();
+    QVERIFY2(!socket.isEmpty(), qPrintable(tail()));
+    QVERIFY(socket.endsWith(".socket"));
+    const QString lock = socket.chopped(int(qstrlen(".socket"))) + QStringLiteral(".lock");
+    QCOMPARE(FileModes::of(socket), QStringLiteral("600"));
+    QCOMPARE(FileModes::of(lock), QStringLiteral("600"));
+    QCOMPARE(FileModes::of(QFileInfo(socket).absolutePath()), QStringLiteral("700"));
+    m_proc->kill();
+    QVERIFY(waitForEnd());
+    QCOMPARE(FileModes::of(socket), QStringLiteral("600"));
+
+    start({"--quiet"});
+    QTRY_COMPARE_WITH_TIMEOUT(m_run->logged().count(kShownLine), 2, HostRun::kStartMs);
+    QCOMPARE(m_run->logged().count(kAnswersLine + socket.toLocal8Bit() + '\n'), 2);
+    std::unique_ptr<QProcess> third = startAnother({});
+    QVERIFY2(third->waitForFinished(kEndMs), "the third start kept running");
+    QCOMPARE(third->exitCode(), 0);
+    QCOMPARE(third->readAllStandardError(), QByteArray(kRaisedSaid));
+    QVERIFY2(waitForLine(kRaisedLogged), qPrintable(tail()));
+    QCOMPARE(ourProcesses(), QList<qint64>({m_proc->processId()}));
+    m_proc->terminate();
+    QVERIFY2(waitForEnd(), "canopy kept running");
     QCOMPARE(m_proc->exitCode(), 0);
 }
 

@@ -21,6 +21,10 @@ bool HostRun::prepare()
 
 HostRun::~HostRun()
 {
+    // A canopy still running is killed by the QProcess going; what it then
+    // writes is no longer collected.
+    if (m_proc)
+        m_proc->disconnect(this);
     m_proc.reset();
     // A splash program left behind by a failing run is ours to end.
     for (qint64 pid : ourProcesses())

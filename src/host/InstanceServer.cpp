@@ -1,0 +1,124 @@
+#include "InstanceServer.h"
+
+#include "IMainFrameUIService.h"
+#include "InstanceProtocol.h"
+#include "Screenshot.h"
+#include "Startup.h"
+
+#include <QFile>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <sys/stat.h>
+
+namespace {
+// A start that connects sends its request at once; one that sends nothing
+// is dropped after this long.
+const int kIdleMs = 10000;
+const char kHandedOver[] = "canopy: another start was handed over: ";
+
+// The main window brought to the front and activated, also from the
+// taskbar; null while there is none yet.
+QWidget* raiseMainWindow()
+{
+    IMainFrameUIService* frame = Startup::GetMainFrameService();
+    QWidget* window = frame ? frame->GetMainWidget() : nullptr;
+    if (!window)
+        return nullptr;
+    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+// The answer, then the end of the connection.
+void answer(QLocalSocket* socket, const QByteArray& line)
+{
+    socket->write(line);
+    socket->disconnectFromServer();
+}
+}
+
+InstanceServer::InstanceServer(QObject* parent)
+    : QObject(parent)
+{
+    connect(&m_server, &QLocalServer::newConnection, this, &InstanceServer::accept);
+}
+
+// The folder is the user's alone (InstanceLock); the socket is made 0600 as
+// well, as every file of the user's.
+void InstanceServer::listen(const QString& path)
+{
+    QLocalServer::removeServer(path);
+    if (!m_server.listen(path)) {
+        qWarning("canopy: other starts cannot hand over to this one: %s: %s", qPrintable(path),
+                 qPrintable(m_server.errorString()));
+        return;
+    }
+    ::chmod(QFile::encodeName(path).constData(), S_IRUSR | S_IWUSR);
+    qInfo("canopy: starts for this user data hand over to this one at %s", qPrintable(path));
+}
+
+void InstanceServer::close()
+{
+    m_server.close();
+}
+
+void InstanceServer::accept()
+{
+    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        connect(idle, &QTimer::timeout, socket, &QLocalSocket::abort);
+        idle->start(kIdleMs);
+        read(socket);
+    }
+}
+
+// One line a connection; a line too long, or no request, ends it unanswered.
+void InstanceServer::read(QLocalSocket* socket)
+{
+    if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() > InstanceProtocol::kMaxLine)
+            socket->abort();
+        return;
+    }
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    qDeleteAll(socket->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly));
+    QString file;
+    const InstanceProtocol::Request request =
+        InstanceProtocol::parseRequest(socket->readLine(InstanceProtocol::kMaxLine).trimmed(), &file);
+    if (request == InstanceProtocol::BadRequest) {
+        socket->abort();
+        return;
+    }
+    const bool shown = raiseMainWindow() != nullptr;
+    if (request == InstanceProtocol::TakeScreenshot) {
+        takeScreenshot(socket, file);
+        return;
+    }
+    if (shown) {
+        qInfo("%sthe main window was brought to the front", kHandedOver);
+        answer(socket, InstanceProtocol::answerLine(InstanceProtocol::Raised));
+        return;
+    }
+    qInfo("%sthis one is still starting: its window comes up by itself", kHandedOver);
+    answer(socket, InstanceProtocol::answerLine(InstanceProtocol::Starting));
+}
+
+// The answer waits for the picture; the start that asked may be gone by then.
+void InstanceServer::takeScreenshot(QLocalSocket* socket, const QString& file)
+{
+    auto* shot = new Screenshot(file, this);
+    QPointer<QLocalSocket> asker(socket);
+    connect(shot, &Screenshot::finished, this, [shot, asker, file](int result) {
+        qInfo("%s%s", kHandedOver, qPrintable(Screenshot::Describe(result, file)));
+        if (asker)
+            answer(asker, InstanceProtocol::answerLine(InstanceProtocol::ScreenshotTaken, result));
+        shot->deleteLater();
+    });
+}
