@@ -6,6 +6,7 @@
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusReply>
@@ -80,6 +81,31 @@ bool isModemInterface(const QString& interface)
     return interface == QLatin1String(kModem) || interface.startsWith(text(kModem) + QLatin1Char('.'));
 }
 
+// The D-Bus type a value came as, e.g. "s" or "ay".
+QString signatureOf(const QVariant& value)
+{
+    if (value.userType() == qMetaTypeId<QDBusArgument>())
+        return value.value<QDBusArgument>().currentSignature();
+    const char* signature = QDBusMetaType::typeToSignature(value.userType());
+    return signature ? QString::fromLatin1(signature) : QStringLiteral("?");
+}
+
+// The named property when it came as the D-Bus type ModemManager gives it
+// (type is the Qt type it arrives as); a value of another type is passed
+// over with a warning naming the modem. Invalid for both.
+QVariant propertyOfType(const QVariantMap& properties, const char* name, int type, const QString& modemPath)
+{
+    const auto it = properties.constFind(QLatin1String(name));
+    if (it == properties.constEnd())
+        return QVariant();
+    if (it->userType() == type)
+        return *it;
+    qWarning("%s: %s: ModemManager's %s of the modem %s came as D-Bus type %s, not %s; it is ignored", kSource,
+             "propertyOfType", name, qPrintable(modemPath), qPrintable(signatureOf(*it)),
+             QDBusMetaType::typeToSignature(type));
+    return QVariant();
+}
+
 // Sets the field and tells whether it changed.
 template <typename T>
 bool update(T& field, const T& value)
@@ -90,6 +116,13 @@ bool update(T& field, const T& value)
     return true;
 }
 
+// A text property (D-Bus type s), trimmed, into the field; false when it is
+// absent, of another type or the same as before.
+bool updateText(QString& field, const QVariantMap& properties, const char* name, const QString& modemPath)
+{
+    const QVariant value = propertyOfType(properties, name, QMetaType::QString, modemPath);
+    return value.isValid() && update(field, value.toString().trimmed());
+}
 }
 
 ModemManagerSource::ModemManagerSource(Sink sink)
@@ -287,8 +320,7 @@ void ModemManagerSource::onPropertiesChanged(const QDBusMessage& message)
     if (Modem* modem = find(message.path()))
         changed = applyModemProperties(*modem, interface, properties);
     else if (Modem* owner = findBySim(message.path()))
-        changed = interface == QLatin1String(kSim) && properties.contains(QStringLiteral("Imsi"))
-                  && update(owner->imsi, properties.value(QStringLiteral("Imsi")).toString().trimmed());
+        changed = interface == QLatin1String(kSim) && updateText(owner->imsi, properties, "Imsi", owner->path);
     else if (isModemInterface(interface) && !m_bReading)
         readModems();  // a modem we do not know: its arrival missed, or the list not read yet
     if (changed)
@@ -353,18 +385,18 @@ bool ModemManagerSource::applyModemProperties(Modem& modem, const QString& inter
 {
     bool changed = false;
     if (interface == QLatin1String(kModem)) {
-        if (properties.contains(QStringLiteral("Model")))
-            changed = update(modem.model, properties.value(QStringLiteral("Model")).toString().trimmed()) || changed;
-        if (properties.contains(QStringLiteral("State")))
-            changed = update(modem.state, properties.value(QStringLiteral("State")).toInt()) || changed;
-        if (properties.contains(QStringLiteral("Sim"))) {
+        changed = updateText(modem.model, properties, "Model", modem.path);
+        const QVariant state = propertyOfType(properties, "State", QMetaType::Int, modem.path);
+        if (state.isValid())
+            changed = update(modem.state, state.toInt()) || changed;
+        const QVariant sim = propertyOfType(properties, "Sim", qMetaTypeId<QDBusObjectPath>(), modem.path);
+        if (sim.isValid()) {
             const QString imsi = modem.imsi;
-            setSim(modem, objectPath(properties.value(QStringLiteral("Sim"))));
+            setSim(modem, objectPath(sim));
             changed = modem.imsi != imsi || changed;
         }
-    } else if (interface == QLatin1String(kModem3gpp) && properties.contains(QStringLiteral("OperatorCode"))) {
-        changed = update(modem.operatorCode, properties.value(QStringLiteral("OperatorCode")).toString().trimmed())
-                  || changed;
+    } else if (interface == QLatin1String(kModem3gpp)) {
+        changed = updateText(modem.operatorCode, properties, "OperatorCode", modem.path);
     }
     return changed;
 }
@@ -400,7 +432,7 @@ void ModemManagerSource::readSim(const QString& modemPath, const QString& simPat
                     return;
                 }
                 const QVariantMap properties = propertiesOf(reply.arguments().at(0));
-                if (update(modem->imsi, properties.value(QStringLiteral("Imsi")).toString().trimmed()))
+                if (updateText(modem->imsi, properties, "Imsi", modem->path))
                     report(DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_CHANGED);
             });
 }

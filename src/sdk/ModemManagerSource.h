@@ -2,7 +2,8 @@
 // lists, each one's model, state, 3GPP operator code and the IMSI of its SIM
 // (reached through the modem's Sim property). Modems that arrive, go away or
 // change are reported to the sink with the event to raise. Only properties
-// are read; no method that changes a modem is ever called.
+// are read; no method that changes a modem is ever called. A property of
+// another D-Bus type than ModemManager's own is passed over with a warning.
 //
 // Lives on the SDK's event thread, where its D-Bus connection (a private one
 // of its own name) is made and used.

@@ -406,6 +406,100 @@ private slots:
         QCOMPARE(imsi(), QStringLiteral("262011234567890"));
     }
 
+    // A property of another D-Bus type than the service's own is passed over
+    // with one warning, at start and as a change; the rest of the modem is
+    // read as usual. The modem starts as E3372 on 262/01 with a SIM.
+    void wrongTypedPropertyIsIgnored_data()
+    {
+        QTest::addColumn<QString>("interface");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("received");
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<bool>("asChange");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("network");
+        QTest::addColumn<QString>("imsi");
+        struct Case {
+            const char* tag;
+            const char* interface;
+            const char* name;
+            QVariant value;
+            const char* received;
+            const char* wanted;
+            // What the SDK reports when the modem had the value from the start.
+            const char* device;
+            const char* network;
+            const char* imsi;
+        };
+        const QList<Case> cases{
+            {"Model as Int32", kModem, "Model", QVariant(int(42)), "i", "s", "", "262/01", "262011234567890"},
+            {"OperatorCode as bytes", kModem3gpp, "OperatorCode", QVariant(QByteArray("20801")), "ay", "s", "E3372",
+             "none", "262011234567890"},
+            {"Imsi as a number", kSim, "Imsi", QVariant(qulonglong(262079876543210)), "t", "s", "E3372", "262/01",
+             "none"},
+            // The path of the modem's own SIM, as text.
+            {"Sim as text", kModem, "Sim", QVariant(QStringLiteral("/org/freedesktop/ModemManager1/SIM/0")), "s",
+             "o", "E3372", "262/01", "none"},
+            {"State as text", kModem, "State", QVariant(QStringLiteral("7")), "s", "i", "E3372", "262/01",
+             "262011234567890"},
+        };
+        for (const bool asChange : {false, true}) {
+            for (const Case& c : cases) {
+                QTest::addRow("%s %s", c.tag, asChange ? "as a change" : "at start")
+                    << c.interface << c.name << c.value << c.received << c.wanted << asChange
+                    << (asChange ? "E3372" : c.device) << (asChange ? "262/01" : c.network)
+                    << (asChange ? "262011234567890" : c.imsi);
+            }
+        }
+    }
+
+    void wrongTypedPropertyIsIgnored()
+    {
+        QFETCH(QString, interface);
+        QFETCH(QString, name);
+        QFETCH(QVariant, value);
+        QFETCH(QString, received);
+        QFETCH(QString, wanted);
+        QFETCH(bool, asChange);
+        QFETCH(QString, device);
+        QFETCH(QString, network);
+        QFETCH(QString, imsi);
+        START_FAKE();
+        const QString sim = m_fake->addSim(QStringLiteral("262011234567890"));
+        const QString modem = m_fake->addModem(QStringLiteral("E3372"), QStringLiteral("26201"), sim,
+                                               FakeModemManager::Registered, false);
+        const QString object = interface == QLatin1String(kSim) ? sim : modem;
+        LogCapture log;
+        if (!asChange)
+            m_fake->setProperty(object, interface, name, value);
+        detect();
+        if (asChange) {
+            QTRY_COMPARE_WITH_TIMEOUT(events(), (QList<Event>{kDetected, kChanged}), kWaitMs);
+            m_fake->setProperty(object, interface, name, value);
+        }
+        const QString warning = LogCapture::expect(
+            "%s: %s: ModemManager's %s of the modem %s came as D-Bus type %s, not %s; it is ignored",
+            "src/sdk/ModemManagerSource", "propertyOfType", qPrintable(name), qPrintable(modem),
+            qPrintable(received), qPrintable(wanted));
+        QTRY_COMPARE_WITH_TIMEOUT(log.count(warning), 1, kWaitMs);
+        if (imsi != QLatin1String("none"))
+            QTRY_COMPARE_WITH_TIMEOUT(::imsi(), imsi, kWaitMs);
+        // A later change still counts, and marks that the ignored one is
+        // past; the SIM's IMSI, when read, came as a change of its own.
+        m_fake->setProperty(modem, QLatin1String(kModem), QStringLiteral("State"),
+                            int(FakeModemManager::Searching));
+        QList<Event> expected{kDetected};
+        if (imsi != QLatin1String("none"))
+            expected << kChanged;
+        expected << kChanged;
+        QTRY_COMPARE_WITH_TIMEOUT(events(), expected, kWaitMs);
+        QCOMPARE(devices(), QStringList{device});
+        QCOMPARE(::network(), network);
+        QCOMPARE(::imsi(), imsi);
+        QCOMPARE(log.lines(QtWarningMsg), QStringList{warning});
+    }
+
     void serviceAbsentFallsBackToTheDevicesFile()
     {
         m_env->writeFile(QStringLiteral("devices.conf"), "device=E3372\noperator=26201\n");

@@ -36,6 +36,9 @@ public:
     // Announces the modem's removal and drops its object.
     void removeModem(const QString& path);
     // Sets a property and signals the change (Properties.PropertiesChanged).
+    // The value keeps the D-Bus type of its Qt type (int is i, qulonglong t,
+    // QByteArray ay, QString s, QDBusObjectPath o), also where the real
+    // service uses another.
     void setProperty(const QString& path, const QString& interface, const QString& name, const QVariant& value);
     // Stops the service's process (SIGSTOP): its name stays on the bus, but
     // nothing is answered until resume(). True once the process is stopped.
