@@ -8,7 +8,8 @@
 // The reference device manager's service object also has the Qt signal
 // deviceChanged(QString model), emitted on the GUI thread once the plug-ins
 // follow a device that arrived, left or changed (the model is empty while
-// no device is present); the main frame connects to it by name.
+// no device is present), and before it pluginsChanged() when that enabled
+// or disabled plug-ins; the main frame connects to them by name.
 class IDeviceMgr {
 public:
     virtual ~IDeviceMgr() {}

@@ -1,13 +1,17 @@
 // The host program `canopy` run from a fresh copy of the application folder,
 // offscreen: its options (without any display), its log file and standard
-// error, a quit signal shuts the plug-ins down in order, the splash stays
-// for its minimum time, and nothing of ours is left running afterwards. One
-// canopy runs per user-data folder: a second start hands over to it and
-// ends, also twenty in quick succession, and the socket of a killed one is
-// taken over. Broken installations are tst_installation's.
+// error, a quit signal shuts the plug-ins down in order (also under a storm
+// of device events), the splash stays for its minimum time, and nothing of
+// ours is left running afterwards. One canopy runs per user-data folder: a
+// second start hands over to it and ends, also twenty in quick succession,
+// and the socket of a killed one is taken over. Broken installations are
+// tst_installation's.
+#include "FakeModemManager.h"
 #include "FileModes.h"
 #include "HostRun.h"
+#include "PrivateBus.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QThread>
 #include <QtTest>
@@ -29,6 +33,32 @@ const char kAnswersLine[] = "canopy: starts for this user data hand over to this
 // What a second start says, and what the running one logs.
 const char kRaisedSaid[] = "canopy: already running for this user; its window was brought to the front\n";
 const char kRaisedLogged[] = "canopy: another start was handed over: the main window was brought to the front";
+// The device-event load: state changes of the fake's modem, in rounds of
+// this many, several rounds before the quit signal and on until canopy has
+// ended or the hang guard's bound has passed.
+const int kChangesPerRound = 2000;
+const int kRoundsBeforeQuit = 10;
+const int kLoadGuardMs = 30000;
+
+// Whether the log shows the plug-ins shut down in order after a quit signal:
+// worker threads asked to stop, every plug-in notified and unloaded, the
+// main frame last.
+bool shutDownInOrder(const QByteArray& log)
+{
+    const QList<QByteArray> lines = log.split('\n');
+    auto indexOf = [&](const QByteArray& text) {
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines[i].contains(text))
+                return i;
+        }
+        return -1;
+    };
+    const int stop = indexOf("WaitThreadsStop: stop thread called");
+    const int notified = indexOf("UnloadAllPlugins: bUnloaded 1");
+    const int mainUnloaded = indexOf(QByteArray("unloadPlugin: plugin ") + kMainFrameClsid + " unloaded");
+    return stop >= 0 && notified > stop && mainUnloaded > notified
+        && indexOf("unloadPlugin: plugin C986A689-A5F6-4215-84BD-39BA626F1F57 unloaded") > notified;
+}
 }
 
 class TestHost : public QObject {
@@ -46,6 +76,7 @@ private slots:
 
     void quitSignalShutsDownInOrder_data();
     void quitSignalShutsDownInOrder();
+    void quitSignalShutsDownInOrderUnderDeviceEvents();
     void splashStaysForItsMinimumTime_data();
     void splashStaysForItsMinimumTime();
     void splashEndsWhenTheHostIsKilled();
@@ -221,21 +252,41 @@ void TestHost::quitSignalShutsDownInOrder()
     QVERIFY2(waitForEnd(), "canopy kept running");
     QCOMPARE(m_proc->exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_proc->exitCode(), 0);
-    // As on closing the window: worker threads asked to stop, every plug-in
-    // notified and unloaded, the main frame last.
-    const QList<QByteArray> lines = m_run->logged().split('\n');
-    auto indexOf = [&](const QByteArray& text) {
-        for (int i = 0; i < lines.size(); ++i) {
-            if (lines[i].contains(text))
-                return i;
-        }
-        return -1;
-    };
-    const int stop = indexOf("WaitThreadsStop: stop thread called");
-    const int notified = indexOf("UnloadAllPlugins: bUnloaded 1");
-    const int mainUnloaded = indexOf(QByteArray("unloadPlugin: plugin ") + kMainFrameClsid + " unloaded");
-    QVERIFY2(stop >= 0 && notified > stop && mainUnloaded > notified, qPrintable(tail()));
-    QVERIFY(indexOf("unloadPlugin: plugin C986A689-A5F6-4215-84BD-39BA626F1F57 unloaded") > notified);
+    // As on closing the window.
+    QVERIFY2(shutDownInOrder(m_run->logged()), qPrintable(tail()));
+    QCOMPARE(ourProcesses(), QList<qint64>());
+}
+
+// Canopy over a fake ModemManager whose modem changes its state as fast as
+// the fake can signal it, before the quit signal and after it: the quit
+// does not wait behind the changes, and the shut-down is the ordered one.
+void TestHost::quitSignalShutsDownInOrderUnderDeviceEvents()
+{
+    PrivateBus bus;
+    QVERIFY(!bus.address().isEmpty());
+    FakeModemManager fake(bus.address());
+    QVERIFY(fake.isRunning());
+    const QString modem = fake.addModem(QStringLiteral("E3372"), QStringLiteral("26201"), QString(),
+                                        FakeModemManager::Registered, false);
+    QProcessEnvironment env = m_run->environment();
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bus.address());
+    env.insert(QStringLiteral("CANOPY_DEVICE_SOURCE"), QStringLiteral("modemmanager"));
+    start({"--quiet"}, QString(), env);
+    QVERIFY2(waitForLine(kShownLine), qPrintable(tail()));
+    for (int i = 0; i < kRoundsBeforeQuit; ++i)
+        fake.flapState(modem, kChangesPerRound);
+    QCOMPARE(::kill(static_cast<pid_t>(m_proc->processId()), SIGTERM), 0);
+    QElapsedTimer guard;
+    guard.start();
+    bool ended = false;
+    while (!ended && guard.elapsed() < kLoadGuardMs) {
+        fake.flapState(modem, kChangesPerRound);
+        ended = m_proc->waitForFinished(1);
+    }
+    QVERIFY2(ended || waitForEnd(), "canopy kept running");
+    QCOMPARE(m_proc->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_proc->exitCode(), 0);
+    QVERIFY2(shutDownInOrder(m_run->logged()), qPrintable(tail()));
     QCOMPARE(ourProcesses(), QList<qint64>());
 }
 

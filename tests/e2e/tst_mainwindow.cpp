@@ -8,8 +8,10 @@
 #include "FaderWidget.h"
 #include "InstalledTexts.h"
 #include "IMainFrameUIService.h"
+#include "IPluginContainer.h"
 #include "LogCapture.h"
 #include "MessageAnswer.h"
+#include "PluginIds.h"
 #include "SearchLineEdit.h"
 #include "Startup.h"
 #include "TestEnv.h"
@@ -40,6 +42,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 using InstalledTexts::langText;
@@ -58,6 +61,15 @@ namespace {
 const int kWaitMs = 30000;
 
 const char kDemoDevices[] = "device=E3372\ncustomize=canopy-demo\noperator=26201\n";
+// Bursts of device events: how many arrive at once, and how many updates of
+// the window they may cost at most.
+const int kBurstEvents = 1000;
+const int kFewUpdates = 3;
+// Events the device manager merged are followed within its merge time
+// (about 100 ms); this is ample for a late one to show.
+const int kMergeSettleMs = 500;
+// Logged once each time the window builds its toolbar (with its menus).
+const char kToolBarBuilt[] = "GetXmlData: Enter";
 
 // A devices file naming the models, with the demo's customization and network.
 QByteArray devicesFile(const QStringList& models)
@@ -84,6 +96,15 @@ void reportDevices(const QStringList& models, int code)
 QString lastUsedDevice()
 {
     return CommonUtils::GetSettings(QStringLiteral("DeviceMgr"), QStringLiteral("LastUsedDevice"));
+}
+
+// Which file stands at the path and when it was last written.
+QString fileStamp(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("missing");
+    return QStringLiteral("%1 %2.%3").arg(st.st_ino).arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec);
 }
 
 // The entries of a menu by text id, separators as "-".
@@ -133,6 +154,8 @@ private slots:
     void deviceArrivalPlaysTheChime();
     void severalModemsShowTheOneInUse_data();
     void severalModemsShowTheOneInUse();
+    void burstOfDeviceEventsCostsAFewUpdates_data();
+    void burstOfDeviceEventsCostsAFewUpdates();
 
 private:
     void start(const QByteArray& devices);
@@ -727,6 +750,66 @@ void TestMainWindow::severalModemsShowTheOneInUse()
     QTRY_COMPARE_WITH_TIMEOUT(status("StatusDevice"), shownAfter, kWaitMs);
     QCOMPARE(button("IDS_TOOL_CALL") != nullptr, callAfter);
     QCOMPARE(lastUsedDevice(), shownAfter.section(QLatin1Char(' '), 1, 1));
+}
+
+// A burst of device events raised at once, alternating between two sets of
+// present devices and ending with the second: the device manager follows
+// them with a few updates, the window rebuilds its bars only when what they
+// show changed, and the settings file is written only when the last used
+// device changed.
+void TestMainWindow::burstOfDeviceEventsCostsAFewUpdates_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("callButton");
+    QTest::addColumn<bool>("settingsWritten");
+    QTest::newRow("the modem leaves and comes back")
+        << QStringList() << QStringList{"E3372"} << "Modem: E3372" << true << false;
+    QTest::newRow("its state changes") << QStringList{"E3372"} << QStringList{"E3372"} << "Modem: E3372" << true << false;
+    QTest::newRow("the model changes to and fro")
+        << QStringList{"E3372"} << QStringList{"K5160"} << "Modem: K5160" << false << true;
+}
+
+void TestMainWindow::burstOfDeviceEventsCostsAFewUpdates()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(QString, shown);
+    QFETCH(bool, callButton);
+    QFETCH(bool, settingsWritten);
+    START(kDemoDevices);
+    QCOMPARE(status("StatusDevice"), QStringLiteral("Modem: E3372"));
+    QObject* deviceMgr =
+        Startup::GetPluginContainer()->GetPlugin(QLatin1String(Clsid::DeviceManager), InterfaceNo::Service);
+    QVERIFY(deviceMgr);
+    QSignalSpy followed(deviceMgr, SIGNAL(deviceChanged(QString)));
+    const QString settings = m_env->userData() + QStringLiteral("settings.ini");
+    const QString before = fileStamp(settings);
+    QVERIFY(before != QLatin1String("missing"));
+    LogCapture log;
+
+    QStringList present{"E3372"};
+    for (int i = 0; i < kBurstEvents; ++i) {
+        const QStringList& next = i % 2 ? second : first;
+        const int code = next.isEmpty() ? DVKT_EVENT_DEV_REMOVED
+            : present.isEmpty()         ? DVKT_EVENT_DEV_DETECTED
+                                        : DVKT_EVENT_DEV_CHANGED;
+        reportDevices(next, code);
+        present = next;
+    }
+    DVKT_Control_FlushEvents();
+    QTRY_VERIFY_WITH_TIMEOUT(!followed.isEmpty(), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(status("StatusDevice"), shown, kWaitMs);
+    QTest::qWait(kMergeSettleMs);
+
+    QVERIFY2(followed.size() <= kFewUpdates, qPrintable(QString::number(followed.size())));
+    QCOMPARE(followed.last().value(0).toString(), second.value(0));
+    const int builds = log.matching(QLatin1String(kToolBarBuilt)).size();
+    QVERIFY2(builds <= kFewUpdates, qPrintable(QString::number(builds)));
+    QCOMPARE(button("IDS_TOOL_CALL") != nullptr, callButton);
+    QCOMPARE(lastUsedDevice(), second.value(0));
+    QCOMPARE(fileStamp(settings) != before, settingsWritten);
 }
 
 #include "tst_mainwindow.moc"

@@ -20,6 +20,11 @@ const char kModem3gpp[] = "org.freedesktop.ModemManager1.Modem.Modem3gpp";
 const char kSim[] = "org.freedesktop.ModemManager1.Sim";
 const char kObjectManager[] = "org.freedesktop.DBus.ObjectManager";
 const char kMock[] = "org.freedesktop.DBus.Mock";
+// An interface of the fake's own, for the load it makes by itself.
+const char kLoad[] = "test.canopy.FakeLoad";
+const char kFlapState[] = "for i in range(args[0]):\n"
+                          "    self.UpdateProperties('org.freedesktop.ModemManager1.Modem',\n"
+                          "                          {'State': dbus.Int32(7 if i % 2 == 0 else 8)})\n";
 const int kWaitMs = 15000;
 
 // The object manager lists the modems only, as the real one does.
@@ -210,6 +215,22 @@ bool FakeModemManager::isStopped() const
     const QByteArray line = stat.readAll();
     const int end = line.lastIndexOf(')');
     return end >= 0 && line.mid(end + 1).trimmed().startsWith('T');
+}
+
+void FakeModemManager::flapState(const QString& path, int times)
+{
+    if (!m_flapping.contains(path)) {
+        if (!mock(path, QStringLiteral("AddMethod"),
+                  {text(kLoad), QStringLiteral("FlapState"), QStringLiteral("i"), QString(), text(kFlapState)}))
+            return;
+        m_flapping.insert(path);
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(text(kService), path, text(kLoad), QStringLiteral("FlapState"));
+    call << times;
+    const QDBusMessage reply = m_control.call(call, QDBus::Block, kWaitMs);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        qWarning("FakeModemManager: flapping the state of %s failed: %s", qPrintable(path),
+                 qPrintable(reply.errorMessage()));
 }
 
 // A suspended service is let go on first, so that it can end.

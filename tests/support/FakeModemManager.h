@@ -9,6 +9,7 @@
 #include <QDBusConnection>
 #include <QHash>
 #include <QProcess>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -40,6 +41,10 @@ public:
     // QByteArray ay, QString s, QDBusObjectPath o), also where the real
     // service uses another.
     void setProperty(const QString& path, const QString& interface, const QString& name, const QVariant& value);
+    // Changes the modem's State that many times, between searching and
+    // registered, each change signalled: a load as fast as the fake can
+    // emit, run by the fake itself within the one call.
+    void flapState(const QString& path, int times);
     // Stops the service's process (SIGSTOP): its name stays on the bus, but
     // nothing is answered until resume(). True once the process is stopped.
     bool suspend();
@@ -61,6 +66,8 @@ private:
     QHash<QString, QMap<QString, QVariantMap>> m_modems;
     int m_nModems = 0;
     int m_nSims = 0;
+    // Modems that have the fake's method for flapState.
+    QSet<QString> m_flapping;
 };
 
 #endif

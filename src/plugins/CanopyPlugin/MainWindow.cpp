@@ -18,6 +18,7 @@
 #include "StatusLine.h"
 #include "ToolBarPane.h"
 #include "WindowChrome.h"
+#include "sdk.h"
 
 #include <QAction>
 #include <QApplication>
@@ -407,9 +408,12 @@ void MainWindow::updateDevice()
     QObject* service = c->GetPlugin(QLatin1String(Clsid::DeviceManager), InterfaceNo::Service);
     auto* mgr = qobject_cast<IDeviceMgr*>(service);
     onDeviceKnown(mgr ? mgr->GetLastUsedDevice() : QString());
-    // Later on the device manager tells of devices that come, go or change.
+    // Later on the device manager tells of devices that come, go or change,
+    // and of plug-ins that its rules switched on or off meanwhile.
     if (mgr && service->metaObject()->indexOfSignal("deviceChanged(QString)") >= 0)
         connect(service, SIGNAL(deviceChanged(QString)), this, SLOT(onDeviceKnown(QString)));
+    m_bPluginsTold = mgr && service->metaObject()->indexOfSignal("pluginsChanged()") >= 0
+        && connect(service, SIGNAL(pluginsChanged()), this, SLOT(onPluginsChanged()));
 }
 
 // With the device known, so are the operator's customization of the menus,
@@ -422,13 +426,34 @@ void MainWindow::onDeviceKnown(const QString& device)
         playArrivalSound();
     m_pStatus->setDevice(device);
     m_pStatus->updateNetwork();
+    if (m_bPluginsChanged || !m_bPluginsTold || customization() != m_strBarsCustomization)
+        rebuildBars();
+    setConnected(m_bConnected);
+    m_pMenus->setCommandEnabled(QStringLiteral("IDS_MENU_SUBSCRIPTION"),
+                                CommonUtils::IsPluginAvailable(QLatin1String(Clsid::Tierpick)));
+}
+
+void MainWindow::onPluginsChanged()
+{
+    m_bPluginsChanged = true;
+}
+
+// The operator customization the device reports, which the menus follow.
+QString MainWindow::customization()
+{
+    char name[DVKT_CUSTOMIZE_NAME_SIZE] = {};
+    DVKT_DevSrv_GetCustomizeName(name);
+    return QString::fromLatin1(name);
+}
+
+void MainWindow::rebuildBars()
+{
+    m_bPluginsChanged = false;
+    m_strBarsCustomization = customization();
     m_pMenus->build();
     m_pToolBar->build();
     if (m_pTray)
         m_pTray->setContextMenu(m_pMenus->trayMenu());
-    setConnected(m_bConnected);
-    m_pMenus->setCommandEnabled(QStringLiteral("IDS_MENU_SUBSCRIPTION"),
-                                CommonUtils::IsPluginAvailable(QLatin1String(Clsid::Tierpick)));
     retranslate();
 }
 

@@ -58,9 +58,15 @@ protected:
 private slots:
     void updateDevice();
     void onDeviceKnown(const QString& device);
+    void onPluginsChanged();
 
 private:
     void playArrivalSound();
+    // The menus, the toolbar and the tray menu follow a device change only
+    // when the plug-ins or the operator customization changed, or always
+    // with a device manager that does not tell of plug-in changes.
+    static QString customization();
+    void rebuildBars();
     // The subscription-type panel is embedded while no type is recorded or
     // while the user chooses again; otherwise the profile is shown.
     void updateSubscription();
@@ -104,6 +110,9 @@ private:
     bool m_bConnected = false;
     bool m_bChoosingType = false;
     bool m_bDevicePresent = false;
+    bool m_bPluginsTold = false;     // the device manager tells of plug-in changes
+    bool m_bPluginsChanged = false;  // since the bars were built
+    QString m_strBarsCustomization;  // the customization the bars were built with
     KwSound* m_pArrivalSound = nullptr;
 };
 

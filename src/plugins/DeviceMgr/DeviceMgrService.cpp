@@ -16,6 +16,8 @@ const char kSection[] = "DeviceMgr";
 const char kKey[] = "LastUsedDevice";
 // How often to look again while the start-up device step has not ended.
 const int kRetryMs = 200;
+// Device events within this time of a follow are followed together after it.
+const int kMergeMs = 100;
 
 void rememberDevice(const QString& model)
 {
@@ -55,10 +57,14 @@ DeviceMgrService* DeviceMgrService::s_pService = nullptr;
 DeviceMgrService::DeviceMgrService(QObject* parent)
     : QObject(parent)
     , m_pRetry(new QTimer(this))
+    , m_pMerge(new QTimer(this))
 {
     m_pRetry->setSingleShot(true);
     m_pRetry->setInterval(kRetryMs);
     connect(m_pRetry, &QTimer::timeout, this, &DeviceMgrService::followDevice);
+    m_pMerge->setSingleShot(true);
+    m_pMerge->setInterval(kMergeMs);
+    connect(m_pMerge, &QTimer::timeout, this, &DeviceMgrService::followEvents);
 }
 
 void DeviceMgrService::StartDeviceDetection()
@@ -97,6 +103,9 @@ void DeviceMgrService::Unregister()
     DVKT_DevSrv_UnRegisterDevMgrCallback(&DeviceMgrService::onDeviceEvent);
     m_bRegistered = false;
     s_pService = nullptr;
+    m_pMerge->stop();
+    m_pRetry->stop();
+    m_bEventsPending = false;
 }
 
 // A detection makes the device in use the last used one, so the start-up
@@ -113,13 +122,27 @@ bool DeviceMgrService::onDetection(int enNotifyType, void*)
 }
 
 // Devices that arrive, leave or change later are followed on the GUI
-// thread, where plug-ins are loaded.
+// thread, where plug-ins are loaded. However many events come, at most one
+// call waits there: a burst never fills the GUI thread's queue.
 bool DeviceMgrService::onDeviceEvent(int enNotifyType, void*)
 {
-    if (enNotifyType == DVKT_EVENT_DEV_DETECTED || enNotifyType == DVKT_EVENT_DEV_REMOVED
-        || enNotifyType == DVKT_EVENT_DEV_CHANGED)
-        QMetaObject::invokeMethod(s_pService, "followDevice", Qt::QueuedConnection);
+    if (enNotifyType != DVKT_EVENT_DEV_DETECTED && enNotifyType != DVKT_EVENT_DEV_REMOVED
+        && enNotifyType != DVKT_EVENT_DEV_CHANGED)
+        return true;
+    if (!s_pService->m_bEventsPending.exchange(true))
+        QMetaObject::invokeMethod(s_pService, "followEvents", Qt::QueuedConnection);
     return true;
+}
+
+// The first events after a quiet time are followed at once; those that
+// come within kMergeMs of a follow are followed together when that time
+// is over, so a steady stream costs one follow per kMergeMs.
+void DeviceMgrService::followEvents()
+{
+    if (m_pMerge->isActive() || !m_bEventsPending.exchange(false))
+        return;
+    m_pMerge->start();
+    followDevice();
 }
 
 // The device in use (see deviceInUse) is remembered; its model's rules
@@ -150,8 +173,10 @@ void DeviceMgrService::followDevice()
     }
     if (models.size() == 1)
         changed = followSim(container, model) || changed;
-    if (changed)
+    if (changed) {
         container->UpdateAllStaticOrActivePlugins();
+        emit pluginsChanged();
+    }
     emit deviceChanged(model);
 }
 

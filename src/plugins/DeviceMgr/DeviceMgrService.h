@@ -2,13 +2,14 @@
 // the model of the device in use, and makes the plug-ins follow the device
 // and its SIM when they change while the program runs. With several devices
 // present the one in use is the last used one while it is among them, else
-// the first.
+// the first. Device events that come in quick succession are followed as one.
 #ifndef CANOPY_DEVICEMGRSERVICE_H
 #define CANOPY_DEVICEMGRSERVICE_H
 
 #include "IDeviceMgr.h"
 
 #include <QObject>
+#include <atomic>
 
 class IPluginContainer;
 class QTimer;
@@ -28,11 +29,16 @@ public:
     void Unregister();
 
 signals:
-    // On the GUI thread, once the plug-ins follow a device that arrived,
-    // left or changed: the model in use, empty while none is present.
+    // On the GUI thread, once the plug-ins follow devices that arrived,
+    // left or changed (events in quick succession followed as one): the
+    // model in use, empty while none is present.
     void deviceChanged(const QString& model);
+    // On the GUI thread, before deviceChanged, when following the devices
+    // enabled or disabled plug-ins.
+    void pluginsChanged();
 
 private slots:
+    void followEvents();
     void followDevice();
 
 private:
@@ -43,6 +49,10 @@ private:
 
     bool m_bRegistered = false;
     QTimer* m_pRetry;
+    // Runs from one follow of events to the earliest next one.
+    QTimer* m_pMerge;
+    // Set by device events on the SDK's thread, cleared when followed.
+    std::atomic<bool> m_bEventsPending{false};
     QString m_strModel;    // the model whose rules were applied last
     QString m_strImsiKey;  // "IMSI" and the SIM's IMSI, as last seen
     bool m_bImsiApplied = false;

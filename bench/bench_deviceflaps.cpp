@@ -1,0 +1,126 @@
+// 1,000 flaps of a modem (it leaves and comes back, as the SDK reports it)
+// through the device manager and the demo's main window: the CPU time of
+// the whole process, every thread, from the first event until the window
+// has followed the last one. The framework runs from a copy of the
+// application folder, offscreen, with canopy's own log file.
+#include "HostLog.h"
+#include "IMainFrameUIService.h"
+#include "Startup.h"
+#include "sdk_control.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace {
+const int kFlaps = 1000;
+const int kWaitMs = 30000;
+// Ample for events the device manager merged to be followed.
+const int kSettleMs = 300;
+const char kModel[] = "E3372";
+// Set in the copy's environment: the program runs there.
+const char kInCopy[] = "CANOPY_BENCH_IN_APP_COPY";
+
+QLabel* s_device = nullptr;
+
+void report(bool present)
+{
+    const char* names[] = {kModel};
+    DVKT_Control_SetDevices(names, present ? 1 : 0);
+    DVKT_Control_RaiseEvent(DVKT_SOURCE_DEV_MGR, present ? DVKT_EVENT_DEV_DETECTED : DVKT_EVENT_DEV_REMOVED);
+}
+
+bool showsTheModem()
+{
+    return s_device && s_device->text().contains(QLatin1String(kModel));
+}
+
+// Runs the event loop for the time, sleeping while there is nothing to do.
+void runEventsFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void BM_ModemFlaps(benchmark::State& state)
+{
+    for (auto _ : state) {
+        for (int i = 0; i < kFlaps; ++i) {
+            report(false);
+            report(true);
+        }
+        DVKT_Control_FlushEvents();
+        runEventsFor(kSettleMs);
+        if (!showsTheModem()) {
+            state.SkipWithError("the window does not show the modem after the flaps");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFlaps);
+}
+BENCHMARK(BM_ModemFlaps)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Copies the application folder and this program into a scratch folder and
+// runs the copy there with the same arguments.
+int runFromCopy(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir scratch;
+    const QString copy = scratch.path() + QStringLiteral("/app");
+    const QString program = copy + QLatin1Char('/') + QFileInfo(app.applicationFilePath()).fileName();
+    const QString userData = scratch.path() + QStringLiteral("/userdata");
+    if (!scratch.isValid()
+        || QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral(CANOPY_APP_DIR), copy}) != 0
+        || !QFile::copy(app.applicationFilePath(), program) || !QDir().mkpath(userData)) {
+        std::fprintf(stderr, "bench_deviceflaps: could not copy %s\n", CANOPY_APP_DIR);
+        return 1;
+    }
+    qputenv(kInCopy, "1");
+    qputenv("CANOPY_USER_DATA", QFile::encodeName(userData));
+    qputenv("CANOPY_DEVICE_SOURCE", "file");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_GSTREAMER_PLAYBIN_AUDIOSINK", "fakesink");
+    qputenv("LC_ALL", "C.UTF-8");
+    return QProcess::execute(program, app.arguments().mid(1));
+}
+}
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet(kInCopy))
+        return runFromCopy(argc, argv);
+    QApplication app(argc, argv);
+    HostLog log(HostLog::defaultPath(), false);
+    QFile devices(QFile::decodeName(qgetenv("CANOPY_USER_DATA")) + QStringLiteral("/devices.conf"));
+    if (!devices.open(QIODevice::WriteOnly) || devices.write(QByteArray("device=") + kModel + "\n") <= 0)
+        return 1;
+    devices.close();
+    auto startup = std::make_unique<Startup>(true);
+    IMainFrameUIService* frame = Startup::GetMainFrameService();
+    QWidget* window = frame ? frame->GetMainWidget() : nullptr;
+    s_device = window ? window->findChild<QLabel*>(QStringLiteral("StatusDevice")) : nullptr;
+    QElapsedTimer waited;
+    waited.start();
+    while (!showsTheModem() && waited.elapsed() < kWaitMs)
+        runEventsFor(50);
+    if (!showsTheModem()) {
+        std::fprintf(stderr, "bench_deviceflaps: the main window did not show the modem\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    window->close();
+    startup.reset();
+    return 0;
+}
