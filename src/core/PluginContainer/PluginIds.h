@@ -8,6 +8,7 @@ constexpr int Self = 0;                   // GetPlugin only: the plug-in object 
 constexpr int Service = 4097;             // 0x1001: device manager, call, layout, Tierpick
 constexpr int MainFrameService = 4113;    // 0x1011: IMainFrameUIService
 constexpr int NotifyService = 8209;       // 0x2011: INotifyService
+constexpr int UICommand = 12289;          // 0x3001: IUICommandPlugin
 constexpr int NetConnectSetting = 28689;  // 0x7011: INetConnectSetting
 }
 

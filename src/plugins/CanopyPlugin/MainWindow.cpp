@@ -144,6 +144,7 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
     connect(m_pMenus, &MenuBinder::command, this, &MainWindow::runCommand);
     connect(m_pToolBar, &ToolBarPane::command, this, &MainWindow::runCommand);
     connect(m_pToolBar, &ToolBarPane::searchBoxBuilt, this, &MainWindow::connectSearchBox);
+    registerCommands();
 
     // No plug-in of this installation offers messages or contacts.
     setCommandEnabled(QStringLiteral("IDS_TOOL_SMS"), false);
@@ -202,46 +203,38 @@ void MainWindow::applySkin(bool force)
     Change::ChangSkin(qApp, defaultSkinPath(), STYLE_NONE, force);
 }
 
+// The main frame's own commands, in the same table as the plug-ins'.
+void MainWindow::registerCommands()
+{
+    for (const auto& language : kLanguageCommands) {
+        const QString lang = language.second;
+        m_commands.addOwn(language.first, [this, lang] { switchLanguage(lang); });
+    }
+    for (const auto& style : kStyleCommands) {
+        const _enStyleState state = style.second;
+        m_commands.addOwn(style.first, [state] { Change::setStyleSheetStyle(qApp, state); });
+    }
+    const QList<QPair<const char*, CommandTable::Handler>> own = {
+        {"IDS_MENU_STYLE_SKIN", [this] { applySkin(true); }},
+        {"IDS_MENU_QUIT", [this] { requestClose(); }},
+        {"IDS_MENU_SHOW", [this] { showFromTray(); }},
+        {"IDS_MENU_CONNECT", [this] { setConnected(!m_bConnected); }},
+        {"IDS_MENU_DISCONNECT", [this] { setConnected(false); }},
+        {"IDS_MENU_SUBSCRIPTION", [this] { openSubscriptionPanel(); }},
+        {"IDS_MENU_SEARCH", [this] { toggleSearch(); }},
+        {"IDS_MENU_WEBSITE", [] { CommonUtils::LaunchBrowser(QUrl(QLatin1String(kWebsite))); }},
+        {"IDS_MENU_ABOUT", [this] { showAbout(false); }},
+        {"IDS_MENU_ABOUT_OPERATOR", [this] { showAbout(true); }},
+        {"IDS_TOOL_CALL", [this] { startCall(); }},
+    };
+    for (const auto& command : own)
+        m_commands.addOwn(QLatin1String(command.first), command.second);
+}
+
 void MainWindow::runCommand(const QString& id)
 {
     CLOG_DEBUG("%s: %s: %s", kSource, "runCommand", CLOG_L8(id));
-    for (const auto& language : kLanguageCommands) {
-        if (language.first == id) {
-            switchLanguage(language.second);
-            return;
-        }
-    }
-    for (const auto& style : kStyleCommands) {
-        if (style.first == id) {
-            Change::setStyleSheetStyle(qApp, style.second);
-            return;
-        }
-    }
-    if (id == QLatin1String("IDS_MENU_STYLE_SKIN")) {
-        applySkin(true);
-        return;
-    }
-    if (id == QLatin1String("IDS_MENU_QUIT"))
-        requestClose();
-    else if (id == QLatin1String("IDS_MENU_SHOW"))
-        showFromTray();
-    else if (id == QLatin1String("IDS_MENU_CONNECT"))
-        setConnected(!m_bConnected);
-    else if (id == QLatin1String("IDS_MENU_DISCONNECT"))
-        setConnected(false);
-    else if (id == QLatin1String("IDS_MENU_SUBSCRIPTION"))
-        openSubscriptionPanel();
-    else if (id == QLatin1String("IDS_MENU_SEARCH"))
-        toggleSearch();
-    else if (id == QLatin1String("IDS_MENU_WEBSITE"))
-        CommonUtils::LaunchBrowser(QUrl(QLatin1String(kWebsite)));
-    else if (id == QLatin1String("IDS_MENU_ABOUT"))
-        showAbout(false);
-    else if (id == QLatin1String("IDS_MENU_ABOUT_OPERATOR"))
-        showAbout(true);
-    else if (id == QLatin1String("IDS_TOOL_CALL"))
-        startCall();
-    else
+    if (!m_commands.run(id))
         CLOG_DEBUG("%s: %s: no command %s", kSource, "runCommand", CLOG_L8(id));
 }
 

@@ -7,6 +7,7 @@
 #define CANOPY_MAINWINDOW_H
 
 #include "CommandSearch.h"
+#include "CommandTable.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -61,6 +62,7 @@ private slots:
     void onPluginsChanged();
 
 private:
+    void registerCommands();
     void playArrivalSound();
     // The menus, the toolbar and the tray menu follow a device change only
     // when the plug-ins or the operator customization changed, or always
@@ -107,6 +109,7 @@ private:
     QSystemTrayIcon* m_pTray = nullptr;
     QTimer* m_pDeviceTimer;
     CommandSearch m_search;
+    CommandTable m_commands;
     bool m_bConnected = false;
     bool m_bChoosingType = false;
     bool m_bDevicePresent = false;
