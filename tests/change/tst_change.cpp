@@ -1,13 +1,16 @@
 // Translated texts: reading language files, text preparation, shortcut
-// splitting, language switching and its settings, and translation from
-// several threads while the language changes.
+// splitting, language switching and its settings, translation from several
+// threads while the language changes, and Qt's own catalogues.
 #include "Change.h"
 #include "CommonUtils.h"
 #include "LangFiles.h"
 #include "LogCapture.h"
+#include "QtCatalogue.h"
 #include "TestEnv.h"
 
 #include <QBuffer>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QTextCodec>
 #include <QtTest>
 #include <atomic>
@@ -567,7 +570,80 @@ private slots:
         QCOMPARE(Change::tr("IDS_B", kB), QStringLiteral("Biene"));
     }
 
+    // Qt's catalogue names for the installation's language tags.
+    void qtCatalogueNames_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("file");  // in Qt's translations folder; empty: none
+        QTest::newRow("German") << "de-de" << QStringList({"de_DE", "de"}) << "qtbase_de.qm";
+        QTest::newRow("Arabic") << "ar-sa" << QStringList({"ar_SA", "ar"}) << "qtbase_ar.qm";
+        QTest::newRow("a region's own catalogue") << "pt-br" << QStringList({"pt_BR", "pt"}) << "qtbase_pt_BR.qm";
+        QTest::newRow("written with an underscore") << "zh_tw" << QStringList({"zh_TW", "zh"}) << "qtbase_zh_TW.qm";
+        QTest::newRow("a language alone") << "fr" << QStringList({"fr"}) << "qtbase_fr.qm";
+        QTest::newRow("US English needs none") << "en-us" << QStringList() << "";
+        QTest::newRow("British English, in capitals") << "EN-GB" << QStringList() << "";
+        QTest::newRow("no catalogue shipped") << "sw-ke" << QStringList({"sw_KE", "sw"}) << "";
+        QTest::newRow("no language") << "" << QStringList() << "";
+    }
+
+    void qtCatalogueNames()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QStringList, names);
+        QFETCH(QString, file);
+        QCOMPARE(QtCatalogue::CandidateNames(lang), names);
+        const QString found = QtCatalogue::FileFor(lang);
+        QCOMPARE(QFileInfo(found).fileName(), file);
+        if (!file.isEmpty())
+            QCOMPARE(QFileInfo(found).absolutePath(), QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+    }
+
+    // Each language's catalogue replaces the one before; a language without
+    // one leaves Qt's English texts and a debug line. Every switch tells the
+    // application (LanguageChange), which Qt passes on to the widgets.
+    void qtCatalogueFollowsTheLanguage()
+    {
+        struct Step {
+            const char* lang;
+            const char* installed;  // the catalogue's file name, empty for none
+            const char* undo;       // Qt's "&Undo" of an edit's context menu
+            bool missingLine;
+        };
+        const Step steps[] = {
+            {"de-de", "qtbase_de.qm", "&Rückgängig", false}, {"ar-sa", "qtbase_ar.qm", "&تراجع", false},
+            {"sw-ke", "", "&Undo", true},                    {"de-de", "qtbase_de.qm", "&Rückgängig", false},
+            {"en-us", "", "&Undo", false},                   {"en-us", "", "&Undo", false},
+        };
+        LanguageChanges changes;
+        for (const Step& step : steps) {
+            LogCapture log;
+            const int before = changes.count;
+            QCOMPARE(QtCatalogue::Use(QLatin1String(step.lang)), *step.installed != 0);
+            QCOMPARE(QFileInfo(QtCatalogue::Installed()).fileName(), QLatin1String(step.installed));
+            QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QString::fromUtf8(step.undo));
+            QVERIFY2(changes.count > before, step.lang);
+            const QString missing = LogCapture::expect("%s: %s: no Qt catalogue for %s in %s",
+                                                       "src/core/Change/QtCatalogue", "Use", step.lang,
+                                                       qPrintable(QLibraryInfo::location(QLibraryInfo::TranslationsPath)));
+            QCOMPARE(log.count(missing), step.missingLine ? 1 : 0);
+            QCOMPARE(log.lines(QtWarningMsg), QStringList());
+        }
+    }
+
 private:
+    // Counts the application's LanguageChange events while it lives.
+    struct LanguageChanges : QObject {
+        LanguageChanges() { QCoreApplication::instance()->installEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange)
+                ++count;
+            return false;
+        }
+        int count = 0;
+    };
+
     std::unique_ptr<TestEnv> m_env;
     std::unique_ptr<LangFiles> m_files;
 };
