@@ -3,6 +3,8 @@
 // the 3-pixel margin, maximize and restore, the shared mini-mode grid, the
 // maximize setting, the system menu, and the popup dialogs hidden with the
 // window.
+#include "AppFolder.h"
+#include "Change.h"
 #include "CommonUtils.h"
 #include "LogCapture.h"
 #include "SystemMenu.h"
@@ -12,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -170,6 +173,8 @@ private slots:
     void systemMenuActions_data();
     void systemMenuActions();
     void systemMenuMoveAndSize();
+    void systemMenuFollowsTheLanguage_data();
+    void systemMenuFollowsTheLanguage();
 
     void popupWindows();
     void popupWindowDestroyedWhileListed();
@@ -833,6 +838,100 @@ void TestTitleBar::systemMenuMoveAndSize()
     QCOMPARE(chrome.geometry(), kStart);
     QCOMPARE(SystemMenu::FromHandle(menu->Handle()), menu);
     QCOMPARE(SystemMenu::FromHandle(0), nullptr);
+}
+
+namespace {
+const char* const kSystemMenuIds[] = {"IDS_SYSMENU_RESTORE",  "IDS_SYSMENU_MOVE",     "IDS_SYSMENU_SIZE",
+                                      "IDS_SYSMENU_MINIMIZE", "IDS_SYSMENU_MAXIMIZE", "IDS_SYSMENU_CLOSE"};
+
+// The main frame's language file with the item texts of the system menu;
+// an empty text leaves its item out.
+QByteArray systemMenuTexts(const QStringList& texts)
+{
+    QByteArray file = "<l>";
+    for (int i = 0; i < texts.size(); ++i) {
+        if (!texts[i].isEmpty())
+            file += QByteArray("<item name=\"") + kSystemMenuIds[i] + "\">" + texts[i].toHtmlEscaped().toUtf8() + "</item>";
+    }
+    return file + "</l>";
+}
+
+QStringList itemTexts(SystemMenu* menu)
+{
+    QStringList texts;
+    for (SystemMenu::Item item : {SystemMenu::Restore, SystemMenu::Move, SystemMenu::Size, SystemMenu::Minimize,
+                                  SystemMenu::Maximize, SystemMenu::Close})
+        texts << menu->Action(item)->text();
+    return texts;
+}
+
+// A language switch as Qt reports one to its widgets: the application's
+// LanguageChange, passed on to every window and delivered.
+void switchLanguage(const QString& lang)
+{
+    Change::SetLangName(lang);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(qApp, &change);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+}
+}
+
+// The items' texts come from the main frame's language file of the current
+// language, English where it has none, and follow a switch.
+void TestTitleBar::systemMenuFollowsTheLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("english");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("shown");
+    const QStringList english = {"&Restore-en", "&Move-en", "&Size-en", "Mi&nimize-en", "Ma&ximize-en", "&Close-en"};
+    QTest::newRow("German") << "de-de" << english
+                            << QStringList({"&Wiederherstellen", "&Verschieben", "&Größe ändern", "Mi&nimieren",
+                                            "Ma&ximieren", "&Schließen"})
+                            << QStringList({"&Wiederherstellen", "&Verschieben", "&Größe ändern", "Mi&nimieren",
+                                            "Ma&ximieren", "&Schließen"});
+    QTest::newRow("Arabic") << "ar-sa" << english
+                            << QStringList({"استعادة", "نقل", "الحجم", "تصغير", "تكبير", "إغلاق"})
+                            << QStringList({"استعادة", "نقل", "الحجم", "تصغير", "تكبير", "إغلاق"});
+    // Ids that no file has show the built-in English text.
+    QTest::newRow("texts the files lack")
+        << "de-de" << QStringList({"&Restore-en", "", "&Size-en", "Mi&nimize-en", "Ma&ximize-en", ""})
+        << QStringList({"&Wiederherstellen", "", "&Größe ändern", "Mi&nimieren", "Ma&ximieren", ""})
+        << QStringList({"&Wiederherstellen", "&Move", "&Größe ändern", "Mi&nimieren", "Ma&ximieren", "&Close"});
+}
+
+void TestTitleBar::systemMenuFollowsTheLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QStringList, english);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, shown);
+    AppFolder app;
+    app.write("plugins/CanopyPlugin/CanopyPlugin_en-us.lang", systemMenuTexts(english));
+    app.write(QStringLiteral("plugins/CanopyPlugin/CanopyPlugin_%1.lang").arg(lang), systemMenuTexts(texts));
+    // Texts read by an earlier test are not this one's.
+    Change::m_languageHash.remove(QStringLiteral("CanopyPlugin"));
+    struct English {
+        ~English()
+        {
+            Change::SetLangName(QStringLiteral("en-us"));
+            Change::m_languageHash.remove(QStringLiteral("CanopyPlugin"));
+        }
+    } restore;
+    Change::SetLangName(QStringLiteral("en-us"));
+
+    Chrome chrome(m_icon);
+    SystemMenu* menu = chrome.systemMenu();
+    QStringList builtIn = {"&Restore", "&Move", "&Size", "Mi&nimize", "Ma&ximize", "&Close"};
+    for (int i = 0; i < english.size(); ++i) {
+        if (!english[i].isEmpty())
+            builtIn[i] = english[i];
+    }
+    QCOMPARE(itemTexts(menu), builtIn);
+    switchLanguage(lang);
+    QCOMPARE(itemTexts(menu), shown);
+    switchLanguage(QStringLiteral("en-us"));
+    QCOMPARE(itemTexts(menu), builtIn);
 }
 
 void TestTitleBar::popupWindows()

@@ -1,9 +1,10 @@
 #include "SystemMenu.h"
 
+#include "Change.h"
 #include "Log.h"
 
 #include <QAction>
-#include <QCoreApplication>
+#include <QEvent>
 #include <QHash>
 #include <QWidget>
 #include <QWindow>
@@ -17,6 +18,23 @@ QHash<unsigned, SystemMenu*>& registry()
     static QHash<unsigned, SystemMenu*> menus;
     return menus;
 }
+
+// The items in menu order, their text ids and the English text shown when
+// the installation has no text for one.
+struct ItemText {
+    SystemMenu::Item item;
+    const char* id;
+    const char* english;
+};
+const ItemText kItems[] = {
+    {SystemMenu::Restore, "IDS_SYSMENU_RESTORE", "&Restore"},
+    {SystemMenu::Move, "IDS_SYSMENU_MOVE", "&Move"},
+    {SystemMenu::Size, "IDS_SYSMENU_SIZE", "&Size"},
+    {SystemMenu::Minimize, "IDS_SYSMENU_MINIMIZE", "Mi&nimize"},
+    {SystemMenu::Maximize, "IDS_SYSMENU_MAXIMIZE", "Ma&ximize"},
+    {SystemMenu::Close, "IDS_SYSMENU_CLOSE", "&Close"},
+};
+const char kTextPlugin[] = "CanopyPlugin";
 
 unsigned nextHandle()
 {
@@ -48,13 +66,13 @@ SystemMenu::SystemMenu(QWidget* window)
     , m_uHandle(nextHandle())
 {
     m_pMenu->setObjectName(QStringLiteral("Core_SystemMenu"));
-    addItem(Restore, QCoreApplication::translate("SystemMenu", "&Restore"));
-    addItem(Move, QCoreApplication::translate("SystemMenu", "&Move"));
-    addItem(Size, QCoreApplication::translate("SystemMenu", "&Size"));
-    addItem(Minimize, QCoreApplication::translate("SystemMenu", "Mi&nimize"));
-    addItem(Maximize, QCoreApplication::translate("SystemMenu", "Ma&ximize"));
-    m_pMenu->addSeparator();
-    addItem(Close, QCoreApplication::translate("SystemMenu", "&Close"));
+    for (const ItemText& item : kItems) {
+        if (item.item == Close)
+            m_pMenu->addSeparator();
+        m_pActions[item.item] = m_pMenu->addAction(QString());
+    }
+    retranslate();
+    m_pMenu->installEventFilter(this);
 
     // Queued: the window manager takes the pointer only once the menu has
     // closed and let its grab go; the chrome acts after the menu is gone too.
@@ -74,9 +92,20 @@ SystemMenu::~SystemMenu()
     delete m_pMenu.data();
 }
 
-void SystemMenu::addItem(Item item, const QString& text)
+// The texts of the main frame's language file, in the current language.
+void SystemMenu::retranslate()
 {
-    m_pActions[item] = m_pMenu->addAction(text);
+    for (const ItemText& item : kItems) {
+        const QString text = Change::tr(QLatin1String(item.id), QLatin1String(kTextPlugin));
+        m_pActions[item.item]->setText(text.isEmpty() ? QLatin1String(item.english) : text);
+    }
+}
+
+bool SystemMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pMenu && event->type() == QEvent::LanguageChange)
+        retranslate();
+    return QObject::eventFilter(watched, event);
 }
 
 unsigned SystemMenu::Handle() const

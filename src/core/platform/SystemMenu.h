@@ -1,5 +1,5 @@
 // A window's system menu: Restore, Move, Size, Minimize, Maximize and Close,
-// each enabled or grayed by the window's chrome. Move and Size hand the window
+// in the current language, each enabled or grayed by the window's chrome. Move and Size hand the window
 // to the window manager; the other items only announce the choice, and the
 // window's own chrome carries it out. The menu belongs to the window (one per
 // window, made on first use) and is named elsewhere by a small handle.
@@ -46,11 +46,15 @@ signals:
     // The menu has closed, whatever closed it.
     void closed();
 
+protected:
+    // The texts follow a language switch (the menu's LanguageChange).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     explicit SystemMenu(QWidget* window);
     ~SystemMenu() override;
 
-    void addItem(Item item, const QString& text);
+    void retranslate();
     void startMove();
     void startSize();
 
