@@ -12,6 +12,7 @@
 #include "sdk.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,6 +54,11 @@ SelectionUIService* SelectionUIService::instance()
     return m_pInstance;
 }
 
+SelectionUIService* SelectionUIService::existing()
+{
+    return m_pInstance;
+}
+
 void SelectionUIService::Destroy()
 {
     delete m_pInstance;
@@ -87,16 +93,19 @@ bool SelectionUIService::Init()
     m_pMainWidget = new (std::nothrow) QWidget(nullptr, Qt::WindowFlags());
     m_pButtonRow = new (std::nothrow) QHBoxLayout;
     m_pVLayout = new (std::nothrow) QVBoxLayout;
-    m_pPrompt = new (std::nothrow) QLabel(tr(QStringLiteral("IDS_SELECT")), nullptr, Qt::WindowFlags());
-    m_pPrepaid = new (std::nothrow) QRadioButton(tr(QStringLiteral("IDS_PREPAIDSELECT")));
-    m_pPostpaid = new (std::nothrow) QRadioButton(tr(QStringLiteral("IDS_POSTPAIDSELECT")));
-    m_pBusiness = new (std::nothrow) QRadioButton(tr(QStringLiteral("IDS_BUISNESSSELECT")));
-    m_pOkButton = new (std::nothrow) QPushButton(tr(QStringLiteral("IDS_OK")));
+    m_pPrompt = new (std::nothrow) QLabel(nullptr, Qt::WindowFlags());
+    m_pPrepaid = new (std::nothrow) QRadioButton;
+    m_pPostpaid = new (std::nothrow) QRadioButton;
+    m_pBusiness = new (std::nothrow) QRadioButton;
+    m_pOkButton = new (std::nothrow) QPushButton;
     if (!m_pMainWidget || !m_pButtonRow || !m_pVLayout || !m_pPrompt || !m_pPrepaid || !m_pPostpaid || !m_pBusiness
         || !m_pOkButton) {
         CLOG_DEBUG("%s: %s: %s: create failed ", CLOG_TIME, kSource, "Init");
         return false;
     }
+    Retranslate();
+    m_pPrompt->installEventFilter(this);
+    alignPrompt();
 
     const QString userType = CommonUtils::GetSettings(QStringLiteral("UserType"), QStringLiteral("enable"));
     if (userType == QLatin1String("0")) {
@@ -127,6 +136,38 @@ bool SelectionUIService::Init()
 
     connect(m_pOkButton, SIGNAL(clicked()), this, SLOT(onUserSelectsOK()));
     return true;
+}
+
+// Each text through tr by its id, in the order the panel shows them.
+void SelectionUIService::Retranslate()
+{
+    if (m_pPrompt)
+        m_pPrompt->setText(tr(QStringLiteral("IDS_SELECT")));
+    const QList<QPair<QAbstractButton*, QString>> buttons = {
+        {m_pPrepaid, QStringLiteral("IDS_PREPAIDSELECT")},
+        {m_pPostpaid, QStringLiteral("IDS_POSTPAIDSELECT")},
+        {m_pBusiness, QStringLiteral("IDS_BUISNESSSELECT")},
+        {m_pOkButton, QStringLiteral("IDS_OK")},
+    };
+    for (const auto& button : buttons) {
+        if (button.first)
+            button.first->setText(tr(button.second));
+    }
+}
+
+bool SelectionUIService::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pPrompt && event->type() == QEvent::LayoutDirectionChange)
+        alignPrompt();
+    return QObject::eventFilter(watched, event);
+}
+
+// On the side the radio buttons stand, whichever way the question's own
+// text runs (a label would otherwise align by its text).
+void SelectionUIService::alignPrompt()
+{
+    const bool rightToLeft = m_pPrompt->layoutDirection() == Qt::RightToLeft;
+    m_pPrompt->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft));
 }
 
 bool SelectionUIService::ShowWindow(QWidget* parent, QRect& rect)

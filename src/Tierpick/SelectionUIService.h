@@ -22,6 +22,8 @@ class SelectionUIService : public QObject, public ITierpick {
 
 public:
     static SelectionUIService* instance();
+    // The service if it exists; never creates it.
+    static SelectionUIService* existing();
     static void Destroy();
 
     bool Init();
@@ -31,15 +33,22 @@ public:
     int DoModal();
     int Notify(unsigned int, unsigned int, unsigned int);
     QString tr(QString id);
+    // The panel's texts again, in the current language.
+    void Retranslate();
     QString GetUserdataPath();
 
 public slots:
     void onUserSelectsOK();
 
+protected:
+    // The prompt's alignment follows its layout direction.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     SelectionUIService();
     ~SelectionUIService() override;
     void recordChoice(QObject* netConnect);
+    void alignPrompt();
 
     // Guarded: once embedded, the panel may die with its window first.
     QPointer<QWidget> m_pMainWidget;

@@ -131,9 +131,15 @@ bool Tierpick::IsReady()
     return false;
 }
 
+// The panel, once built, shows its texts in the language Change has now.
+// Silent, and it never creates the service.
 bool Tierpick::ChangeLang(const QString& strLang)
 {
-    return !strLang.isEmpty();
+    if (strLang.isEmpty())
+        return false;
+    if (SelectionUIService* service = SelectionUIService::existing())
+        service->Retranslate();
+    return true;
 }
 
 void Tierpick::OnDestroy() { called("OnDestroy"); }

@@ -1,6 +1,7 @@
 // The user-type selection plug-in: its shell, loaded as a real library, and
 // its panel driven through real widgets.
 #include "AppFolder.h"
+#include "Change.h"
 #include "CommonUtils.h"
 #include "ContainerFiles.h"
 #include "INotify.h"
@@ -8,10 +9,13 @@
 #include "ITierpick.h"
 #include "IUIPlugin.h"
 #include "LogCapture.h"
+#include "PaintedInk.h"
 #include "Startup.h"
 #include "TestEnv.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLibrary>
 #include <QPluginLoader>
 #include <QPushButton>
@@ -62,6 +66,9 @@ private slots:
 
     void cleanup()
     {
+        if (Change::GetLangName() != QLatin1String("en-us"))
+            Change::SetLangName(QStringLiteral("en-us"));
+        QApplication::setLayoutDirection(Qt::LeftToRight);
         delete m_startup;
         m_startup = nullptr;
         if (m_loader) {
@@ -289,7 +296,59 @@ private slots:
         QVERIFY(!panel->isVisible());
     }
 
+    // A switch of the language (its texts and the layout direction) handed
+    // to the built panel: its texts follow, silently, and its question
+    // stands on the radio buttons' side, whichever way its text runs.
+    void changeLangRetranslatesThePanel_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<QStringList>("texts");  // the file's: question, the three choices, the button
+        QTest::newRow("German") << "de-de" << false
+                                << QStringList({"Welche Art?", "Prepaid-de", "Vertrag", "Firma", "Gut"});
+        QTest::newRow("Arabic") << "ar-sa" << true << QStringList({"ما النوع؟", "مسبق", "عقد", "أعمال", "موافق"});
+        QTest::newRow("a Latin question in a right-to-left language")
+            << "ar-sa" << true << QStringList({"SIM?", "مسبق", "عقد", "أعمال", "موافق"});
+    }
+
+    void changeLangRetranslatesThePanel()
+    {
+        QFETCH(QString, lang);
+        QFETCH(bool, rightToLeft);
+        QFETCH(QStringList, texts);
+        start();
+        showPanel();
+        m_app->write(QStringLiteral("plugins/Tierpick/Tierpick_%1.lang").arg(lang), panelTexts(texts));
+        Change::SetLangName(lang);
+        QApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        auto* ui = qobject_cast<IUIPlugin*>(Startup::GetPluginContainer()->GetPlugin(kTierpick, 0));
+        LogCapture log;
+        QVERIFY(ui->ChangeLang(lang));
+        QCOMPARE(log.matching("src/Tierpick/"), QStringList());
+
+        auto* prompt = m_parent->findChild<QLabel*>();
+        QVERIFY(prompt);
+        const QList<QRadioButton*> buttons = radios();
+        QCOMPARE(QStringList({prompt->text(), buttons[0]->text(), buttons[1]->text(), buttons[2]->text(),
+                              okButton()->text()}),
+                 texts);
+        const PaintedInk::Margins ink = PaintedInk::margins(prompt->grab().toImage());
+        QVERIFY2(rightToLeft ? ink.right < ink.left : ink.left < ink.right,
+                 qPrintable(QStringLiteral("left %1, right %2").arg(ink.left).arg(ink.right)));
+    }
+
 private:
+    // A language file with the panel's texts in the order the panel shows them.
+    static QByteArray panelTexts(const QStringList& texts)
+    {
+        const char* const ids[] = {"IDS_SELECT", "IDS_PREPAIDSELECT", "IDS_POSTPAIDSELECT", "IDS_BUISNESSSELECT",
+                                   "IDS_OK"};
+        QByteArray file = "<l>";
+        for (int i = 0; i < texts.size(); ++i)
+            file += QByteArray("<item name=\"") + ids[i] + "\">" + texts[i].toUtf8() + "</item>";
+        return file + "</l>";
+    }
+
     QObject* load()
     {
         m_loader.reset(new QPluginLoader(kLibrary));
