@@ -1,6 +1,8 @@
-// The start-up language decision made while the container is built.
+// The start-up language decision made while the container is built, and a
+// language switch handed to the UI plug-ins.
 #include "AppFolder.h"
 #include "Change.h"
+#include "ContainerFiles.h"
 #include "CommonUtils.h"
 #include "LogCapture.h"
 #include "PluginContainer.h"
@@ -301,6 +303,67 @@ private slots:
                                            "German")));
         QVERIFY(log.has(LogCapture::expect("%s : %s: %s: Exit", LogCapture::kTime, src, "GetCurLanguageInfo")));
         QVERIFY(log.has(LogCapture::expect("%s: %s: %s: first time startup", LogCapture::kTime, src, "isFirstTimeStart")));
+    }
+
+    // ChangeLang reaches the UI plug-ins (type 0) that are loaded and
+    // initialised, in registry order, and no other; none is loaded or
+    // initialised for it. Records: "<fixture>:<type>:<how>", how being
+    // "get" (loaded and initialised), "probe" (IsPluginAvailable: loaded
+    // only) or "none".
+    void uiPluginsTakeTheLanguage_data()
+    {
+        QTest::addColumn<QStringList>("records");
+        QTest::addColumn<QString>("mainFrame");
+        QTest::addColumn<QStringList>("changed");
+        QTest::newRow("loaded UI plug-ins, in registry order")
+            << QStringList({"FixB:0:get", "FixA:0:get"}) << "" << QStringList({"FixB", "FixA"});
+        QTest::newRow("one never loaded stays so") << QStringList({"FixA:0:get", "FixC:0:none"}) << ""
+                                                   << QStringList({"FixA"});
+        QTest::newRow("one only probed is not initialised for it")
+            << QStringList({"FixA:0:probe", "FixB:0:get"}) << "" << QStringList({"FixB"});
+        QTest::newRow("other types are no UI plug-ins")
+            << QStringList({"FixA:1:get", "FixB:2:get", "FixC:0:get"}) << "" << QStringList({"FixC"});
+        QTest::newRow("the main frame is left out")
+            << QStringList({"FixMain:0:get", "FixA:0:get"}) << "FixMain" << QStringList({"FixA"});
+    }
+
+    void uiPluginsTakeTheLanguage()
+    {
+        QFETCH(QStringList, records);
+        QFETCH(QString, mainFrame);
+        QFETCH(QStringList, changed);
+        ContainerFiles files;
+        QString plugins, common;
+        for (const QString& record : records) {
+            const QStringList part = record.split(':');
+            plugins += ContainerFiles::plugin(part[0], "C-" + part[0], part[0], part[1].toInt());
+            common += "<item clsid=\"C-" + part[0] + "\"/>";
+        }
+        files.writeLib(mainFrame.isEmpty() ? QStringLiteral("C-None") : "C-" + mainFrame, plugins);
+        files.writeConfig("<common>" + common + "</common>");
+        PluginContainer c(files.libPath(), files.configPath(), false);
+        QStringList initialised;
+        for (const QString& record : records) {
+            const QStringList part = record.split(':');
+            if (part[2] == "get")
+                QVERIFY2(c.GetPlugin("C-" + part[0], 0), qPrintable(record));
+            else if (part[2] == "probe")
+                QVERIFY2(c.IsPluginAvailable("C-" + part[0]), qPrintable(record));
+            if (part[2] == "get")
+                initialised << part[0] + ":Init";
+        }
+
+        QCOMPARE(c.ChangeLangOfUIPlugins("de-de"), changed.size());
+        QStringList expected;
+        for (const QString& name : changed)
+            expected << name + ":ChangeLang=de-de";
+        const QStringList calls = ContainerFiles::calls(m_env->userData());
+        QCOMPARE(calls.filter(":ChangeLang="), expected);
+        QCOMPARE(calls.filter(":Init"), initialised);
+        for (const QString& record : records) {
+            if (record.endsWith(":none"))
+                QVERIFY2(!c.IsPluginLoaded("C-" + record.section(':', 0, 0)), qPrintable(record));
+        }
     }
 
 private:

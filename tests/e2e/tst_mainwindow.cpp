@@ -4,16 +4,20 @@
 // frame's definition files with the operator's customization, and their
 // commands work. Everything is checked through the widgets.
 #include "CommonUtils.h"
+#include "ContainerFiles.h"
 #include "DemoWindow.h"
 #include "FaderWidget.h"
 #include "InstalledTexts.h"
 #include "IMainFrameUIService.h"
 #include "IPluginContainer.h"
+#include "IUIPlugin.h"
 #include "LogCapture.h"
 #include "MessageAnswer.h"
+#include "PaintedInk.h"
 #include "PluginIds.h"
 #include "SearchLineEdit.h"
 #include "Startup.h"
+#include "SystemMenu.h"
 #include "TestEnv.h"
 #include "WinClassic.h"
 #include "sdk_control.h"
@@ -21,7 +25,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -107,6 +113,32 @@ QString fileStamp(const QString& path)
     return QStringLiteral("%1 %2.%3").arg(st.st_ino).arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec);
 }
 
+// The fixture UI plug-in, installed into the application folder with a
+// registry drop-in for as long as this lives.
+class InstalledFixture {
+public:
+    InstalledFixture()
+    {
+        QFile::copy(QStringLiteral(CANOPY_TEST_DIR "/FixUI.so"), file(kLibrary));
+        QDir().mkpath(QFileInfo(file(kDropIn)).absolutePath());
+        QFile dropIn(file(kDropIn));
+        if (dropIn.open(QIODevice::WriteOnly))
+            dropIn.write(ContainerFiles::dropIn(ContainerFiles::plugin("FixUI", "FIXTURE-FixUI", "FixUI", 0, true, true),
+                                                "<common><item clsid=\"FIXTURE-FixUI\"/></common>"));
+    }
+    ~InstalledFixture()
+    {
+        QFile::remove(file(kLibrary));
+        QFile::remove(file(kDropIn));
+    }
+    bool installed() const { return QFile::exists(file(kLibrary)) && QFile::exists(file(kDropIn)); }
+
+private:
+    static constexpr const char* kLibrary = "FixUI.so";
+    static constexpr const char* kDropIn = "config/plugins.d/FixUI.xml";
+    static QString file(const char* relative) { return CommonUtils::GetPluginLibraryPath() + '/' + relative; }
+};
+
 // The entries of a menu by text id, separators as "-".
 QStringList entryIds(const QMenu* menu)
 {
@@ -141,6 +173,7 @@ private slots:
     void barsAreBuiltFromTheDefinitionFiles();
     void trayMenuComesFromTheSameFile();
     void languageSwitchFromTheMenu();
+    void languageSwitchReachesPluginsWidgetsAndQt();
     void skinAtStartAndStylesFromTheMenu();
     void aboutNotesScrollWithTheSkinnedBar();
     void websiteAndAboutLinksOpenInTheBrowser();
@@ -342,7 +375,8 @@ void TestMainWindow::languageSwitchFromTheMenu()
     // The network's name follows the language where the status bar's texts have it.
     QVERIFY2(network != listedName(QStringLiteral("262"), QStringLiteral("01")), "a German name for 262 01");
     QCOMPARE(status("StatusNetwork"), QStringLiteral("Netz: ") + network);
-    QCOMPARE(button("IDS_MENU_SEARCH")->toolTip(), QStringLiteral("Suchen (Ctrl+F)"));
+    // Qt's own key names are German too.
+    QCOMPARE(button("IDS_MENU_SEARCH")->toolTip(), QStringLiteral("Suchen (Strg+F)"));
     QCOMPARE(CommonUtils::GetSettings(QStringLiteral("language"), QStringLiteral("active")), QStringLiteral("_de-de"));
     QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
 
@@ -359,6 +393,85 @@ void TestMainWindow::languageSwitchFromTheMenu()
     QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
     QCOMPARE(m_window->menuBar()->actions().first()->text(), QStringLiteral("&File"));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Canopy Connection Manager"));
+}
+
+// English, German, Arabic and back from the Tools menu: the subscription
+// panel's texts and direction (its question on the radio buttons' side),
+// Qt's own texts (an edit's context menu, a shortcut's key names), the
+// title bar's system menu, and a UI plug-in's ChangeLang and its page's
+// LanguageChange and direction, after every switch.
+void TestMainWindow::languageSwitchReachesPluginsWidgetsAndQt()
+{
+    InstalledFixture fixture;
+    QVERIFY(fixture.installed());
+    START(kDemoDevices);
+    IPluginContainer* container = Startup::GetPluginContainer();
+    auto* plugin = qobject_cast<IUIPlugin*>(container->GetPlugin(QStringLiteral("FixUI"), 0));
+    QVERIFY(plugin);
+    auto* pageArea = m_window->findChild<QWidget*>(QStringLiteral("PageArea"));
+    QRect rect(0, 180, 120, 30);
+    QVERIFY(plugin->ShowWindow(pageArea, rect));
+    auto* page = pageArea->findChild<QWidget*>(QStringLiteral("FixtureWidget_FixUI"));
+    QVERIFY(page);
+    SystemMenu* systemMenu = SystemMenu::Of(m_window);  // made in English
+    auto* ok = m_window->findChild<QPushButton*>(QStringLiteral("SelectionUIService_UserOKBtn"));
+    QVERIFY(ok);
+    QWidget* panel = ok->parentWidget();
+    auto* prompt = panel->findChild<QLabel*>();
+    const QList<QRadioButton*> radios = panel->findChildren<QRadioButton*>();
+    QVERIFY(prompt);
+    QCOMPARE(radios.size(), 3);
+    entry(menu("IDS_MENU_TOOLS"), "IDS_MENU_SEARCH")->trigger();
+    auto* search = m_window->findChild<SearchLineEdit*>();
+    QVERIFY(search);
+
+    struct Step {
+        const char* command;
+        const char* lang;
+        Qt::LayoutDirection direction;
+        const char* shortcut;  // Ctrl+F as Qt names it
+        const char* undo;      // the first entry of an edit's context menu
+    };
+    const Step steps[] = {
+        {"IDS_MENU_LANG_DE", "de-de", Qt::LeftToRight, "Strg+F", "&Rückgängig\tStrg+Z"},
+        {"IDS_MENU_LANG_AR", "ar-sa", Qt::RightToLeft, "Ctrl+F", "&تراجع\tCtrl+Z"},
+        {"IDS_MENU_LANG_EN", "en-us", Qt::LeftToRight, "Ctrl+F", "&Undo\tCtrl+Z"},
+    };
+    const QList<QPair<SystemMenu::Item, const char*>> systemItems = {
+        {SystemMenu::Restore, "IDS_SYSMENU_RESTORE"},   {SystemMenu::Move, "IDS_SYSMENU_MOVE"},
+        {SystemMenu::Size, "IDS_SYSMENU_SIZE"},         {SystemMenu::Minimize, "IDS_SYSMENU_MINIMIZE"},
+        {SystemMenu::Maximize, "IDS_SYSMENU_MAXIMIZE"}, {SystemMenu::Close, "IDS_SYSMENU_CLOSE"}};
+    for (const Step& step : steps) {
+        const QString lang = QLatin1String(step.lang);
+        const QStringList before = ContainerFiles::calls(m_env->userData());
+        entry(menu("IDS_MENU_TOOLS"), step.command)->trigger();
+        const QString where = QStringLiteral("after switching to ") + lang;
+        const QByteArray at = where.toUtf8();
+
+        QCOMPARE(prompt->text(), langText("Tierpick", lang, "IDS_SELECT"));
+        QCOMPARE(radios[0]->text(), langText("Tierpick", lang, "IDS_PREPAIDSELECT"));
+        QCOMPARE(radios[1]->text(), langText("Tierpick", lang, "IDS_POSTPAIDSELECT"));
+        QCOMPARE(radios[2]->text(), langText("Tierpick", lang, "IDS_BUISNESSSELECT"));
+        QCOMPARE(ok->text(), langText("Tierpick", lang, "IDS_OK"));
+        QCOMPARE(panel->layoutDirection(), step.direction);
+        const PaintedInk::Margins ink = PaintedInk::margins(prompt->grab().toImage());
+        QVERIFY2(step.direction == Qt::RightToLeft ? ink.right < ink.left : ink.left < ink.right, at.constData());
+
+        QCOMPARE(QKeySequence(Qt::CTRL | Qt::Key_F).toString(QKeySequence::NativeText), QLatin1String(step.shortcut));
+        std::unique_ptr<QMenu> editMenu(search->createStandardContextMenu());
+        QCOMPARE(editMenu->actions().first()->text(), QString::fromUtf8(step.undo));
+
+        for (const auto& item : systemItems) {
+            const QString expected = langText("CanopyPlugin", lang, item.second);
+            QVERIFY2(!expected.isEmpty(), item.second);
+            QCOMPARE(systemMenu->Action(item.first)->text(), expected);
+        }
+
+        const QStringList calls = ContainerFiles::calls(m_env->userData()).mid(before.size());
+        QVERIFY2(calls.contains("FixUI:ChangeLang=" + lang), qPrintable(calls.join(' ')));
+        QVERIFY2(calls.contains("FixUI:LanguageChange"), qPrintable(calls.join(' ')));
+        QCOMPARE(page->layoutDirection(), step.direction);
+    }
 }
 
 // Metrics and hints that tell the built-in styles apart. They pass through

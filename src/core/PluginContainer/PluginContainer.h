@@ -58,6 +58,11 @@ public:
     QList<QString> GetGIDGroups() override;
     bool UnRegisterFormPluginContainer(QString strClsid) override;
 
+    // Calls ChangeLang(strLang) of every UI plug-in (type 0) that is loaded
+    // and initialised, the main frame excepted, in registry order and under
+    // the registry's lock; returns how many were called.
+    int ChangeLangOfUIPlugins(const QString& strLang);
+
     // The start-up language decision.
     QString GetAdapterLang();
     bool GetCurLanguageInfo(QList<LanguageInfoEx>& out);

@@ -1,8 +1,10 @@
 // The start-up language decision: the installation's adapter mode, the
-// languages it offers, the language table and the Windows language id.
+// languages it offers, the language table and the Windows language id; and
+// a language switch handed to the UI plug-ins.
 #include "PluginContainer.h"
 
 #include "CommonUtils.h"
+#include "IUIPlugin.h"
 #include "Log.h"
 #include "PlainIniFormat.h"
 #include "SdkText.h"
@@ -11,6 +13,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QPointer>
 #include <QSettings>
 #include <QXmlStreamReader>
 
@@ -27,6 +30,29 @@ bool activeLanguageStored()
     delete[] text;
     return status == DVKT_OK;
 }
+}
+
+// A plug-in only loaded (IsPluginAvailable) has built nothing to translate
+// yet and is not initialised for it; it takes the language at its Init. The
+// objects are taken first, as a ChangeLang may unload another plug-in.
+int PluginContainer::ChangeLangOfUIPlugins(const QString& strLang)
+{
+    QMutexLocker lock(&m_mutex);
+    QList<QPair<QString, QPointer<QObject>>> plugins;
+    for (const PluginInfo* info : *m_pListPlugins) {
+        if (info->m_nType == 0 && info->m_bLoaded && info->m_bInitialized && !isMainFrame(info))
+            plugins.append({info->m_strName, info->m_pPlugin});
+    }
+    int called = 0;
+    for (const auto& plugin : plugins) {
+        IUIPlugin* ui = qobject_cast<IUIPlugin*>(plugin.second.data());
+        if (!ui)
+            continue;
+        CLOG_DEBUG("%s: %s: %s, %s", kSource, "ChangeLangOfUIPlugins", CLOG_L8(plugin.first), CLOG_L8(strLang));
+        ui->ChangeLang(strLang);
+        ++called;
+    }
+    return called;
 }
 
 void PluginContainer::setStartupLanguage()

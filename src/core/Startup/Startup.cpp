@@ -84,6 +84,11 @@ IPluginContainer* Startup::GetPluginContainer()
     return m_pPluginContainer;
 }
 
+PluginContainer* Startup::GetContainer()
+{
+    return m_pPluginContainer;
+}
+
 IUIPlugin* Startup::GetMainFrame()
 {
     return m_pUiPlugin;

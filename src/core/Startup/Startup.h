@@ -24,6 +24,9 @@ public:
     ~Startup();
 
     static IPluginContainer* GetPluginContainer();
+    // The same container, with the operations the core's own parts use
+    // beyond the plug-ins' interface.
+    static PluginContainer* GetContainer();
     static IUIPlugin* GetMainFrame();
     static IMainFrameUIService* GetMainFrameService();
     // Why the main frame plug-in did not come up (a configuration file that

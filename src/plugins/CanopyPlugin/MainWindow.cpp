@@ -10,6 +10,7 @@
 #include "IPluginContainer.h"
 #include "IUIPlugin.h"
 #include "KwSound.h"
+#include "LanguageSwitch.h"
 #include "Log.h"
 #include "MenuBinder.h"
 #include "PluginIds.h"
@@ -29,7 +30,6 @@
 #include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
@@ -86,11 +86,6 @@ IUIPlugin* selectionPlugin()
     return c ? qobject_cast<IUIPlugin*>(c->GetPlugin(QLatin1String(Clsid::Tierpick), InterfaceNo::Self)) : nullptr;
 }
 
-// The direction of a language tag such as "ar-sa".
-Qt::LayoutDirection directionOf(const QString& lang)
-{
-    return QLocale(lang.section(QLatin1Char('-'), 0, 0)).textDirection();
-}
 }
 
 MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
@@ -105,7 +100,8 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
     setObjectName(QStringLiteral("CanopyMainWindow"));
     setWindowIcon(QIcon(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/Startup")));
     const qint64 t0 = StartupProfile::Now();
-    applyLayoutDirection();
+    // Qt's own texts and the layout direction in the current language.
+    LanguageSwitch::Start();
     // The skin's sheet and the chrome's title-bar look after it, set as one.
     if (customTitle)
         WindowChrome::prepareStyle(frameWidth);
@@ -166,11 +162,6 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
     m_pDeviceTimer->start(200);
 }
 
-void MainWindow::applyLayoutDirection()
-{
-    QApplication::setLayoutDirection(directionOf(Change::GetLangName()));
-}
-
 void MainWindow::retranslate()
 {
     setWindowTitle(text("IDS_CANOPY_TITLE"));
@@ -188,12 +179,10 @@ void MainWindow::retranslate()
 void MainWindow::switchLanguage(const QString& lang)
 {
     CLOG_DEBUG("%s: %s: %s", kSource, "switchLanguage", CLOG_L8(lang));
-    Change::SetLangName(lang);
-    const Qt::LayoutDirection direction = directionOf(lang);
-    if (QApplication::layoutDirection() != direction) {
-        QApplication::setLayoutDirection(direction);
-        m_pToolBar->mirror(direction == Qt::RightToLeft);
-    }
+    const Qt::LayoutDirection before = QApplication::layoutDirection();
+    LanguageSwitch::Switch(lang);
+    if (QApplication::layoutDirection() != before)
+        m_pToolBar->mirror(QApplication::layoutDirection() == Qt::RightToLeft);
     retranslate();
 }
 

@@ -38,9 +38,10 @@ public:
     // The widget pages are embedded into.
     QWidget* pageArea() const { return m_pPageArea; }
     void showMainFrame();
-    // Switches the language of every loaded plug-in's texts (one of
-    // SysConfig.dat's, e.g. "de-de"), the layout direction with it, and
-    // shows this window's texts in it.
+    // Switches the language (one of SysConfig.dat's, e.g. "de-de") of every
+    // loaded plug-in's texts, of Qt's own texts, of the UI plug-ins and of
+    // every widget, the layout direction with it, and shows this window's
+    // texts in it.
     void switchLanguage(const QString& lang);
     void retranslate();
 
@@ -85,7 +86,6 @@ private:
     void startCall();
     void showAbout(bool operatorService);
     void showFromTray();
-    void applyLayoutDirection();
     // The default skin's sheet and widget style; force reads the file again
     // (and brings the skin's style back after a built-in one was chosen).
     void applySkin(bool force);
