@@ -43,10 +43,12 @@ DeviceService::~DeviceService()
 
 // The thread's loop needs the Qt application: it starts with the first event
 // while there is one, and ends as the application goes, taking the D-Bus
-// connection with it.
+// connection with it. While it is being stopped, its last work (a
+// ModemManager signal it still delivers) may raise events: they start no
+// new thread and are dropped with the rest of the queue.
 EventThread* DeviceService::eventThread()
 {
-    if (!m_pThread && QCoreApplication::instance()) {
+    if (!m_pThread && !m_bStopping && QCoreApplication::instance()) {
         m_pThread = new EventThread([this] { m_pModems.reset(); });
         m_pThread->start();
         qAddPostRoutine(&DeviceService::stopEventThread);
@@ -62,9 +64,11 @@ void DeviceService::stopEventThread()
         std::lock_guard<std::mutex> lock(self.m_mutex);
         thread = self.m_pThread;
         self.m_pThread = nullptr;
+        self.m_bStopping = thread != nullptr;
     }
     delete thread;
     std::lock_guard<std::mutex> lock(self.m_mutex);
+    self.m_bStopping = false;
     self.m_source = Source::Undecided;
     self.m_queue.clear();
     self.m_nDetecting = 0;
@@ -194,10 +198,10 @@ void DeviceService::raise(int source, int code)
     std::lock_guard<std::mutex> lock(m_mutex);
     EventThread* thread = eventThread();
     if (!thread) {
-        if (!m_bWarnedNoApp)
+        if (!m_bWarnedNoApp && !m_bStopping)
             qWarning("%s: %s: device events need a Qt application object; without one they are not delivered",
                      kSource, "raise");
-        m_bWarnedNoApp = true;
+        m_bWarnedNoApp = m_bWarnedNoApp || !m_bStopping;
         return;
     }
     m_queue.push_back({source, code});

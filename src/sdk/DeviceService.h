@@ -81,6 +81,7 @@ private:
     bool m_delivering = false;
     int m_nDetecting = 0;  // detections whose event is not queued yet
     bool m_bWarnedNoApp = false;
+    bool m_bStopping = false;  // the event thread is being stopped
     // Started with the first event while a Qt application exists; ended
     // when the application goes.
     EventThread* m_pThread = nullptr;
