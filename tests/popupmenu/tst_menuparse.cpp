@@ -458,6 +458,70 @@ private slots:
                                                   "Main[P:Second#@{I:#@Second}]"));
     }
 
+    // A new top-level menu goes before the one named, or last.
+    void addMenuPlacesANewTopLevelMenu()
+    {
+        MenuFiles files;
+        files.write(MenuFiles::document(R"(
+  <menu name="Main" parent="null"><item type="ITEM" id="IDS_A">A</item></menu>
+  <menu name="Help" parent="null"><item type="ITEM" id="IDS_H">H</item></menu>
+)"));
+        MENU::MenuParse parser(MenuFiles::kFolder, MenuFiles::kFile);
+        MENU::STMENUINFO* added = parser.AddMenu("New", "Help");
+        QVERIFY(added);
+        QCOMPARE(added->m_strMenuName, QStringLiteral("New"));
+        QVERIFY(parser.AddMenuItem("New", "null"));
+        QVERIFY(parser.AddMenu("Last", "Absent"));
+        QCOMPARE(MenuFiles::tree(parser),
+                 QString("Main[I:A#IDS_A@null] | New[I:#@null] | Help[I:H#IDS_H@null] | Last[]"));
+    }
+
+    // Applied after the reading, the operator's section edits the tree as it
+    // does while reading, entries added in between included.
+    void customizationAppliesAfterTheReading_data()
+    {
+        QTest::addColumn<QByteArray>("op");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the operator's section") << QByteArray("X") << "Main[I:Open#IDS_OPEN@null, I:#IDS_KEPT@null]";
+        QTest::newRow("another operator")
+            << QByteArray("A") << "Main[I:Open#IDS_OPEN@null, I:#IDS_ADDED@null, I:#IDS_KEPT@null]";
+    }
+
+    void customizationAppliesAfterTheReading()
+    {
+        QFETCH(QByteArray, op);
+        QFETCH(QString, expected);
+        MenuFiles files;
+        files.write(MenuFiles::document(R"(
+  <menu name="Main" parent="null"><item type="ITEM" id="IDS_OPEN">Open</item></menu>
+  <customize name="X">
+    <menu name="Main" parent="null"><item type="ITEM" action="rem" id="IDS_ADDED"/></menu>
+  </customize>
+)"));
+        DVKT_Control_SetCustomizeName(op.constData());
+        MENU::MenuParse parser;
+        QVERIFY(parser.LoadFile(MenuFiles::kFolder, MenuFiles::kFile));
+        parser.AddMenuItem("Main", "null")->SetMenuTextID(QStringLiteral("IDS_ADDED"));
+        parser.AddMenuItem("Main", "null")->SetMenuTextID(QStringLiteral("IDS_KEPT"));
+        QVERIFY(parser.LoadCustomization(MenuFiles::kFolder, MenuFiles::kFile));
+        QCOMPARE(MenuFiles::tree(parser), expected);
+    }
+
+    // The same edits as a reading with the operator, the shared file's whole
+    // section.
+    void laterCustomizationMatchesTheReading()
+    {
+        MenuFiles files;
+        files.write(MenuFiles::document(kCustomized));
+        DVKT_Control_SetCustomizeName("X");
+        MENU::MenuParse reference(MenuFiles::kFolder, MenuFiles::kFile);
+        MENU::MenuParse parser;
+        QVERIFY(parser.LoadFile(MenuFiles::kFolder, MenuFiles::kFile));
+        QCOMPARE(MenuFiles::tree(parser), QString(kPlainTree));
+        QVERIFY(parser.LoadCustomization(MenuFiles::kFolder, MenuFiles::kFile));
+        QCOMPARE(MenuFiles::tree(parser), MenuFiles::tree(reference));
+    }
+
     void deleteRemovesTheFirstMatch()
     {
         MenuFiles files;

@@ -140,7 +140,15 @@ MenuParse::MenuParse(QString folder, QString file)
 
 MenuParse::~MenuParse() { release(); }
 
-bool MenuParse::LoadFile(QString folder, QString file)
+bool MenuParse::LoadFile(QString folder, QString file) { return readPath(folder, file, &MenuParse::ReadFile); }
+
+bool MenuParse::LoadCustomization(QString folder, QString file)
+{
+    GetOperator();
+    return readPath(folder, file, &MenuParse::readCustomization);
+}
+
+bool MenuParse::readPath(const QString& folder, const QString& file, bool (MenuParse::*read)(QXmlStreamReader&))
 {
     const QString path = CommonUtils::GetPluginLibraryPath() + QLatin1String("/plugins/") + folder +
                          QLatin1Char('/') + file;
@@ -157,13 +165,23 @@ bool MenuParse::LoadFile(QString folder, QString file)
         return false;
     }
     QXmlStreamReader reader(&device);
-    const bool result = ReadFile(reader);
+    const bool result = (this->*read)(reader);
     if (reader.hasError())
         CLOG_WARNING("%s: %s: %s: cannot parse %s at line %lld: %s", CLOG_TIME, kSource, "LoadFile", CLOG_L8(path),
                      static_cast<long long>(reader.lineNumber()), CLOG_L8(reader.errorString()));
     device.close();
     m_strFileName = file;
     return result;
+}
+
+// Skips to the first "customize" element and applies the operator's section.
+bool MenuParse::readCustomization(QXmlStreamReader& reader)
+{
+    while (!reader.atEnd() && !(reader.isStartElement() && isNamed(reader, kCustomize)))
+        reader.readNext();
+    while (CustomizeOperator(reader))
+        CustomizeItemParse(reader);
+    return !reader.hasError();
 }
 
 bool MenuParse::ReadFile(QXmlStreamReader& reader)
@@ -284,6 +302,24 @@ bool MenuParse::CustomizeItemParse(QXmlStreamReader& reader)
     }
     s_customization.clear();
     return true;
+}
+
+STMENUINFO* MenuParse::AddMenu(QString menu, QString before)
+{
+    if (!m_pMenuInfoList)
+        return nullptr;
+    STMENUINFO* info = new STMENUINFO;
+    info->m_strMenuName = menu;
+    info->m_pMenuXmlInfoList = new QList<MenuXmlInfo*>;
+    int at = m_pMenuInfoList->size();
+    for (int i = 0; i < m_pMenuInfoList->size(); ++i) {
+        if (isMenuNamed(m_pMenuInfoList->at(i), before)) {
+            at = i;
+            break;
+        }
+    }
+    m_pMenuInfoList->insert(at, info);
+    return info;
 }
 
 MenuXmlInfo* MenuParse::AddMenuPopup(QString menu)

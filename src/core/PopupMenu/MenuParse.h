@@ -41,6 +41,11 @@ public:
 
     // True when the file was read to the end without an XML error.
     bool LoadFile(QString folder, QString file);
+    // Applies the customization section of plugins/<folder>/<file> for the
+    // operator the device reports now to the tree read so far, as reading
+    // the file would; the file's definitions are not read again. True when
+    // the file was read to the end without an XML error.
+    bool LoadCustomization(QString folder, QString file);
     bool ReadFile(QXmlStreamReader& reader);
     bool ReadInfo(QXmlStreamReader& reader);
     // Definitions from the current token to the end of the document; false
@@ -52,6 +57,9 @@ public:
     // Applies one section, up to its "customize" end tag.
     bool CustomizeItemParse(QXmlStreamReader& reader);
 
+    // A new, empty top-level menu, placed before the first top-level menu
+    // named `before` or last when there is none; null without a list.
+    MENU::STMENUINFO* AddMenu(QString menu, QString before);
     MENU::MenuXmlInfo* AddMenuPopup(QString menu);
     MENU::MenuXmlInfo* AddMenuItem(QString menu, QString parent);
     MENU::MenuXmlInfo* AddMenuSeparator(QString menu, QString parent);
@@ -67,6 +75,9 @@ public:
     void release();
 
 private:
+    bool readPath(const QString& folder, const QString& file, bool (MenuParse::*read)(QXmlStreamReader&));
+    bool readCustomization(QXmlStreamReader& reader);
+
     QList<MENU::STMENUINFO*>* m_pMenuInfoList;
     QString m_strFileName;
     QString m_strOperator;

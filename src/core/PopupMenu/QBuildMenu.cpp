@@ -51,6 +51,12 @@ QBuildMenu::QBuildMenu(QString folder, QString file)
 {
 }
 
+QBuildMenu::QBuildMenu(MenuParse* parser)
+    : m_pMenuParse(parser)
+    , m_pMenuInfoList(parser ? parser->GetMenuInfoList() : nullptr)
+{
+}
+
 QBuildMenu::~QBuildMenu() { delete m_pMenuParse; }
 
 QMenu* QBuildMenu::CreateMenuBar(QString name, QWidget* parent, QList<QActionInfo>* actions)

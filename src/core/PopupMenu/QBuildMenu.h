@@ -27,6 +27,8 @@ public:
     // Reads plugins/<folder>/<file>; two empty strings give a builder
     // without a parser, which builds nothing.
     QBuildMenu(QString folder, QString file);
+    // Builds from a tree read (and edited) before; takes the parser.
+    explicit QBuildMenu(MENU::MenuParse* parser);
     ~QBuildMenu();
     QBuildMenu(const QBuildMenu&) = delete;
     QBuildMenu& operator=(const QBuildMenu&) = delete;

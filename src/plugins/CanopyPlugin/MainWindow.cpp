@@ -138,6 +138,7 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
     setStatusBar(m_pStatus);
     connect(m_pMenus, &MenuBinder::command, this, &MainWindow::runCommand);
+    connect(m_pMenus, &MenuBinder::aboutToShow, this, &MainWindow::refreshCommandStates);
     connect(m_pToolBar, &ToolBarPane::command, this, &MainWindow::runCommand);
     connect(m_pToolBar, &ToolBarPane::searchBoxBuilt, this, &MainWindow::connectSearchBox);
     registerCommands();
@@ -148,6 +149,7 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
     setConnected(false);
     m_pMenus->build();
     m_pToolBar->build();
+    bindContributions();
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_pTray = new QSystemTrayIcon(
             QIcon(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/images/connect.png")), this);
@@ -244,6 +246,7 @@ void MainWindow::setConnected(bool connected)
     m_pMenus->setCommandEnabled(QStringLiteral("IDS_MENU_DISCONNECT"), connected);
     m_pToolBar->setCommandEnabled(connect, m_bDevicePresent || connected);
     m_pToolBar->setCommandTip(connect, connected ? QStringLiteral("IDS_MENU_DISCONNECT") : connect);
+    refreshCommandStates();
 }
 
 void MainWindow::showMainFrame()
@@ -434,9 +437,30 @@ void MainWindow::rebuildBars()
     m_strBarsCustomization = customization();
     m_pMenus->build();
     m_pToolBar->build();
+    bindContributions();
     if (m_pTray)
         m_pTray->setContextMenu(m_pMenus->trayMenu());
     retranslate();
+}
+
+// The plug-ins' entries of the bars just built become their commands.
+void MainWindow::bindContributions()
+{
+    m_commands.clearPlugins();
+    const QHash<QString, QString> contributed = m_pMenus->contributedCommands();
+    for (auto it = contributed.constBegin(); it != contributed.constEnd(); ++it)
+        m_commands.addPlugin(it.key(), it.value());
+    refreshCommandStates();
+}
+
+// The plug-ins' entries show the state their owners tell.
+void MainWindow::refreshCommandStates()
+{
+    for (const QString& id : m_commands.pluginCommands()) {
+        UICommandState state;
+        if (m_commands.state(id, state))
+            m_pMenus->setCommandState(id, state);
+    }
 }
 
 // A short chime when a device arrives; a missing sound or sound output only

@@ -61,9 +61,11 @@ private slots:
     void updateDevice();
     void onDeviceKnown(const QString& device);
     void onPluginsChanged();
+    void refreshCommandStates();
 
 private:
     void registerCommands();
+    void bindContributions();
     void playArrivalSound();
     // The menus, the toolbar and the tray menu follow a device change only
     // when the plug-ins or the operator customization changed, or always

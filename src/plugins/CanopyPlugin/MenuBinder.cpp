@@ -1,6 +1,9 @@
 #include "MenuBinder.h"
 
 #include "Change.h"
+#include "Contributors.h"
+#include "MenuParse.h"
+#include "STMENUINFO.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -10,10 +13,19 @@
 
 namespace {
 const char kPlugin[] = "CanopyPlugin";
-const char kFile[] = "MainMenu.xml";
 const char kTrayMenu[] = "TrayMenu";
-// The menu bar's menus, in order; their names are the text ids of their titles.
-const char* const kBarMenus[] = {"IDS_MENU_FILE", "IDS_MENU_CONNECTION", "IDS_MENU_TOOLS", "IDS_MENU_HELP"};
+
+// The menu bar's menus in the tree's order; their names are the text ids of
+// their titles.
+QStringList barMenus(const MENU::MenuParse& tree)
+{
+    QStringList names;
+    for (const MENU::STMENUINFO* info : *tree.GetMenuInfoList()) {
+        if (info->m_strMenuName != QLatin1String(kTrayMenu))
+            names << info->m_strMenuName;
+    }
+    return names;
+}
 }
 
 MenuBinder::MenuBinder(QMainWindow* window)
@@ -41,9 +53,11 @@ void MenuBinder::clear()
 void MenuBinder::build()
 {
     clear();
-    MENU::QBuildMenu builder(QString::fromLatin1(kPlugin), QString::fromLatin1(kFile));
-    for (const char* name : kBarMenus) {
-        if (QMenu* menu = buildMenu(builder, QLatin1String(name), true)) {
+    MENU::MenuParse* tree = m_merge.build(Contributors::enabled());
+    const QStringList names = barMenus(*tree);
+    MENU::QBuildMenu builder(tree);
+    for (const QString& name : names) {
+        if (QMenu* menu = buildMenu(builder, name, true)) {
             m_menus << menu;
             m_pWindow->menuBar()->addMenu(menu);
         }
@@ -61,6 +75,7 @@ QMenu* MenuBinder::buildMenu(MENU::QBuildMenu& builder, const QString& name, boo
     if (!menu)
         return nullptr;
     menu->setObjectName(name);
+    connect(menu, &QMenu::aboutToShow, this, &MenuBinder::aboutToShow);
     for (const MENU::QActionInfo& info : qAsConst(actions)) {
         QAction* action = info.m_pAction;
         action->setObjectName(info.m_strMenuTextID);
@@ -68,6 +83,7 @@ QMenu* MenuBinder::buildMenu(MENU::QBuildMenu& builder, const QString& name, boo
         if (QMenu* sub = action->menu()) {
             if (!sub->parent())
                 sub->setParent(menu, sub->windowFlags());
+            connect(sub, &QMenu::aboutToShow, this, &MenuBinder::aboutToShow);
             continue;
         }
         const QString id = info.m_strMenuTextID;
@@ -84,7 +100,8 @@ void MenuBinder::applyText(QAction* action, const QString& id, bool withShortcut
 {
     QString text;
     QKeySequence key;
-    Change::tr(id, QLatin1String(kPlugin), text, key);
+    const QString plugin = m_merge.textPlugin(id);
+    Change::tr(id, plugin.isEmpty() ? QLatin1String(kPlugin) : plugin, text, key);
     action->setText(text);
     if (withShortcut)
         action->setShortcut(key);
@@ -100,15 +117,31 @@ void MenuBinder::retranslate()
         applyText(info.m_pAction, info.m_strMenuTextID, false);
 }
 
-void MenuBinder::setCommandEnabled(const QString& id, bool enabled)
+template <typename Apply>
+void MenuBinder::forEachAction(const QString& id, Apply apply) const
 {
-    m_enabled.insert(id, enabled);
     for (const QList<MENU::QActionInfo>* list : {&m_barActions, &m_trayActions}) {
         for (const MENU::QActionInfo& info : *list) {
             if (info.m_strMenuTextID == id)
-                info.m_pAction->setEnabled(enabled);
+                apply(info.m_pAction);
         }
     }
+}
+
+void MenuBinder::setCommandEnabled(const QString& id, bool enabled)
+{
+    m_enabled.insert(id, enabled);
+    forEachAction(id, [enabled](QAction* action) { action->setEnabled(enabled); });
+}
+
+void MenuBinder::setCommandState(const QString& id, const UICommandState& state)
+{
+    forEachAction(id, [&state](QAction* action) {
+        action->setEnabled(state.enabled);
+        action->setCheckable(state.checked || action->isCheckable());
+        action->setChecked(state.checked);
+        action->setVisible(state.visible);
+    });
 }
 
 QList<QAction*> MenuBinder::commandActions() const

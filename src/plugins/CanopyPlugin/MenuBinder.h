@@ -1,10 +1,13 @@
 // The main window's menu bar and the tray menu, built by the core's menu
-// builder from MainMenu.xml (with the operator's customization): texts and
-// shortcuts from the language file, each entry's action tied to the
-// command named by its text id.
+// builder from MainMenu.xml with the contributing plug-ins' menu files
+// merged in (MenuMerge) and the operator's customization: texts and
+// shortcuts from the owner's language file, each entry's action tied to
+// the command named by its text id.
 #ifndef CANOPY_MENUBINDER_H
 #define CANOPY_MENUBINDER_H
 
+#include "IUICommandPlugin.h"
+#include "MenuMerge.h"
 #include "QBuildMenu.h"
 
 #include <QHash>
@@ -21,24 +24,33 @@ class MenuBinder : public QObject {
 public:
     explicit MenuBinder(QMainWindow* window);
 
-    // Builds the menus afresh from the definition file; the customization
-    // is the one the device reports now.
+    // Builds the menus afresh from the definition files of the main frame
+    // and of the plug-ins enabled now; the customization is the one the
+    // device reports now.
     void build();
     void retranslate();
     void setCommandEnabled(const QString& id, bool enabled);
+    void setCommandState(const QString& id, const UICommandState& state);
+    // The plug-ins' entries by text id, with the CLSID of their plug-in.
+    QHash<QString, QString> contributedCommands() const { return m_merge.commands(); }
     QMenu* trayMenu() const { return m_pTrayMenu; }
     // The menu bar's actions that run a command, in menu order.
     QList<QAction*> commandActions() const;
 
 signals:
     void command(const QString& id);
+    // A menu or submenu is about to show.
+    void aboutToShow();
 
 private:
     QMenu* buildMenu(MENU::QBuildMenu& builder, const QString& name, bool withShortcuts);
     void applyText(QAction* action, const QString& id, bool withShortcut) const;
     void clear();
+    template <typename Apply>
+    void forEachAction(const QString& id, Apply apply) const;
 
     QMainWindow* m_pWindow;
+    MenuMerge m_merge;
     QList<QMenu*> m_menus;  // the menu bar's, in order
     QMenu* m_pTrayMenu = nullptr;
     QList<MENU::QActionInfo> m_barActions;

@@ -1,0 +1,129 @@
+#include "MenuMerge.h"
+
+#include "Change.h"
+#include "Log.h"
+#include "MenuParse.h"
+#include "MenuXmlInfo.h"
+#include "STMENUINFO.h"
+
+namespace {
+const char kSource[] = "src/plugins/CanopyPlugin/MenuMerge";
+const char kFrame[] = "CanopyPlugin";
+const char kFrameFile[] = "MainMenu.xml";
+const char kHelp[] = "IDS_MENU_HELP";
+const char kNull[] = "null";
+
+bool hasMenu(const MENU::MenuParse& tree, const QString& name)
+{
+    for (const MENU::STMENUINFO* info : *tree.GetMenuInfoList()) {
+        if (info->m_strMenuName == name)
+            return true;
+    }
+    return false;
+}
+
+QString fileOf(const QString& folder, const char* file)
+{
+    return QStringLiteral("plugins/%1/%2").arg(folder, QLatin1String(file));
+}
+}
+
+const char MenuMerge::kFile[] = "Menu.xml";
+
+MENU::MenuParse* MenuMerge::build(const QList<Contributor>& contributors)
+{
+    m_frameIds.clear();
+    m_owners.clear();
+    m_commands.clear();
+    // Read without an operator: its section follows the merge.
+    auto* tree = new MENU::MenuParse;
+    tree->LoadFile(QLatin1String(kFrame), QLatin1String(kFrameFile));
+    for (const MENU::STMENUINFO* info : *tree->GetMenuInfoList()) {
+        m_frameIds.insert(info->m_strMenuName);
+        collectFrameIds(*info->m_pMenuXmlInfoList);
+    }
+    for (const Contributor& from : contributors)
+        mergeFile(*tree, from);
+    tree->LoadCustomization(QLatin1String(kFrame), QLatin1String(kFrameFile));
+    return tree;
+}
+
+QHash<QString, QString> MenuMerge::commands() const
+{
+    QHash<QString, QString> out;
+    for (const QString& id : m_commands)
+        out.insert(id, m_owners.value(id).clsid);
+    return out;
+}
+
+void MenuMerge::collectFrameIds(const QList<MENU::MenuXmlInfo*>& entries)
+{
+    for (MENU::MenuXmlInfo* entry : entries) {
+        if (!entry->GetMenuTextID().isEmpty())
+            m_frameIds.insert(entry->GetMenuTextID());
+        if (entry->GetMenuType() == MENU::POPUP && entry->GetPopupMenuList())
+            collectFrameIds(*entry->GetPopupMenuList());
+    }
+}
+
+void MenuMerge::mergeFile(MENU::MenuParse& tree, const Contributor& from)
+{
+    MENU::MenuParse file;
+    if (!file.LoadFile(from.name, QLatin1String(kFile)))
+        return;
+    // The menu builder's translation reads no files: the texts come in now.
+    Change::LoadLangFile(from.name);
+    for (const MENU::STMENUINFO* info : *file.GetMenuInfoList()) {
+        const QString menu = info->m_strMenuName;
+        if (!hasMenu(tree, menu)) {
+            if (!claim(menu, from, false))
+                continue;
+            tree.AddMenu(menu, QLatin1String(kHelp));
+        }
+        mergeEntries(tree, menu, QLatin1String(kNull), *info->m_pMenuXmlInfoList, from);
+    }
+}
+
+// Popups are taken at the top level of a menu only, as the builder builds them.
+void MenuMerge::mergeEntries(MENU::MenuParse& tree, const QString& menu, const QString& parent,
+                             const QList<MENU::MenuXmlInfo*>& entries, const Contributor& from)
+{
+    for (MENU::MenuXmlInfo* entry : entries) {
+        const int type = entry->GetMenuType();
+        const bool popup = type == MENU::POPUP;
+        if ((popup && parent != QLatin1String(kNull)) || type == MENU::NONE)
+            continue;
+        const QString id = entry->GetMenuTextID();
+        if (type != MENU::SEPERATOR && !claim(id, from, type == MENU::ITEM))
+            continue;
+        MENU::MenuXmlInfo* added = popup ? tree.AddMenuPopup(menu) : tree.AddMenuType(menu, parent, type);
+        if (!added)
+            continue;
+        QString name;
+        entry->GetMenuName(name);
+        added->SetMenuTextID(id);
+        added->SetMenuName(name);
+        if (popup && entry->GetPopupMenuList())
+            mergeEntries(tree, menu, name, *entry->GetPopupMenuList(), from);
+    }
+}
+
+bool MenuMerge::claim(const QString& id, const Contributor& from, bool command)
+{
+    if (id.isEmpty())
+        return true;
+    QString holder;
+    if (m_frameIds.contains(id))
+        holder = fileOf(QLatin1String(kFrame), kFrameFile);
+    else if (m_owners.contains(id))
+        holder = fileOf(m_owners.value(id).name, kFile);
+    if (!holder.isEmpty()) {
+        CLOG_WARNING("%s: %s: %s of %s is taken by %s: left out", kSource, "merge", CLOG_L8(id),
+                     CLOG_L8(fileOf(from.name, kFile)), CLOG_L8(holder));
+        return false;
+    }
+    m_owners.insert(id, from);
+    if (command)
+        m_commands.insert(id);
+    return true;
+}

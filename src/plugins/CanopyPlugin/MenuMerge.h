@@ -1,0 +1,48 @@
+// The main frame's menu tree with the menu files of the contributing
+// plug-ins merged in, in their order, through the menu reader's editing
+// operations. A plug-in's top-level menu named like one of the main
+// frame's (the text id of its title, or "TrayMenu") adds its entries at the
+// end of that menu; any other becomes a new menu before Help. The operator
+// customization of the main frame's file applies after the merge. An id
+// that is taken already is left out, with a warning naming both files.
+#ifndef CANOPY_MENUMERGE_H
+#define CANOPY_MENUMERGE_H
+
+#include "Contributors.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace MENU {
+class MenuParse;
+class MenuXmlInfo;
+}
+
+class MenuMerge {
+public:
+    // The file a plug-in's folder may hold.
+    static const char kFile[];
+
+    // The merged tree, for a MENU::QBuildMenu to take.
+    MENU::MenuParse* build(const QList<Contributor>& contributors);
+    // The plug-in of a contributed entry or menu by text id (its texts);
+    // empty for the main frame's.
+    QString textPlugin(const QString& id) const { return m_owners.value(id).name; }
+    // The contributed items by text id, with the CLSID of their plug-in.
+    QHash<QString, QString> commands() const;
+
+private:
+    void collectFrameIds(const QList<MENU::MenuXmlInfo*>& entries);
+    void mergeFile(MENU::MenuParse& tree, const Contributor& from);
+    void mergeEntries(MENU::MenuParse& tree, const QString& menu, const QString& parent,
+                      const QList<MENU::MenuXmlInfo*>& entries, const Contributor& from);
+    bool claim(const QString& id, const Contributor& from, bool command);
+
+    QSet<QString> m_frameIds;
+    QHash<QString, Contributor> m_owners;
+    QSet<QString> m_commands;
+};
+
+#endif

@@ -1,0 +1,480 @@
+// Outside UI plug-ins in the demo's main window, started from a copy of the
+// application folder: fixture plug-ins registered through a drop-in ship a
+// menu file, a language file and images in their folders; their entries
+// show in the window, run the plug-in's commands and follow the device's
+// rules and the operator's customization. Checked through the widgets and
+// what the plug-ins record.
+#include "CommonUtils.h"
+#include "ContainerFiles.h"
+#include "DemoWindow.h"
+#include "IPluginContainer.h"
+#include "LogCapture.h"
+#include "SearchLineEdit.h"
+#include "Startup.h"
+#include "TestEnv.h"
+#include "sdk_control.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QtTest>
+#include <memory>
+
+#define START()                                                                                                        \
+    do {                                                                                                               \
+        start();                                                                                                       \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
+    } while (false)
+
+namespace {
+const int kWaitMs = 30000;
+const char kDemoDevices[] = "device=E3372\ncustomize=canopy-demo\noperator=26201\n";
+
+// The first fixture's menu file: an entry under Tools, a menu of its own
+// and an entry in the tray menu.
+const char kMenuA[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<dvktdoc>
+  <menu name="IDS_MENU_TOOLS" parent="null">
+    <item type="ITEM" id="IDS_FIXCMDA_TOOL">Tool</item>
+  </menu>
+  <menu name="IDS_FIXCMDA_MENU" parent="null">
+    <item type="ITEM" id="IDS_FIXCMDA_RUN">Run</item>
+    <item type="SEPERATOR"/>
+    <item type="ITEM" id="IDS_FIXCMDA_THROW">Throw</item>
+  </menu>
+  <menu name="TrayMenu" parent="null">
+    <item type="ITEM" id="IDS_FIXCMDA_TRAY">Tray</item>
+  </menu>
+</dvktdoc>
+)";
+const char kLangA[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<language>
+  <item name="IDS_FIXCMDA_TOOL">Fixture &amp;tool</item>
+  <item name="IDS_FIXCMDA_MENU">Fi&amp;xture</item>
+  <item name="IDS_FIXCMDA_RUN">Run the fixture(Ctrl+J)</item>
+  <item name="IDS_FIXCMDA_THROW">Fail in the fixture</item>
+  <item name="IDS_FIXCMDA_TRAY">Fixture in the tray</item>
+</language>
+)";
+// The second fixture's: one entry of its own, one that the first one has
+// and one that the main frame has.
+const char kMenuB[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<dvktdoc>
+  <menu name="IDS_MENU_TOOLS" parent="null">
+    <item type="ITEM" id="IDS_FIXCMDA_TOOL">Tool</item>
+    <item type="ITEM" id="IDS_MENU_QUIT">Quit</item>
+    <item type="ITEM" id="IDS_FIXCMDB_OWN">Own</item>
+  </menu>
+</dvktdoc>
+)";
+const char kLangB[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<language>
+  <item name="IDS_FIXCMDB_OWN">Second fixture</item>
+</language>
+)";
+
+QString appFile(const QString& relative)
+{
+    return CommonUtils::GetPluginLibraryPath() + QLatin1Char('/') + relative;
+}
+
+bool writeAppFile(const QString& relative, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(appFile(relative)).absolutePath());
+    QFile file(appFile(relative));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// A fixture plug-in's library and the files of its folder in the
+// application folder while this lives.
+class InstalledPlugin {
+public:
+    InstalledPlugin(const QString& name, const QByteArray& menu, const QByteArray& lang)
+        : m_name(name)
+    {
+        m_ok = QFile::copy(QStringLiteral(CANOPY_TEST_DIR "/") + name + ".so", appFile(name + ".so"))
+            && writeAppFile(folder() + "Menu.xml", menu) && writeAppFile(folder() + name + "_en-us.lang", lang);
+    }
+    ~InstalledPlugin()
+    {
+        QFile::remove(appFile(m_name + ".so"));
+        QDir(appFile(folder())).removeRecursively();
+    }
+    bool installed() const { return m_ok; }
+    // Its record, active and loaded at start, for a drop-in.
+    QString record() const { return ContainerFiles::plugin(m_name, clsid(), m_name, 0, true, true); }
+    QString clsid() const { return "FIXTURE-" + m_name; }
+
+private:
+    QString folder() const { return "plugins/" + m_name + '/'; }
+    QString m_name;
+    bool m_ok = false;
+};
+
+// A drop-in registering the plug-ins for every device, except where
+// `rules` removes them, while this lives.
+class DropIn {
+public:
+    DropIn(const QList<const InstalledPlugin*>& plugins, const QString& rules = QString())
+    {
+        QString records;
+        QString common;
+        for (const InstalledPlugin* plugin : plugins) {
+            records += plugin->record();
+            common += "<item clsid=\"" + plugin->clsid() + "\"/>";
+        }
+        m_ok = writeAppFile(kFile, ContainerFiles::dropIn(records, "<common>" + common + "</common>" + rules));
+    }
+    ~DropIn() { QFile::remove(appFile(kFile)); }
+    bool installed() const { return m_ok; }
+
+private:
+    static constexpr const char* kFile = "config/plugins.d/Contributions.xml";
+    bool m_ok = false;
+};
+
+// The main frame's menu file with an extra line before the end of the demo
+// operator's section, put back when this ends.
+class CustomizedMainMenu {
+public:
+    explicit CustomizedMainMenu(const QByteArray& line)
+    {
+        QFile file(appFile(kFile));
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        m_original = file.readAll();
+        file.close();
+        QByteArray changed = m_original;
+        const int section = changed.indexOf("<customize name=\"canopy-demo\">");
+        const int end = changed.indexOf("</customize>", section);
+        m_ok = section >= 0 && end > section && writeAppFile(kFile, changed.insert(end, line));
+    }
+    ~CustomizedMainMenu()
+    {
+        if (!m_original.isEmpty())
+            writeAppFile(kFile, m_original);
+    }
+    bool changed() const { return m_ok; }
+
+private:
+    static constexpr const char* kFile = "plugins/CanopyPlugin/MainMenu.xml";
+    QByteArray m_original;
+    bool m_ok = false;
+};
+
+void reportDevice(const char* model)
+{
+    const char* models[] = {model};
+    DVKT_Control_SetDevices(models, 1);
+    DVKT_Control_RaiseEvent(DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_CHANGED);
+}
+
+QAction* entry(const QMenu* menu, const QString& id)
+{
+    if (!menu)
+        return nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == id)
+            return action;
+        if (QAction* inner = entry(action->menu(), id))
+            return inner;
+    }
+    return nullptr;
+}
+
+int countOf(const QMenu* menu, const QString& id)
+{
+    int n = 0;
+    for (const QAction* action : menu->actions())
+        n += action->objectName() == id ? 1 : 0;
+    return n;
+}
+
+QString commandLine(const char* plugin, const char* call)
+{
+    return QStringLiteral("%1:%2").arg(QLatin1String(plugin), QLatin1String(call));
+}
+}
+
+class TestContributions : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void entriesShowWithThePluginsTexts();
+    void triggeringAnEntryRunsItsPlugin_data();
+    void triggeringAnEntryRunsItsPlugin();
+    void searchFindsAContributedCommand();
+    void entriesFollowTheOwnersState();
+    void deviceRulesDecideAtTheRebuild_data();
+    void deviceRulesDecideAtTheRebuild();
+    void operatorCustomizationRemovesAnEntry();
+    void clashingIdsAreRefused();
+    void throwingCommandIsCaught();
+    void commandOfAnUnloadedPluginDoesNothing();
+
+private:
+    void start();
+    QMenu* menu(const QString& name) const;
+    QStringList calls() const;
+
+    std::unique_ptr<TestEnv> m_env;
+    std::unique_ptr<Startup> m_startup;
+    QMainWindow* m_window = nullptr;
+    std::unique_ptr<InstalledPlugin> m_a;
+};
+
+void TestContributions::init()
+{
+    m_env.reset(new TestEnv);
+    m_a.reset(new InstalledPlugin("FixCmdA", kMenuA, kLangA));
+    QVERIFY(m_a->installed());
+}
+
+void TestContributions::cleanup()
+{
+    if (m_window)
+        m_window->close();
+    m_window = nullptr;
+    m_startup.reset();
+    m_a.reset();
+    m_env.reset();
+}
+
+void TestContributions::start()
+{
+    m_env->writeFile(QStringLiteral("devices.conf"), kDemoDevices);
+    m_window = DemoWindow::start(m_startup, kWaitMs);
+}
+
+QMenu* TestContributions::menu(const QString& name) const
+{
+    if (name == QLatin1String("TrayMenu"))
+        return m_window->findChild<QMenu*>(name);
+    for (QAction* action : m_window->menuBar()->actions()) {
+        if (action->menu() && action->menu()->objectName() == name)
+            return action->menu();
+    }
+    return nullptr;
+}
+
+QStringList TestContributions::calls() const
+{
+    QFile file(m_env->userData() + QStringLiteral("command_calls.log"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Under Tools after the main frame's entries, a menu of its own before
+// Help, and in the tray menu; texts and shortcuts from its language file.
+void TestContributions::entriesShowWithThePluginsTexts()
+{
+    DropIn dropIn({m_a.get()});
+    QVERIFY(dropIn.installed());
+    START();
+    QStringList titles;
+    for (const QAction* action : m_window->menuBar()->actions())
+        titles << action->text();
+    QCOMPARE(titles, QStringList({"&File", "&Connection", "&Tools", "Fi&xture", "&Help"}));
+    QMenu* tools = menu("IDS_MENU_TOOLS");
+    QVERIFY(tools);
+    QCOMPARE(tools->actions().last()->objectName(), QStringLiteral("IDS_FIXCMDA_TOOL"));
+    QCOMPARE(tools->actions().last()->text(), QStringLiteral("Fixture &tool"));
+    QAction* run = entry(menu("IDS_FIXCMDA_MENU"), "IDS_FIXCMDA_RUN");
+    QVERIFY(run);
+    QCOMPARE(run->text(), QStringLiteral("Run the fixture"));
+    QCOMPARE(run->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_J));
+    QCOMPARE(menu("IDS_FIXCMDA_MENU")->actions().size(), 3);
+    QVERIFY(menu("IDS_FIXCMDA_MENU")->actions().at(1)->isSeparator());
+    QAction* tray = entry(menu("TrayMenu"), "IDS_FIXCMDA_TRAY");
+    QVERIFY(tray);
+    QCOMPARE(tray->text(), QStringLiteral("Fixture in the tray"));
+}
+
+void TestContributions::triggeringAnEntryRunsItsPlugin_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("id");
+    QTest::newRow("under Tools") << "IDS_MENU_TOOLS" << "IDS_FIXCMDA_TOOL";
+    QTest::newRow("its own menu") << "IDS_FIXCMDA_MENU" << "IDS_FIXCMDA_RUN";
+    QTest::newRow("the tray menu") << "TrayMenu" << "IDS_FIXCMDA_TRAY";
+}
+
+void TestContributions::triggeringAnEntryRunsItsPlugin()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, id);
+    DropIn dropIn({m_a.get()});
+    QVERIFY(dropIn.installed());
+    START();
+    QAction* action = entry(this->menu(menu), id);
+    QVERIFY(action);
+    action->trigger();
+    QCOMPARE(calls().filter(":Run="), QStringList({"FixCmdA:Run=" + id}));
+    // The main frame's own commands still go to the main frame.
+    entry(this->menu("IDS_MENU_CONNECTION"), "IDS_MENU_CONNECT")->trigger();
+    QCOMPARE(DemoWindow::status(m_window, "StatusConnection"), QStringLiteral("Connected"));
+    QCOMPARE(calls().filter(":Run=").size(), 1);
+}
+
+void TestContributions::searchFindsAContributedCommand()
+{
+    DropIn dropIn({m_a.get()});
+    QVERIFY(dropIn.installed());
+    START();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QTest::keyClick(m_window, Qt::Key_F, Qt::ControlModifier);
+    auto* edit = m_window->findChild<SearchLineEdit*>();
+    QVERIFY(edit);
+    QVERIFY(QTest::qWaitFor([edit] { return edit->isVisible() && edit->hasFocus(); }, kWaitMs));
+    QTest::keyClicks(edit, QStringLiteral("run the fix"));
+    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Found: Run the fixture (Enter runs it)"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(calls().filter(":Run="), QStringList({commandLine("FixCmdA", "Run=IDS_FIXCMDA_RUN")}));
+}
+
+// The owner's state is asked before a menu shows and when the connection
+// changes.
+void TestContributions::entriesFollowTheOwnersState()
+{
+    DropIn dropIn({m_a.get()});
+    QVERIFY(dropIn.installed());
+    START();
+    QMenu* own = menu("IDS_FIXCMDA_MENU");
+    QAction* run = entry(own, "IDS_FIXCMDA_RUN");
+    QAction* tool = entry(menu("IDS_MENU_TOOLS"), "IDS_FIXCMDA_TOOL");
+    QVERIFY(run && tool);
+    QVERIFY(run->isEnabled() && tool->isVisible());
+
+    CommonUtils::SetSettings(QStringLiteral("FixCmdA"), QStringLiteral("disabled"), QStringLiteral("IDS_FIXCMDA_RUN"));
+    CommonUtils::SetSettings(QStringLiteral("FixCmdA"), QStringLiteral("hidden"), QStringLiteral("IDS_FIXCMDA_TOOL"));
+    emit own->aboutToShow();
+    QVERIFY(!run->isEnabled());
+    QVERIFY(!tool->isVisible());
+
+    CommonUtils::SetSettings(QStringLiteral("FixCmdA"), QStringLiteral("disabled"), QString());
+    entry(menu("IDS_MENU_CONNECTION"), "IDS_MENU_CONNECT")->trigger();
+    QVERIFY(run->isEnabled());
+    QVERIFY(!tool->isVisible());
+}
+
+// A device change that rebuilds the bars (the data-only modem's rules drop
+// the call plug-in) keeps the entries, unless its rules disable their
+// plug-in.
+void TestContributions::deviceRulesDecideAtTheRebuild_data()
+{
+    QTest::addColumn<QString>("disabledOn");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("rules that keep it") << "EC25" << true;
+    QTest::newRow("rules that disable it") << "K5160" << false;
+}
+
+void TestContributions::deviceRulesDecideAtTheRebuild()
+{
+    QFETCH(QString, disabledOn);
+    QFETCH(bool, kept);
+    CommonUtils::SetSettings(QStringLiteral("callui"), QStringLiteral("callvoice"), QStringLiteral("1"));
+    DropIn dropIn({m_a.get()}, QStringLiteral("<device name=\"%1\"><plugin><remove clsid=\"%2\"/></plugin></device>")
+                                   .arg(disabledOn, m_a->clsid()));
+    QVERIFY(dropIn.installed());
+    START();
+    QVERIFY(entry(menu("IDS_MENU_TOOLS"), "IDS_FIXCMDA_TOOL"));
+    QVERIFY(DemoWindow::button(m_window, "IDS_TOOL_CALL"));
+
+    reportDevice("K5160");
+    QTRY_COMPARE_WITH_TIMEOUT(DemoWindow::status(m_window, "StatusDevice"), QStringLiteral("Modem: K5160"), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!DemoWindow::button(m_window, "IDS_TOOL_CALL"), kWaitMs);
+    QCOMPARE(entry(menu("IDS_MENU_TOOLS"), "IDS_FIXCMDA_TOOL") != nullptr, kept);
+    QCOMPARE(menu("IDS_FIXCMDA_MENU") != nullptr, kept);
+    QCOMPARE(entry(menu("TrayMenu"), "IDS_FIXCMDA_TRAY") != nullptr, kept);
+}
+
+// The operator's section of the main frame's menu file applies after the
+// plug-ins' entries are in.
+void TestContributions::operatorCustomizationRemovesAnEntry()
+{
+    CustomizedMainMenu customized(R"(<menu name="IDS_MENU_TOOLS" parent="null">
+      <item type="ITEM" action="rem" id="IDS_FIXCMDA_TOOL"/></menu>
+)");
+    QVERIFY(customized.changed());
+    DropIn dropIn({m_a.get()});
+    QVERIFY(dropIn.installed());
+    START();
+    QMenu* tools = menu("IDS_MENU_TOOLS");
+    QVERIFY(tools);
+    QVERIFY(!entry(tools, "IDS_FIXCMDA_TOOL"));
+    QVERIFY(entry(tools, "IDS_MENU_SEARCH"));
+    QVERIFY(entry(menu("IDS_FIXCMDA_MENU"), "IDS_FIXCMDA_RUN"));
+}
+
+// The second plug-in's entries whose ids the first one or the main frame
+// have are left out, with a warning naming both files; its own one is in.
+void TestContributions::clashingIdsAreRefused()
+{
+    InstalledPlugin b("FixCmdB", kMenuB, kLangB);
+    QVERIFY(b.installed());
+    DropIn dropIn({m_a.get(), &b});
+    QVERIFY(dropIn.installed());
+    LogCapture log;
+    START();
+    QMenu* tools = menu("IDS_MENU_TOOLS");
+    QVERIFY(tools);
+    QCOMPARE(countOf(tools, "IDS_FIXCMDA_TOOL"), 1);
+    QCOMPARE(countOf(tools, "IDS_MENU_QUIT"), 0);
+    QCOMPARE(entry(tools, "IDS_FIXCMDB_OWN")->text(), QStringLiteral("Second fixture"));
+    const QString prefix = QStringLiteral("src/plugins/CanopyPlugin/MenuMerge: merge: ");
+    QVERIFY(log.has(QtWarningMsg, prefix + "IDS_FIXCMDA_TOOL of plugins/FixCmdB/Menu.xml is taken by "
+                                           "plugins/FixCmdA/Menu.xml: left out"));
+    QVERIFY(log.has(QtWarningMsg, prefix + "IDS_MENU_QUIT of plugins/FixCmdB/Menu.xml is taken by "
+                                           "plugins/CanopyPlugin/MainMenu.xml: left out"));
+
+    entry(tools, "IDS_FIXCMDA_TOOL")->trigger();
+    entry(tools, "IDS_FIXCMDB_OWN")->trigger();
+    QCOMPARE(calls().filter(":Run="),
+             QStringList({"FixCmdA:Run=IDS_FIXCMDA_TOOL", "FixCmdB:Run=IDS_FIXCMDB_OWN"}));
+}
+
+void TestContributions::throwingCommandIsCaught()
+{
+    DropIn dropIn({m_a.get()});
+    QVERIFY(dropIn.installed());
+    START();
+    LogCapture log;
+    entry(menu("IDS_FIXCMDA_MENU"), "IDS_FIXCMDA_THROW")->trigger();
+    QVERIFY(log.has(QtWarningMsg, "src/plugins/CanopyPlugin/CommandTable: run: IDS_FIXCMDA_THROW of FixCmdA failed: "
+                                  "the fixture's command fails"));
+    // The host goes on: the window and the plug-in's other commands work.
+    QVERIFY(m_window->isVisible());
+    entry(menu("IDS_FIXCMDA_MENU"), "IDS_FIXCMDA_RUN")->trigger();
+    QCOMPARE(calls().filter(":Run="),
+             QStringList({"FixCmdA:Run=IDS_FIXCMDA_THROW", "FixCmdA:Run=IDS_FIXCMDA_RUN"}));
+}
+
+void TestContributions::commandOfAnUnloadedPluginDoesNothing()
+{
+    DropIn dropIn({m_a.get()});
+    QVERIFY(dropIn.installed());
+    START();
+    QAction* run = entry(menu("IDS_FIXCMDA_MENU"), "IDS_FIXCMDA_RUN");
+    QVERIFY(run);
+    QVERIFY(Startup::GetPluginContainer()->UnloadPlugin(m_a->clsid()));
+    LogCapture log;
+    run->trigger();
+    QCOMPARE(log.lines(QtWarningMsg).filter("IDS_FIXCMDA_RUN").size(), 1);
+    QVERIFY(log.has(QtWarningMsg, "src/plugins/CanopyPlugin/CommandTable: run: IDS_FIXCMDA_RUN of FixCmdA not run: "
+                                  "the plug-in is not loaded"));
+    QVERIFY(calls().filter(":Run=").isEmpty());
+}
+
+QTEST_MAIN(TestContributions)
+#include "tst_contributions.moc"
