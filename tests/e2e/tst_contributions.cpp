@@ -1,8 +1,8 @@
 // Outside UI plug-ins in the demo's main window, started from a copy of the
 // application folder: fixture plug-ins registered through a drop-in ship a
-// menu file, a language file and images in their folders; their entries
-// show in the window, run the plug-in's commands and follow the device's
-// rules and the operator's customization. Checked through the widgets and
+// menu file, a toolbar file, a language file and images in their folders;
+// their entries and buttons show in the window, run the plug-in's commands
+// and follow the device's rules and the operator's customization. Checked through the widgets and
 // what the plug-ins record.
 #include "CommonUtils.h"
 #include "ContainerFiles.h"
@@ -15,6 +15,8 @@
 #include "sdk_control.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -60,6 +63,7 @@ const char kLangA[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   <item name="IDS_FIXCMDA_RUN">Run the fixture(Ctrl+J)</item>
   <item name="IDS_FIXCMDA_THROW">Fail in the fixture</item>
   <item name="IDS_FIXCMDA_TRAY">Fixture in the tray</item>
+  <item name="IDS_FIXCMDA_BUTTON">Fixture button</item>
 </language>
 )";
 // The second fixture's: one entry of its own, one that the first one has
@@ -73,9 +77,49 @@ const char kMenuB[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   </menu>
 </dvktdoc>
 )";
+// A toolbar file with one button, its images in the plug-in's folder.
+QByteArray toolbarFile(const char* resource)
+{
+    return QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<ToolBars>
+  <ToolBar count="1">
+    <item id="1" resource=")") + resource + R"(" enabled="images/on.png" disabled="images/off.png"/>
+  </ToolBar>
+</ToolBars>
+)";
+}
+
+// The images of a plug-in's button: left and right halves of different
+// colours (so that a mirrored one differs), the disabled one grey.
+QImage buttonImage(bool enabled)
+{
+    QImage image(20, 20, QImage::Format_ARGB32);
+    image.fill(enabled ? Qt::red : Qt::gray);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = image.width() / 2; x < image.width(); ++x)
+            image.setPixel(x, y, enabled ? qRgb(0, 0, 255) : qRgb(40, 40, 40));
+    }
+    return image;
+}
+
+QByteArray png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QImage shown(const QToolButton* button, QIcon::Mode mode)
+{
+    return button->icon().pixmap(button->iconSize(), mode).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
 const char kLangB[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <language>
   <item name="IDS_FIXCMDB_OWN">Second fixture</item>
+  <item name="IDS_FIXCMDB_BUTTON">Second fixture's button</item>
 </language>
 )";
 
@@ -95,11 +139,14 @@ bool writeAppFile(const QString& relative, const QByteArray& content)
 // application folder while this lives.
 class InstalledPlugin {
 public:
-    InstalledPlugin(const QString& name, const QByteArray& menu, const QByteArray& lang)
+    InstalledPlugin(const QString& name, const QByteArray& menu, const QByteArray& toolbar, const QByteArray& lang)
         : m_name(name)
     {
         m_ok = QFile::copy(QStringLiteral(CANOPY_TEST_DIR "/") + name + ".so", appFile(name + ".so"))
-            && writeAppFile(folder() + "Menu.xml", menu) && writeAppFile(folder() + name + "_en-us.lang", lang);
+            && writeAppFile(folder() + "Menu.xml", menu) && writeAppFile(folder() + "ToolBar.xml", toolbar)
+            && writeAppFile(folder() + "images/on.png", png(buttonImage(true)))
+            && writeAppFile(folder() + "images/off.png", png(buttonImage(false)))
+            && writeAppFile(folder() + name + "_en-us.lang", lang);
     }
     ~InstalledPlugin()
     {
@@ -213,6 +260,8 @@ private slots:
     void triggeringAnEntryRunsItsPlugin_data();
     void triggeringAnEntryRunsItsPlugin();
     void searchFindsAContributedCommand();
+    void toolbarButtonFollowsTheMainFramesOwn();
+    void languageDirectionMirrorsTheButton();
     void entriesFollowTheOwnersState();
     void deviceRulesDecideAtTheRebuild_data();
     void deviceRulesDecideAtTheRebuild();
@@ -235,7 +284,7 @@ private:
 void TestContributions::init()
 {
     m_env.reset(new TestEnv);
-    m_a.reset(new InstalledPlugin("FixCmdA", kMenuA, kLangA));
+    m_a.reset(new InstalledPlugin("FixCmdA", kMenuA, toolbarFile("IDS_FIXCMDA_BUTTON"), kLangA));
     QVERIFY(m_a->installed());
 }
 
@@ -343,6 +392,47 @@ void TestContributions::searchFindsAContributedCommand()
     QCOMPARE(calls().filter(":Run="), QStringList({commandLine("FixCmdA", "Run=IDS_FIXCMDA_RUN")}));
 }
 
+// After the main frame's buttons, with the plug-in's images and tooltip;
+// a click runs its command; the owner's state disables it with its
+// disabled image.
+void TestContributions::toolbarButtonFollowsTheMainFramesOwn()
+{
+    DropIn dropIn({m_a.get()});
+    QVERIFY(dropIn.installed());
+    START();
+    QToolButton* button = DemoWindow::button(m_window, "IDS_FIXCMDA_BUTTON");
+    QToolButton* search = DemoWindow::button(m_window, "IDS_MENU_SEARCH");
+    QVERIFY(button && search);
+    QTRY_VERIFY_WITH_TIMEOUT(button->isVisible(), kWaitMs);
+    QVERIFY(button->x() > search->x());
+    QCOMPARE(button->toolTip(), QStringLiteral("Fixture button"));
+    QCOMPARE(shown(button, QIcon::Normal), buttonImage(true));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(calls().filter(":Run="), QStringList({"FixCmdA:Run=IDS_FIXCMDA_BUTTON"}));
+
+    CommonUtils::SetSettings(QStringLiteral("FixCmdA"), QStringLiteral("disabled"),
+                             QStringLiteral("IDS_FIXCMDA_BUTTON"));
+    entry(menu("IDS_MENU_CONNECTION"), "IDS_MENU_CONNECT")->trigger();
+    QVERIFY(!button->isEnabled());
+    QCOMPARE(shown(button, QIcon::Disabled), buttonImage(false));
+}
+
+// A right-to-left language turns the plug-in's image around as the main
+// frame's own.
+void TestContributions::languageDirectionMirrorsTheButton()
+{
+    DropIn dropIn({m_a.get()});
+    QVERIFY(dropIn.installed());
+    START();
+    entry(menu("IDS_MENU_TOOLS"), "IDS_MENU_LANG_AR")->trigger();
+    QCOMPARE(QApplication::layoutDirection(), Qt::RightToLeft);
+    QToolButton* button = DemoWindow::button(m_window, "IDS_FIXCMDA_BUTTON");
+    QVERIFY(button);
+    QCOMPARE(shown(button, QIcon::Normal), buttonImage(true).mirrored(true, false));
+    entry(menu("IDS_MENU_TOOLS"), "IDS_MENU_LANG_EN")->trigger();
+    QCOMPARE(shown(button, QIcon::Normal), buttonImage(true));
+}
+
 // The owner's state is asked before a menu shows and when the connection
 // changes.
 void TestContributions::entriesFollowTheOwnersState()
@@ -389,6 +479,7 @@ void TestContributions::deviceRulesDecideAtTheRebuild()
     QVERIFY(dropIn.installed());
     START();
     QVERIFY(entry(menu("IDS_MENU_TOOLS"), "IDS_FIXCMDA_TOOL"));
+    QVERIFY(DemoWindow::button(m_window, "IDS_FIXCMDA_BUTTON"));
     QVERIFY(DemoWindow::button(m_window, "IDS_TOOL_CALL"));
 
     reportDevice("K5160");
@@ -397,6 +488,7 @@ void TestContributions::deviceRulesDecideAtTheRebuild()
     QCOMPARE(entry(menu("IDS_MENU_TOOLS"), "IDS_FIXCMDA_TOOL") != nullptr, kept);
     QCOMPARE(menu("IDS_FIXCMDA_MENU") != nullptr, kept);
     QCOMPARE(entry(menu("TrayMenu"), "IDS_FIXCMDA_TRAY") != nullptr, kept);
+    QCOMPARE(DemoWindow::button(m_window, "IDS_FIXCMDA_BUTTON") != nullptr, kept);
 }
 
 // The operator's section of the main frame's menu file applies after the
@@ -421,7 +513,7 @@ void TestContributions::operatorCustomizationRemovesAnEntry()
 // have are left out, with a warning naming both files; its own one is in.
 void TestContributions::clashingIdsAreRefused()
 {
-    InstalledPlugin b("FixCmdB", kMenuB, kLangB);
+    InstalledPlugin b("FixCmdB", kMenuB, toolbarFile("IDS_MENU_CONNECT"), kLangB);
     QVERIFY(b.installed());
     DropIn dropIn({m_a.get(), &b});
     QVERIFY(dropIn.installed());
@@ -432,11 +524,18 @@ void TestContributions::clashingIdsAreRefused()
     QCOMPARE(countOf(tools, "IDS_FIXCMDA_TOOL"), 1);
     QCOMPARE(countOf(tools, "IDS_MENU_QUIT"), 0);
     QCOMPARE(entry(tools, "IDS_FIXCMDB_OWN")->text(), QStringLiteral("Second fixture"));
-    const QString prefix = QStringLiteral("src/plugins/CanopyPlugin/MenuMerge: merge: ");
+    const QString prefix = QStringLiteral("src/plugins/CanopyPlugin/IdClaims: claim: ");
     QVERIFY(log.has(QtWarningMsg, prefix + "IDS_FIXCMDA_TOOL of plugins/FixCmdB/Menu.xml is taken by "
                                            "plugins/FixCmdA/Menu.xml: left out"));
     QVERIFY(log.has(QtWarningMsg, prefix + "IDS_MENU_QUIT of plugins/FixCmdB/Menu.xml is taken by "
                                            "plugins/CanopyPlugin/MainMenu.xml: left out"));
+    QVERIFY(log.has(QtWarningMsg, prefix + "IDS_MENU_CONNECT of plugins/FixCmdB/ToolBar.xml is taken by "
+                                           "plugins/CanopyPlugin/ToolBar.xml: left out"));
+    // One connect button, the main frame's.
+    auto* buttons = m_window->findChild<QWidget*>(QStringLiteral("ToolBar_CanopyPlugin"));
+    QVERIFY(buttons);
+    QCOMPARE(buttons->findChildren<QToolButton*>(QStringLiteral("IDS_MENU_CONNECT")).size(), 1);
+    QCOMPARE(DemoWindow::button(m_window, "IDS_MENU_CONNECT")->toolTip(), QStringLiteral("Connect (Ctrl+K)"));
 
     entry(tools, "IDS_FIXCMDA_TOOL")->trigger();
     entry(tools, "IDS_FIXCMDB_OWN")->trigger();

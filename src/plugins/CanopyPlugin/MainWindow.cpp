@@ -447,9 +447,11 @@ void MainWindow::rebuildBars()
 void MainWindow::bindContributions()
 {
     m_commands.clearPlugins();
-    const QHash<QString, QString> contributed = m_pMenus->contributedCommands();
-    for (auto it = contributed.constBegin(); it != contributed.constEnd(); ++it)
-        m_commands.addPlugin(it.key(), it.value());
+    for (const QHash<QString, QString>& contributed :
+         {m_pMenus->contributedCommands(), m_pToolBar->contributedCommands()}) {
+        for (auto it = contributed.constBegin(); it != contributed.constEnd(); ++it)
+            m_commands.addPlugin(it.key(), it.value());
+    }
     refreshCommandStates();
 }
 
@@ -458,8 +460,10 @@ void MainWindow::refreshCommandStates()
 {
     for (const QString& id : m_commands.pluginCommands()) {
         UICommandState state;
-        if (m_commands.state(id, state))
-            m_pMenus->setCommandState(id, state);
+        if (!m_commands.state(id, state))
+            continue;
+        m_pMenus->setCommandState(id, state);
+        m_pToolBar->setCommandState(id, state);
     }
 }
 

@@ -1,13 +1,11 @@
 #include "MenuMerge.h"
 
 #include "Change.h"
-#include "Log.h"
 #include "MenuParse.h"
 #include "MenuXmlInfo.h"
 #include "STMENUINFO.h"
 
 namespace {
-const char kSource[] = "src/plugins/CanopyPlugin/MenuMerge";
 const char kFrame[] = "CanopyPlugin";
 const char kFrameFile[] = "MainMenu.xml";
 const char kHelp[] = "IDS_MENU_HELP";
@@ -22,9 +20,9 @@ bool hasMenu(const MENU::MenuParse& tree, const QString& name)
     return false;
 }
 
-QString fileOf(const QString& folder, const char* file)
+QString frameFile()
 {
-    return QStringLiteral("plugins/%1/%2").arg(folder, QLatin1String(file));
+    return IdClaims::fileOf(QLatin1String(kFrame), QLatin1String(kFrameFile));
 }
 }
 
@@ -32,14 +30,14 @@ const char MenuMerge::kFile[] = "Menu.xml";
 
 MENU::MenuParse* MenuMerge::build(const QList<Contributor>& contributors)
 {
-    m_frameIds.clear();
+    m_claims.clear();
     m_owners.clear();
     m_commands.clear();
     // Read without an operator: its section follows the merge.
     auto* tree = new MENU::MenuParse;
     tree->LoadFile(QLatin1String(kFrame), QLatin1String(kFrameFile));
     for (const MENU::STMENUINFO* info : *tree->GetMenuInfoList()) {
-        m_frameIds.insert(info->m_strMenuName);
+        m_claims.claim(info->m_strMenuName, frameFile());
         collectFrameIds(*info->m_pMenuXmlInfoList);
     }
     for (const Contributor& from : contributors)
@@ -59,8 +57,7 @@ QHash<QString, QString> MenuMerge::commands() const
 void MenuMerge::collectFrameIds(const QList<MENU::MenuXmlInfo*>& entries)
 {
     for (MENU::MenuXmlInfo* entry : entries) {
-        if (!entry->GetMenuTextID().isEmpty())
-            m_frameIds.insert(entry->GetMenuTextID());
+        m_claims.claim(entry->GetMenuTextID(), frameFile());
         if (entry->GetMenuType() == MENU::POPUP && entry->GetPopupMenuList())
             collectFrameIds(*entry->GetPopupMenuList());
     }
@@ -110,18 +107,8 @@ void MenuMerge::mergeEntries(MENU::MenuParse& tree, const QString& menu, const Q
 
 bool MenuMerge::claim(const QString& id, const Contributor& from, bool command)
 {
-    if (id.isEmpty())
-        return true;
-    QString holder;
-    if (m_frameIds.contains(id))
-        holder = fileOf(QLatin1String(kFrame), kFrameFile);
-    else if (m_owners.contains(id))
-        holder = fileOf(m_owners.value(id).name, kFile);
-    if (!holder.isEmpty()) {
-        CLOG_WARNING("%s: %s: %s of %s is taken by %s: left out", kSource, "merge", CLOG_L8(id),
-                     CLOG_L8(fileOf(from.name, kFile)), CLOG_L8(holder));
-        return false;
-    }
+    if (id.isEmpty() || !m_claims.claim(id, IdClaims::fileOf(from.name, QLatin1String(kFile))))
+        return id.isEmpty();
     m_owners.insert(id, from);
     if (command)
         m_commands.insert(id);

@@ -4,11 +4,12 @@
 // frame's (the text id of its title, or "TrayMenu") adds its entries at the
 // end of that menu; any other becomes a new menu before Help. The operator
 // customization of the main frame's file applies after the merge. An id
-// that is taken already is left out, with a warning naming both files.
+// that another file has is left out, with a warning naming both files.
 #ifndef CANOPY_MENUMERGE_H
 #define CANOPY_MENUMERGE_H
 
 #include "Contributors.h"
+#include "IdClaims.h"
 
 #include <QHash>
 #include <QList>
@@ -40,7 +41,7 @@ private:
                       const QList<MENU::MenuXmlInfo*>& entries, const Contributor& from);
     bool claim(const QString& id, const Contributor& from, bool command);
 
-    QSet<QString> m_frameIds;
+    IdClaims m_claims;
     QHash<QString, Contributor> m_owners;
     QSet<QString> m_commands;
 };

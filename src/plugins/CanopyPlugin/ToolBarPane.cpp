@@ -5,6 +5,7 @@
 #include "SearchLineEdit.h"
 
 #include <QButtonGroup>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -12,18 +13,19 @@
 
 namespace {
 const char kPlugin[] = "CanopyPlugin";
+const char kFile[] = "ToolBar.xml";
 
-QString toolbarFile()
+QString toolbarFile(const QString& folder)
 {
-    return CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/ToolBar.xml");
+    return CommonUtils::GetPluginLibraryPath() + QLatin1Char('/') + IdClaims::fileOf(folder, QLatin1String(kFile));
 }
 
 // A menu text as a tooltip: no mnemonic marker, the shortcut in brackets.
-QString tipText(const QString& id)
+QString tipText(const QString& id, const QString& plugin)
 {
     QString text;
     QKeySequence key;
-    Change::tr(id, QLatin1String(kPlugin), text, key);
+    Change::tr(id, plugin, text, key);
     text.remove(QLatin1Char('&'));
     if (!key.isEmpty())
         text += QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')');
@@ -72,8 +74,7 @@ void ToolBarPane::build()
 {
     const bool searchWasShown = m_bSearchShown;
     destroy();
-    bool groupInGroup = false;
-    ToolBarLogic::GetXmlData(toolbarFile(), m_items, groupInGroup, QString());
+    readItems();
     m_pButtons = new QWidget;
     m_pButtons->setObjectName(ToolBarLogic::GetObjectName(QLatin1String(kPlugin)));
     if (!ToolBarLogic::CreateToolBar(QLatin1String(kPlugin), m_pButtons, m_items, &m_pGroup, &m_pSearchLayout,
@@ -104,10 +105,64 @@ void ToolBarPane::build()
         showSearch(true);
 }
 
+// The main frame's items, then the plug-ins' in registry order.
+void ToolBarPane::readItems()
+{
+    bool groupInGroup = false;
+    ToolBarLogic::GetXmlData(toolbarFile(QLatin1String(kPlugin)), m_items, groupInGroup, QString());
+    IdClaims claims;
+    const QString own = IdClaims::fileOf(QLatin1String(kPlugin), QLatin1String(kFile));
+    for (const ToolItem& item : qAsConst(m_items))
+        claims.claim(item.m_strResource, own);
+    m_owners.clear();
+    for (const Contributor& from : Contributors::enabled())
+        appendContributed(from, claims);
+}
+
+// The builder takes every image from the main frame's folder: a plug-in's
+// images are named from there. The plug-in's button ids follow the others'.
+void ToolBarPane::appendContributed(const Contributor& from, IdClaims& claims)
+{
+    const QString path = toolbarFile(from.name);
+    if (!QFile::exists(path))
+        return;
+    QList<ToolItem> items;
+    bool groupInGroup = false;
+    ToolBarLogic::GetXmlData(path, items, groupInGroup, QString());
+    if (items.isEmpty())
+        return;
+    // Tooltips are translated without reading files: the texts come in now.
+    Change::LoadLangFile(from.name);
+    const QString folder = QStringLiteral("../") + from.name + QLatin1Char('/');
+    int nextId = 1;
+    for (const ToolItem& item : qAsConst(m_items))
+        nextId = qMax(nextId, item.m_nId + 1);
+    for (ToolItem item : qAsConst(items)) {
+        if (!claims.claim(item.m_strResource, IdClaims::fileOf(from.name, QLatin1String(kFile))))
+            continue;
+        item.m_nId = nextId++;
+        item.m_strEnabledIcon.prepend(folder);
+        item.m_strDisabledIcon.prepend(folder);
+        m_owners.insert(item.m_strResource, from);
+        m_items << item;
+    }
+}
+
+QHash<QString, QString> ToolBarPane::contributedCommands() const
+{
+    QHash<QString, QString> out;
+    for (auto it = m_owners.constBegin(); it != m_owners.constEnd(); ++it)
+        out.insert(it.key(), it->clsid);
+    return out;
+}
+
 void ToolBarPane::applyTip(const ToolItem& item)
 {
-    if (item.m_pButton)
-        item.m_pButton->setToolTip(tipText(m_tips.value(item.m_strResource, item.m_strResource)));
+    if (!item.m_pButton)
+        return;
+    const QString plugin = m_owners.value(item.m_strResource).name;
+    item.m_pButton->setToolTip(tipText(m_tips.value(item.m_strResource, item.m_strResource),
+                                       plugin.isEmpty() ? QLatin1String(kPlugin) : plugin));
 }
 
 void ToolBarPane::retranslate()
@@ -122,6 +177,18 @@ void ToolBarPane::setCommandEnabled(const QString& id, bool enabled)
     for (const ToolItem& item : qAsConst(m_items)) {
         if (item.m_strResource == id)
             ToolBarLogic::EnableDisableItem(QLatin1String(kPlugin), m_items, item.m_nId, enabled);
+    }
+}
+
+void ToolBarPane::setCommandState(const QString& id, const UICommandState& state)
+{
+    setCommandEnabled(id, state.enabled);
+    for (const ToolItem& item : qAsConst(m_items)) {
+        if (item.m_strResource == id && item.m_pButton) {
+            item.m_pButton->setCheckable(state.checked || item.m_pButton->isCheckable());
+            item.m_pButton->setChecked(state.checked);
+            item.m_pButton->setVisible(state.visible);
+        }
     }
 }
 

@@ -1,10 +1,16 @@
 // The main window's toolbar, built by the core's toolbar builder from
 // ToolBar.xml: a button per command (its tooltip from the language file,
-// enabled and disabled images) and the search box. A button runs the
-// command named by its resource id.
+// enabled and disabled images) and the search box. The buttons of the
+// contributing plug-ins' ToolBar.xml follow the main frame's, with the
+// images of their folders and the tooltips of their language files; an id
+// that another file has is left out. A button runs the command named by
+// its resource id.
 #ifndef CANOPY_TOOLBARPANE_H
 #define CANOPY_TOOLBARPANE_H
 
+#include "Contributors.h"
+#include "IUICommandPlugin.h"
+#include "IdClaims.h"
 #include "ToolBarLogic.h"
 
 #include <QHash>
@@ -28,6 +34,9 @@ public:
     void build();
     void retranslate();
     void setCommandEnabled(const QString& id, bool enabled);
+    void setCommandState(const QString& id, const UICommandState& state);
+    // The plug-ins' buttons by resource id, with the CLSID of their plug-in.
+    QHash<QString, QString> contributedCommands() const;
     // The tooltip of a command's button from another text id (a toggle).
     void setCommandTip(const QString& id, const QString& textId);
     void mirror(bool rightToLeft);
@@ -44,6 +53,8 @@ signals:
 
 private:
     void destroy();
+    void readItems();
+    void appendContributed(const Contributor& from, IdClaims& claims);
     void applyTip(const ToolItem& item);
 
     QWidget* m_pButtons = nullptr;
@@ -56,6 +67,7 @@ private:
     bool m_bSearchShown = false;
     QHash<QString, bool> m_enabled;   // commands switched on or off so far
     QHash<QString, QString> m_tips;   // command -> text id of its tooltip
+    QHash<QString, Contributor> m_owners;  // the plug-ins' buttons by resource id
 };
 
 #endif
