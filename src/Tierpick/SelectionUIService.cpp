@@ -157,7 +157,10 @@ void SelectionUIService::Retranslate()
 
 bool SelectionUIService::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_pPrompt && event->type() == QEvent::LayoutDirectionChange)
+    // The type first: while the label is being destroyed its events still
+    // come here, and comparing with the QPointer<QLabel> would cast what is
+    // no longer a QLabel.
+    if (event->type() == QEvent::LayoutDirectionChange && watched == m_pPrompt)
         alignPrompt();
     return QObject::eventFilter(watched, event);
 }
