@@ -16,6 +16,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -64,6 +67,7 @@ const char kLangA[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   <item name="IDS_FIXCMDA_THROW">Fail in the fixture</item>
   <item name="IDS_FIXCMDA_TRAY">Fixture in the tray</item>
   <item name="IDS_FIXCMDA_BUTTON">Fixture button</item>
+  <item name="IDS_PAGE_TITLE">Fixture page</item>
 </language>
 )";
 // The second fixture's: one entry of its own, one that the first one has
@@ -268,6 +272,8 @@ private slots:
     void operatorCustomizationRemovesAnEntry();
     void clashingIdsAreRefused();
     void throwingCommandIsCaught();
+    void pagesThroughTheViewMenuAndTheSelector();
+    void chosenPageShowsAgainAtTheNextStart();
     void commandOfAnUnloadedPluginDoesNothing();
 
 private:
@@ -333,7 +339,8 @@ void TestContributions::entriesShowWithThePluginsTexts()
     QStringList titles;
     for (const QAction* action : m_window->menuBar()->actions())
         titles << action->text();
-    QCOMPARE(titles, QStringList({"&File", "&Connection", "&Tools", "Fi&xture", "&Help"}));
+    // The View menu, for the plug-in's page, stays next to Help.
+    QCOMPARE(titles, QStringList({"&File", "&Connection", "&Tools", "Fi&xture", "&View", "&Help"}));
     QMenu* tools = menu("IDS_MENU_TOOLS");
     QVERIFY(tools);
     QCOMPARE(tools->actions().last()->objectName(), QStringLiteral("IDS_FIXCMDA_TOOL"));
@@ -557,6 +564,75 @@ void TestContributions::throwingCommandIsCaught()
     entry(menu("IDS_FIXCMDA_MENU"), "IDS_FIXCMDA_RUN")->trigger();
     QCOMPARE(calls().filter(":Run="),
              QStringList({"FixCmdA:Run=IDS_FIXCMDA_THROW", "FixCmdA:Run=IDS_FIXCMDA_RUN"}));
+}
+
+// The subscription panel and the plug-in's page, one at a time: chosen from
+// the View menu or the page selector (from the keyboard), embedded with
+// ShowWindow, hidden with Hide and sized with FitSize.
+void TestContributions::pagesThroughTheViewMenuAndTheSelector()
+{
+    DropIn dropIn({m_a.get()});
+    QVERIFY(dropIn.installed());
+    START();
+    QMenu* view = menu("IDS_MENU_VIEW");
+    QVERIFY(view);
+    QStringList entries;
+    for (const QAction* action : view->actions())
+        entries << action->text();
+    QCOMPARE(entries, QStringList({"Subscription type", "Fixture page"}));
+    auto* selector = m_window->findChild<QComboBox*>(QStringLiteral("PageSelector"));
+    QVERIFY(selector);
+    QVERIFY(selector->isVisible());
+    QCOMPARE(selector->accessibleName(), QStringLiteral("Pages"));
+    QVERIFY(selector->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(selector->currentText(), QStringLiteral("Subscription type"));
+    auto* ok = m_window->findChild<QPushButton*>(QStringLiteral("SelectionUIService_UserOKBtn"));
+    QVERIFY(ok && ok->isVisible());
+
+    view->actions().at(1)->trigger();
+    auto* area = m_window->findChild<QWidget*>(QStringLiteral("PageArea"));
+    auto* page = area->findChild<QLabel*>(QStringLiteral("Page_FixCmdA"));
+    QVERIFY(page);
+    QVERIFY(page->isVisible());
+    QVERIFY(!ok->isVisible());
+    QCOMPARE(page->size(), area->size());
+    QCOMPARE(selector->currentText(), QStringLiteral("Fixture page"));
+    QVERIFY(view->actions().at(1)->isChecked());
+
+    m_window->resize(m_window->width() + 60, m_window->height() + 40);
+    QTRY_COMPARE_WITH_TIMEOUT(page->size(), area->size(), kWaitMs);
+    QVERIFY(calls().contains("FixCmdA:FitSize"));
+
+    selector->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(selector, Qt::Key_Up);
+    QCOMPARE(selector->currentText(), QStringLiteral("Subscription type"));
+    QVERIFY(!page->isVisible());
+    QVERIFY(ok->isVisible());
+    QCOMPARE(calls().filter(QRegularExpression("FixCmdA:(ShowWindow|Hide)")),
+             QStringList({"FixCmdA:ShowWindow", "FixCmdA:Hide"}));
+}
+
+void TestContributions::chosenPageShowsAgainAtTheNextStart()
+{
+    DropIn dropIn({m_a.get()});
+    QVERIFY(dropIn.installed());
+    START();
+    QMenu* view = menu("IDS_MENU_VIEW");
+    QVERIFY(view);
+    view->actions().at(1)->trigger();
+    m_window->close();
+    m_window = nullptr;
+    m_startup.reset();
+
+    START();
+    auto* page = m_window->findChild<QLabel*>(QStringLiteral("Page_FixCmdA"));
+    QVERIFY(page);
+    QVERIFY(page->isVisible());
+    QCOMPARE(m_window->findChild<QComboBox*>(QStringLiteral("PageSelector"))->currentText(),
+             QStringLiteral("Fixture page"));
+    // The subscription panel is not shown meanwhile.
+    auto* ok = m_window->findChild<QPushButton*>(QStringLiteral("SelectionUIService_UserOKBtn"));
+    QVERIFY(!ok || !ok->isVisible());
 }
 
 void TestContributions::commandOfAnUnloadedPluginDoesNothing()

@@ -13,6 +13,7 @@
 #include "LanguageSwitch.h"
 #include "Log.h"
 #include "MenuBinder.h"
+#include "PageSwitcher.h"
 #include "PluginIds.h"
 #include "SearchLineEdit.h"
 #include "Startup.h"
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QIcon>
 #include "StartupProfile.h"
@@ -118,6 +120,10 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
     // a font set here.
     m_pHeading->setObjectName(QStringLiteral("Heading"));
     layout->addWidget(m_pHeading);
+    m_pPages = new PageSwitcher(m_pPageArea, this);
+    layout->addWidget(m_pPages->selector(), 0, Qt::AlignLeft);
+    connect(m_pPages, &PageSwitcher::subscriptionChosen, this, &MainWindow::openSubscriptionPanel);
+    connect(m_pPages, &PageSwitcher::subscriptionLeft, this, &MainWindow::leaveSubscriptionPanel);
     m_pPageArea->setObjectName(QStringLiteral("PageArea"));
     m_pPageArea->setMinimumSize(560, 220);
     static_cast<QFrame*>(m_pPageArea)->setFrameShape(QFrame::StyledPanel);
@@ -150,6 +156,7 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
     m_pMenus->build();
     m_pToolBar->build();
     bindContributions();
+    placePages();
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_pTray = new QSystemTrayIcon(
             QIcon(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/images/connect.png")), this);
@@ -211,7 +218,11 @@ void MainWindow::registerCommands()
         {"IDS_MENU_SHOW", [this] { showFromTray(); }},
         {"IDS_MENU_CONNECT", [this] { setConnected(!m_bConnected); }},
         {"IDS_MENU_DISCONNECT", [this] { setConnected(false); }},
-        {"IDS_MENU_SUBSCRIPTION", [this] { openSubscriptionPanel(); }},
+        {"IDS_MENU_SUBSCRIPTION",
+         [this] {
+             m_pPages->select(QLatin1String(PageSwitcher::kSubscription));
+             openSubscriptionPanel();
+         }},
         {"IDS_MENU_SEARCH", [this] { toggleSearch(); }},
         {"IDS_MENU_WEBSITE", [] { CommonUtils::LaunchBrowser(QUrl(QLatin1String(kWebsite))); }},
         {"IDS_MENU_ABOUT", [this] { showAbout(false); }},
@@ -299,7 +310,17 @@ bool MainWindow::subscriptionRecorded()
 
 bool MainWindow::panelWanted() const
 {
-    return m_bChoosingType || !subscriptionRecorded();
+    return m_pPages->current() == QLatin1String(PageSwitcher::kSubscription)
+        && (m_bChoosingType || !subscriptionRecorded());
+}
+
+// Another page was chosen: the panel gives way until it is chosen again.
+void MainWindow::leaveSubscriptionPanel()
+{
+    m_bChoosingType = false;
+    m_pPanelMissing->hide();
+    if (IUIPlugin* panel = selectionPlugin())
+        panel->Hide();
 }
 
 void MainWindow::updateSubscription()
@@ -336,8 +357,11 @@ void MainWindow::placeSelectionPanel()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_pPageArea && event->type() == QEvent::Resize && isVisible() && panelWanted())
-        placeSelectionPanel();
+    if (watched == m_pPageArea && event->type() == QEvent::Resize && isVisible()) {
+        if (panelWanted())
+            placeSelectionPanel();
+        m_pPages->fit();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -438,6 +462,7 @@ void MainWindow::rebuildBars()
     m_pMenus->build();
     m_pToolBar->build();
     bindContributions();
+    placePages();
     if (m_pTray)
         m_pTray->setContextMenu(m_pMenus->trayMenu());
     retranslate();
@@ -453,6 +478,12 @@ void MainWindow::bindContributions()
             m_commands.addPlugin(it.key(), it.value());
     }
     refreshCommandStates();
+}
+
+void MainWindow::placePages()
+{
+    m_pPages->update();
+    m_pMenus->addWindowMenu(m_pPages->menu());
 }
 
 // The plug-ins' entries show the state their owners tell.

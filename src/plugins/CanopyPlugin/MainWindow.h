@@ -17,6 +17,7 @@ class FaderWidget;
 class KwSound;
 class QDialog;
 class MenuBinder;
+class PageSwitcher;
 class QLabel;
 class QSystemTrayIcon;
 class QTimer;
@@ -66,6 +67,9 @@ private slots:
 private:
     void registerCommands();
     void bindContributions();
+    // The pages of the enabled UI plug-ins, the View menu among the menus.
+    void placePages();
+    void leaveSubscriptionPanel();
     void playArrivalSound();
     // The menus, the toolbar and the tray menu follow a device change only
     // when the plug-ins or the operator customization changed, or always
@@ -100,6 +104,7 @@ private:
     // (not installed, left out by the crash guard or in safe mode).
     QLabel* m_pPanelMissing;
     MenuBinder* m_pMenus;
+    PageSwitcher* m_pPages = nullptr;
     ToolBarPane* m_pToolBar;
     StatusLine* m_pStatus;
     WindowChrome* m_pChrome = nullptr;

@@ -14,6 +14,7 @@
 namespace {
 const char kPlugin[] = "CanopyPlugin";
 const char kTrayMenu[] = "TrayMenu";
+const char kHelp[] = "IDS_MENU_HELP";
 
 // The menu bar's menus in the tree's order; their names are the text ids of
 // their titles.
@@ -142,6 +143,18 @@ void MenuBinder::setCommandState(const QString& id, const UICommandState& state)
         action->setChecked(state.checked);
         action->setVisible(state.visible);
     });
+}
+
+void MenuBinder::addWindowMenu(QMenu* menu)
+{
+    if (!menu)
+        return;
+    QAction* before = nullptr;
+    for (QMenu* own : qAsConst(m_menus)) {
+        if (own->objectName() == QLatin1String(kHelp))
+            before = own->menuAction();
+    }
+    m_pWindow->menuBar()->insertMenu(before, menu);
 }
 
 QList<QAction*> MenuBinder::commandActions() const

@@ -33,6 +33,9 @@ public:
     void setCommandState(const QString& id, const UICommandState& state);
     // The plug-ins' entries by text id, with the CLSID of their plug-in.
     QHash<QString, QString> contributedCommands() const { return m_merge.commands(); }
+    // Puts a menu of the window's own (not built from the files) before
+    // Help until the next build; null puts none.
+    void addWindowMenu(QMenu* menu);
     QMenu* trayMenu() const { return m_pTrayMenu; }
     // The menu bar's actions that run a command, in menu order.
     QList<QAction*> commandActions() const;
