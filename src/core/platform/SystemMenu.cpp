@@ -103,7 +103,9 @@ void SystemMenu::retranslate()
 
 bool SystemMenu::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_pMenu && event->type() == QEvent::LanguageChange)
+    // The type first: the menu's events come here while it is destroyed
+    // too, when the cast inside the QPointer<QMenu> meets no QMenu.
+    if (event->type() == QEvent::LanguageChange && watched == m_pMenu)
         retranslate();
     return QObject::eventFilter(watched, event);
 }
