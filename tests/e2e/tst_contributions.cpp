@@ -48,6 +48,8 @@ const char kMenuA[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <dvktdoc>
   <menu name="IDS_MENU_TOOLS" parent="null">
     <item type="ITEM" id="IDS_FIXCMDA_TOOL">Tool</item>
+    <item type="ITEM" id="IDS_FIXCMDA_NEAR" after="IDS_MENU_SEARCH">Near</item>
+    <item type="ITEM" id="IDS_FIXCMDA_NEXT" after="IDS_MENU_SEARCH">Next</item>
   </menu>
   <menu name="IDS_FIXCMDA_MENU" parent="null">
     <item type="ITEM" id="IDS_FIXCMDA_RUN">Run</item>
@@ -67,6 +69,9 @@ const char kLangA[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   <item name="IDS_FIXCMDA_THROW">Fail in the fixture</item>
   <item name="IDS_FIXCMDA_TRAY">Fixture in the tray</item>
   <item name="IDS_FIXCMDA_BUTTON">Fixture button</item>
+  <item name="IDS_FIXCMDA_NEAR">Near search</item>
+  <item name="IDS_FIXCMDA_NEXT">Next to it</item>
+  <item name="IDS_FIXCMDA_BESIDE">Beside connect</item>
   <item name="IDS_PAGE_TITLE">Fixture page</item>
 </language>
 )";
@@ -81,16 +86,17 @@ const char kMenuB[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   </menu>
 </dvktdoc>
 )";
-// A toolbar file with one button, its images in the plug-in's folder.
-QByteArray toolbarFile(const char* resource)
+// A toolbar file with one button at the end and, optionally, one after the
+// main frame's connect button; the images are in the plug-in's folder.
+QByteArray toolbarFile(const char* resource, const char* beside = nullptr)
 {
-    return QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
-<ToolBars>
-  <ToolBar count="1">
-    <item id="1" resource=")") + resource + R"(" enabled="images/on.png" disabled="images/off.png"/>
-  </ToolBar>
-</ToolBars>
-)";
+    QByteArray items = QByteArray("    <item id=\"1\" resource=\"") + resource
+        + "\" enabled=\"images/on.png\" disabled=\"images/off.png\"/>\n";
+    if (beside)
+        items += QByteArray("    <item id=\"2\" resource=\"") + beside
+            + "\" enabled=\"images/on.png\" disabled=\"images/off.png\" after=\"IDS_MENU_CONNECT\"/>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ToolBars>\n  <ToolBar count=\"" + QByteArray::number(beside ? 2 : 1)
+        + "\">\n" + items + "  </ToolBar>\n</ToolBars>\n";
 }
 
 // The images of a plug-in's button: left and right halves of different
@@ -290,7 +296,8 @@ private:
 void TestContributions::init()
 {
     m_env.reset(new TestEnv);
-    m_a.reset(new InstalledPlugin("FixCmdA", kMenuA, toolbarFile("IDS_FIXCMDA_BUTTON"), kLangA));
+    m_a.reset(
+        new InstalledPlugin("FixCmdA", kMenuA, toolbarFile("IDS_FIXCMDA_BUTTON", "IDS_FIXCMDA_BESIDE"), kLangA));
     QVERIFY(m_a->installed());
 }
 
@@ -343,7 +350,12 @@ void TestContributions::entriesShowWithThePluginsTexts()
     QCOMPARE(titles, QStringList({"&File", "&Connection", "&Tools", "Fi&xture", "&View", "&Help"}));
     QMenu* tools = menu("IDS_MENU_TOOLS");
     QVERIFY(tools);
-    QCOMPARE(tools->actions().last()->objectName(), QStringLiteral("IDS_FIXCMDA_TOOL"));
+    QStringList ids;
+    for (const QAction* action : tools->actions())
+        ids << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+    // Entries named to follow another go there, in their file's order.
+    QCOMPARE(ids, QStringList({"IDS_MENU_SEARCH", "IDS_FIXCMDA_NEAR", "IDS_FIXCMDA_NEXT", "-", "IDS_MENU_LANGUAGE",
+                               "IDS_MENU_STYLE", "IDS_FIXCMDA_TOOL"}));
     QCOMPARE(tools->actions().last()->text(), QStringLiteral("Fixture &tool"));
     QAction* run = entry(menu("IDS_FIXCMDA_MENU"), "IDS_FIXCMDA_RUN");
     QVERIFY(run);
@@ -412,6 +424,13 @@ void TestContributions::toolbarButtonFollowsTheMainFramesOwn()
     QVERIFY(button && search);
     QTRY_VERIFY_WITH_TIMEOUT(button->isVisible(), kWaitMs);
     QVERIFY(button->x() > search->x());
+    // The one named to follow the connect button comes right after it.
+    QToolButton* beside = DemoWindow::button(m_window, "IDS_FIXCMDA_BESIDE");
+    QToolButton* connect = DemoWindow::button(m_window, "IDS_MENU_CONNECT");
+    QToolButton* sms = DemoWindow::button(m_window, "IDS_TOOL_SMS");
+    QVERIFY(beside && connect && sms);
+    QVERIFY(connect->x() < beside->x() && beside->x() < sms->x());
+    QCOMPARE(beside->toolTip(), QStringLiteral("Beside connect"));
     QCOMPARE(button->toolTip(), QStringLiteral("Fixture button"));
     QCOMPARE(shown(button, QIcon::Normal), buttonImage(true));
     QTest::mouseClick(button, Qt::LeftButton);

@@ -458,6 +458,31 @@ private slots:
                                                   "Main[P:Second#@{I:#@Second}]"));
     }
 
+    // Right after the first entry with the id in that list, or at the end;
+    // the "after" attribute is kept with the entry.
+    void insertMenuTypeAfterANamedEntry()
+    {
+        MenuFiles files;
+        files.write(MenuFiles::document(R"(
+  <menu name="Main" parent="null">
+    <item type="ITEM" id="IDS_A">A</item>
+    <item type="ITEM" id="IDS_B" after="IDS_A">B</item>
+    <item type="POPUP" id="IDS_P">P</item>
+  </menu>
+  <menu name="PContents" parent="P"><item type="ITEM" id="IDS_C">C</item></menu>
+)"));
+        MENU::MenuParse parser(MenuFiles::kFolder, MenuFiles::kFile);
+        QList<MENU::MenuXmlInfo*>& entries = *parser.GetMenuInfoList()->at(0)->m_pMenuXmlInfoList;
+        QCOMPARE(entries.at(0)->GetInsertAfter(), QString());
+        QCOMPARE(entries.at(1)->GetInsertAfter(), QStringLiteral("IDS_A"));
+        parser.InsertMenuType("Main", "null", MENU::ITEM, "IDS_A")->SetMenuTextID(QStringLiteral("IDS_X"));
+        parser.InsertMenuType("Main", "P", MENU::ITEM, "IDS_C")->SetMenuTextID(QStringLiteral("IDS_Y"));
+        QVERIFY(parser.InsertMenuType("Main", "null", MENU::SEPERATOR, "IDS_ABSENT"));
+        QCOMPARE(parser.InsertMenuType("Main", "Absent", MENU::ITEM, "IDS_A"), nullptr);
+        QCOMPARE(MenuFiles::tree(parser), QString("Main[I:A#IDS_A@null, I:#IDS_X@null, I:B#IDS_B@null, "
+                                                  "P:P#IDS_P@{I:C#IDS_C@P, I:#IDS_Y@P}, S@null]"));
+    }
+
     // A new top-level menu goes before the one named, or last.
     void addMenuPlacesANewTopLevelMenu()
     {

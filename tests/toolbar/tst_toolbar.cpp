@@ -258,6 +258,20 @@ private slots:
             QVERIFY(!item.m_pButton);
     }
 
+    // The button an item follows when it joins another toolbar.
+    void afterAttributeIsKept()
+    {
+        QList<ToolItem> items;
+        bool group = false;
+        ToolBarLogic::GetXmlData(writeFile(R"(<ToolBar count="2">
+  <item id="1" resource="BTN_A" enabled="a.png" disabled="b.png" after="BTN_OTHER"/>
+  <item id="2" resource="BTN_B" enabled="a.png" disabled="b.png"/>
+</ToolBar>)"), items, group, QString());
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[0].m_strAfter, QStringLiteral("BTN_OTHER"));
+        QCOMPARE(items[1].m_strAfter, QString());
+    }
+
     void readsWindowsFile_data()
     {
         QTest::addColumn<QByteArray>("codec");

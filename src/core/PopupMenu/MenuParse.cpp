@@ -20,6 +20,7 @@ const QLatin1String kParent("parent");
 const QLatin1String kType("type");
 const QLatin1String kId("id");
 const QLatin1String kAction("action");
+const QLatin1String kAfter("after");
 const QLatin1String kPopup("POPUP");
 const QLatin1String kItemType("ITEM");
 const QLatin1String kSeparator("SEPERATOR");
@@ -62,24 +63,35 @@ int itemType(const QXmlStreamReader& reader)
     return MENU::NONE;
 }
 
-// The id attribute and the element text (the reader moves to the item's end
-// tag), stored in the entry when there is one.
+// The id and after attributes and the element text (the reader moves to the
+// item's end tag), stored in the entry when there is one.
 void readIdAndText(QXmlStreamReader& reader, MENU::MenuXmlInfo* entry)
 {
     const QString id = reader.attributes().value(kId).toString();
+    const QString after = reader.attributes().value(kAfter).toString();
     const QString text = reader.readElementText();
     if (!entry)
         return;
     entry->SetMenuTextID(id);
     entry->SetMenuName(text);
+    entry->SetInsertAfter(after);
 }
 
-MENU::MenuXmlInfo* appendEntry(QList<MENU::MenuXmlInfo*>& list, int type, const QString& parent)
+// Right after the first entry with the id `after`, else at the end.
+MENU::MenuXmlInfo* insertEntry(QList<MENU::MenuXmlInfo*>& list, int type, const QString& parent,
+                               const QString& after)
 {
     MENU::MenuXmlInfo* entry = new MENU::MenuXmlInfo;
     entry->SetMenuType(type);
     entry->SetPopupParent(parent);
-    list.append(entry);
+    int at = list.size();
+    for (int i = 0; !after.isEmpty() && i < list.size(); ++i) {
+        if (list.at(i) && list.at(i)->GetMenuTextID() == after) {
+            at = i + 1;
+            break;
+        }
+    }
+    list.insert(at, entry);
     return entry;
 }
 
@@ -327,7 +339,7 @@ MenuXmlInfo* MenuParse::AddMenuPopup(QString menu)
     if (m_pMenuInfoList) {
         for (STMENUINFO* info : *m_pMenuInfoList) {
             if (isMenuNamed(info, menu))
-                return appendEntry(*info->m_pMenuXmlInfoList, POPUP, QString());
+                return insertEntry(*info->m_pMenuXmlInfoList, POPUP, QString(), QString());
         }
     }
     CLOG_DEBUG("%s: %s:AddMenuPopup ", kSource, "AddMenuPopup");
@@ -343,15 +355,20 @@ MenuXmlInfo* MenuParse::AddMenuSeparator(QString menu, QString parent)
 
 MenuXmlInfo* MenuParse::AddMenuType(QString menu, QString parent, int type)
 {
+    return InsertMenuType(menu, parent, type, QString());
+}
+
+MenuXmlInfo* MenuParse::InsertMenuType(QString menu, QString parent, int type, QString after)
+{
     if (!m_pMenuInfoList)
         return nullptr;
     for (STMENUINFO* info : *m_pMenuInfoList) {
         if (!isMenuNamed(info, menu))
             continue;
         if (parent == kNull)
-            return appendEntry(*info->m_pMenuXmlInfoList, type, parent);
+            return insertEntry(*info->m_pMenuXmlInfoList, type, parent, after);
         if (MenuXmlInfo* popup = findPopup(*info->m_pMenuXmlInfoList, parent))
-            return appendEntry(*popup->GetPopupMenuList(), type, parent);
+            return insertEntry(*popup->GetPopupMenuList(), type, parent, after);
     }
     return nullptr;
 }

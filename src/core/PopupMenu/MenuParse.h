@@ -66,6 +66,9 @@ public:
     // Appends to the first top-level menu named `menu` ("null" parent) or to
     // the first popup named `parent` in the top-level menus of that name.
     MENU::MenuXmlInfo* AddMenuType(QString menu, QString parent, int type);
+    // As AddMenuType, but right after the first entry of that list whose id
+    // is `after`; at the end when there is none.
+    MENU::MenuXmlInfo* InsertMenuType(QString menu, QString parent, int type, QString after);
     void DeleteMenuPopup(QString menu, QString id);
     void DeleteMenuItem(QString menu, QString parent, QString id);
 

@@ -35,6 +35,8 @@ void MenuXmlInfo::GetPopupParent(QString& parent) { parent = m_strPopupParent; }
 void MenuXmlInfo::SetPopupParent(QString parent) { m_strPopupParent = parent; }
 QString MenuXmlInfo::GetMenuTextID() { return m_strMenuTextID; }
 void MenuXmlInfo::SetMenuTextID(QString id) { m_strMenuTextID = id; }
+QString MenuXmlInfo::GetInsertAfter() { return m_strInsertAfter; }
+void MenuXmlInfo::SetInsertAfter(QString id) { m_strInsertAfter = id; }
 
 void MenuXmlInfo::releaseXMlInfo()
 {

@@ -38,6 +38,10 @@ public:
     void SetPopupParent(QString parent);
     QString GetMenuTextID();
     void SetMenuTextID(QString id);
+    // The id of the entry it follows when it is merged into another tree
+    // (the "after" attribute); empty for the end of its menu.
+    QString GetInsertAfter();
+    void SetInsertAfter(QString id);
     // Deletes the popup entries; the (then empty) list stays.
     void releaseXMlInfo();
 
@@ -48,6 +52,7 @@ private:
     QString m_strMenuFullIntoPlugin;
     QString m_strPopupParent;
     QString m_strMenuTextID;
+    QString m_strInsertAfter;
 };
 
 }

@@ -99,6 +99,7 @@ bool ToolBarLogic::readItems(QXmlStreamReader& reader, int nCount, QList<ToolIte
                               attributes.value(QLatin1String("resource")).toString(),
                               attributes.value(QLatin1String("enabled")).toString(),
                               attributes.value(QLatin1String("disabled")).toString()));
+        items.last().m_strAfter = attributes.value(QLatin1String("after")).toString();
     }
     return nSeen >= nCount;
 }

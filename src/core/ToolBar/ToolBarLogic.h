@@ -6,7 +6,9 @@
 //
 // Toolbar file:
 //   <ToolBar count="N"> then N <item pluginname=".." resource=".." enabled="a.png"
-//   disabled="b.png" id="1"/> at any depth, then optionally <GroupInGroup enable="1"/>.
+//   disabled="b.png" id="1" [after="<resource>"]/> at any depth, then optionally
+//   <GroupInGroup enable="1"/>. "after" matters only where a toolbar takes
+//   another file's buttons.
 //
 // The owning plug-in connects the button group (ids are the item ids) and the
 // search edit's controlN()/controlF() itself, and calls DestroyToolButtonGroup

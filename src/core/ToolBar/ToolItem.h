@@ -18,6 +18,9 @@ struct CORE_EXPORT ToolItem {
     QString m_strEnabledIcon;          // image file names in the plug-in's folder
     QString m_strDisabledIcon;
     bool m_bSearch = false;            // the button that opens the search box
+    // The resource id of the button it follows when it is added to another
+    // toolbar (the "after" attribute); empty for the end.
+    QString m_strAfter;
     QToolButton* m_pButton = nullptr;  // set by CreateToolBar, owned by the toolbar widget
 };
 

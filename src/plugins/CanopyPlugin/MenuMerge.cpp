@@ -85,6 +85,10 @@ void MenuMerge::mergeFile(MENU::MenuParse& tree, const Contributor& from)
 void MenuMerge::mergeEntries(MENU::MenuParse& tree, const QString& menu, const QString& parent,
                              const QList<MENU::MenuXmlInfo*>& entries, const Contributor& from)
 {
+    // Entries after the same named entry keep their order: each follows the
+    // one placed before it.
+    QString lastAfter;
+    QString lastPlaced;
     for (MENU::MenuXmlInfo* entry : entries) {
         const int type = entry->GetMenuType();
         const bool popup = type == MENU::POPUP;
@@ -93,9 +97,14 @@ void MenuMerge::mergeEntries(MENU::MenuParse& tree, const QString& menu, const Q
         const QString id = entry->GetMenuTextID();
         if (type != MENU::SEPERATOR && !claim(id, from, type == MENU::ITEM))
             continue;
-        MENU::MenuXmlInfo* added = popup ? tree.AddMenuPopup(menu) : tree.AddMenuType(menu, parent, type);
+        const QString wanted = entry->GetInsertAfter();
+        const QString after = !wanted.isEmpty() && wanted == lastAfter && !lastPlaced.isEmpty() ? lastPlaced : wanted;
+        MENU::MenuXmlInfo* added =
+            popup ? tree.AddMenuPopup(menu) : tree.InsertMenuType(menu, parent, type, after);
         if (!added)
             continue;
+        lastAfter = wanted;
+        lastPlaced = id;
         QString name;
         entry->GetMenuName(name);
         added->SetMenuTextID(id);

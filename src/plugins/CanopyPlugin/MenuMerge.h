@@ -2,7 +2,8 @@
 // plug-ins merged in, in their order, through the menu reader's editing
 // operations. A plug-in's top-level menu named like one of the main
 // frame's (the text id of its title, or "TrayMenu") adds its entries at the
-// end of that menu; any other becomes a new menu before Help. The operator
+// end of that menu, or right after the entry its "after" attribute names;
+// any other becomes a new menu before Help. The operator
 // customization of the main frame's file applies after the merge. An id
 // that another file has is left out, with a warning naming both files.
 #ifndef CANOPY_MENUMERGE_H

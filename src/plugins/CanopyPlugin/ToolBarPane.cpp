@@ -137,6 +137,8 @@ void ToolBarPane::appendContributed(const Contributor& from, IdClaims& claims)
     int nextId = 1;
     for (const ToolItem& item : qAsConst(m_items))
         nextId = qMax(nextId, item.m_nId + 1);
+    QString lastAfter;
+    int lastIndex = -1;
     for (ToolItem item : qAsConst(items)) {
         if (!claims.claim(item.m_strResource, IdClaims::fileOf(from.name, QLatin1String(kFile))))
             continue;
@@ -144,8 +146,27 @@ void ToolBarPane::appendContributed(const Contributor& from, IdClaims& claims)
         item.m_strEnabledIcon.prepend(folder);
         item.m_strDisabledIcon.prepend(folder);
         m_owners.insert(item.m_strResource, from);
-        m_items << item;
+        // Buttons after the same named button keep their order.
+        int at = m_items.size();
+        if (!item.m_strAfter.isEmpty() && item.m_strAfter == lastAfter && lastIndex >= 0)
+            at = lastIndex + 1;
+        else if (!item.m_strAfter.isEmpty())
+            at = indexOf(item.m_strAfter) + 1;
+        if (at <= 0)
+            at = m_items.size();
+        lastAfter = item.m_strAfter;
+        lastIndex = at;
+        m_items.insert(at, item);
     }
+}
+
+int ToolBarPane::indexOf(const QString& resource) const
+{
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (m_items.at(i).m_strResource == resource)
+            return i;
+    }
+    return -1;
 }
 
 QHash<QString, QString> ToolBarPane::contributedCommands() const

@@ -1,7 +1,8 @@
 // The main window's toolbar, built by the core's toolbar builder from
 // ToolBar.xml: a button per command (its tooltip from the language file,
 // enabled and disabled images) and the search box. The buttons of the
-// contributing plug-ins' ToolBar.xml follow the main frame's, with the
+// contributing plug-ins' ToolBar.xml follow the main frame's (or the
+// button their "after" attribute names), with the
 // images of their folders and the tooltips of their language files; an id
 // that another file has is left out. A button runs the command named by
 // its resource id.
@@ -55,6 +56,7 @@ private:
     void destroy();
     void readItems();
     void appendContributed(const Contributor& from, IdClaims& claims);
+    int indexOf(const QString& resource) const;
     void applyTip(const ToolItem& item);
 
     QWidget* m_pButtons = nullptr;
