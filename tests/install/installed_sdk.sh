@@ -3,9 +3,11 @@
 # The installed SDK as a plug-in author meets it: the build is installed into
 # a fresh prefix; its headers and pkg-config file must build code on their
 # own; examples/hello-plugin is configured against the prefix with
-# find_package(Canopy), built and installed into it; the installed canopy
-# must then load the example's plug-ins and let one call the other's service
-# in English and in German.
+# find_package(Canopy), built and installed into it; canopy-check must find
+# nothing wrong with the example's files; the installed canopy must then
+# load the example's plug-ins, let one call the other's service, take the
+# third one's menu entry and toolbar button as its commands and show its
+# page, in English, German and Arabic.
 set -u
 cmake=$1
 generator=$2
@@ -56,16 +58,30 @@ example="$out/hello-build"
     && "$cmake" --build "$example" && "$cmake" --install "$example"; } > "$out/example.txt" 2>&1 \
   || failLog "$out/example.txt" "the example did not configure, build and install against the prefix"
 app="$prefix/lib/canopy"
-for f in HelloPlugin.so HelloCaller.so plugins/HelloPlugin/HelloPlugin_en-us.lang \
-         plugins/HelloPlugin/HelloPlugin_de-de.lang config/plugins.d/HelloPlugin.xml config/plugins.d/HelloCaller.xml; do
+for f in HelloPlugin.so HelloCaller.so HelloPage.so config/plugins.d/HelloPlugin.xml config/plugins.d/HelloCaller.xml \
+         config/plugins.d/HelloPage.xml plugins/HelloPage/Menu.xml plugins/HelloPage/ToolBar.xml \
+         plugins/HelloPage/images/hello.png plugins/HelloPage/images/hello_disabled.png; do
   [ -f "$app/$f" ] || fail "the example did not install $f"
 done
+for lang in en-us de-de ar-sa; do
+  for name in HelloPlugin HelloPage; do
+    [ -f "$app/plugins/$name/${name}_$lang.lang" ] || fail "the example did not install plugins/$name/${name}_$lang.lang"
+  done
+done
+# The installation checker, as the guide tells authors to run it: no error
+# and no warning about the example's files or plug-ins.
+"$prefix/bin/canopy-check" "$app" > "$out/check.txt" 2>&1
+rc=$?
+[ "$rc" -ne 2 ] || failLog "$out/check.txt" "canopy-check could not check $app"
+if grep -E ': (error|warning): ' "$out/check.txt" | grep -q 'Hello'; then
+  failLog "$out/check.txt" "canopy-check finds fault with the example"
+fi
 # The modules find libcore.so and libsdk.so beside them and nowhere else, as
 # installed and as built (a module copied from its build folder into an
 # installation is no different).
 "$src/tests/install/check_runpaths.sh" "$app" > "$out/runpaths.txt" 2>&1 \
   || failLog "$out/runpaths.txt" "an installed file has a run path other than \$ORIGIN"
-"$src/tests/install/check_runpaths.sh" "$example/HelloPlugin.so" "$example/HelloCaller.so" > "$out/runpaths-build.txt" 2>&1 \
+"$src/tests/install/check_runpaths.sh" "$example/HelloPlugin.so" "$example/HelloCaller.so" "$example/HelloPage.so" > "$out/runpaths-build.txt" 2>&1 \
   || failLog "$out/runpaths-build.txt" "the example's modules are built with a run path other than \$ORIGIN"
 # Hidden visibility: the module exports Qt's two entry points and nothing
 # else of its own (a unique symbol would keep it from ever being unloaded).
@@ -96,12 +112,14 @@ tr -s '[:space:]' ' ' < "$out/bad.txt" | grep -qF 'holds no language file Bad_<l
 # The installed host, offscreen, quits once its window is shown. Its debug
 # lines go to its log file (in the state folder, which CANOPY_USER_DATA
 # moves), everything with --verbose or an older host to standard error:
-# its output and every file it wrote are searched.
-run() { # <name> <greeting> <locale variables...>
-  local name=$1 greeting=$2
-  shift 2
+# its output and every file it wrote are searched. HelloPage's page is the
+# one chosen last (the setting page of mainframe), so it is shown at start.
+run() { # <name> <greeting> <page text> <locale variables...>
+  local name=$1 greeting=$2 page=$3
+  shift 3
   local dir="$out/run-$name"
   mkdir -p "$dir/userdata" "$dir/state" "$dir/config"
+  printf '[mainframe]\npage=8D1C2E4A-7B39-4F60-A5D2-3E9B0C71F4A8\n' > "$dir/userdata/settings.ini"
   env -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE "$@" QT_QPA_PLATFORM=offscreen \
       CANOPY_USER_DATA="$dir/userdata" XDG_STATE_HOME="$dir/state" XDG_CONFIG_HOME="$dir/config" \
       timeout 60 "$prefix/bin/canopy" --quiet --screenshot "$dir/shot.png" > "$dir/output.txt" 2>&1
@@ -113,10 +131,14 @@ run() { # <name> <greeting> <locale variables...>
   for line in "HelloPlugin: Init: ready" \
               "base IBasePlugin load success, init=1, HelloPlugin init: elapsed=" \
               "base IBasePlugin load success, init=1, HelloCaller init: elapsed=" \
-              "HelloCaller: Init: HelloPlugin answers: $greeting"; do
+              "HelloCaller: Init: HelloPlugin answers: $greeting" \
+              "HelloPage: GetCommandState: IDS_HELLOPAGE_GREET" \
+              "HelloPage: GetCommandState: IDS_HELLOPAGE_BUTTON" \
+              "HelloPage: ShowWindow: $page"; do
     grep -qF "$line" "${logs[@]}" || failLog "$dir/output.txt" "canopy ($name) logged no \"$line\""
   done
 }
-run en "Hello, Canopy!" LC_ALL=C.UTF-8
-run de "Hallo, Canopy!" LANG=de_DE.UTF-8
+run en "Hello, Canopy!" "Hello from the example page!" LC_ALL=C.UTF-8
+run de "Hallo, Canopy!" "Hallo von der Beispielseite!" LANG=de_DE.UTF-8
+run ar "مرحبا، Canopy!" "مرحبا من صفحة المثال!" LANG=ar_SA.UTF-8
 echo "PASS: the example built against $prefix and ran under its canopy"
