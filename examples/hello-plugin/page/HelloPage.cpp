@@ -20,29 +20,6 @@ QString helloText(const char* id)
 }
 }
 
-HelloPageWidget::HelloPageWidget(QWidget* parent)
-    : QLabel(parent)
-{
-    setObjectName(QStringLiteral("HelloPage"));
-    setAlignment(Qt::AlignCenter);
-    setWordWrap(true);
-    retranslate();
-}
-
-// A language switch reaches every widget as QEvent::LanguageChange, after
-// Change has the new language's texts.
-void HelloPageWidget::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QLabel::changeEvent(event);
-}
-
-void HelloPageWidget::retranslate()
-{
-    setText(helloText("IDS_HELLOPAGE_TEXT"));
-}
-
 void HelloPage::Release() {}
 int HelloPage::GetLastError() { return 0; }
 void HelloPage::OnDestroy() {}
@@ -70,6 +47,21 @@ bool HelloPage::QueryInterface(int nInterface, QObject** ppOut)
     return true;
 }
 
+// The Tools entry and the toolbar button both greet.
+void HelloPage::RunCommand(const QString& id)
+{
+    CLOG_DEBUG("%s: %s: %s", kName, "RunCommand", CLOG_L8(id));
+    QMessageBox::information(QApplication::activeWindow(), helloText("IDS_PAGE_TITLE"),
+                             helloText("IDS_HELLOPAGE_MESSAGE"));
+}
+
+// Always there and enabled.
+UICommandState HelloPage::GetCommandState(const QString& id)
+{
+    CLOG_DEBUG("%s: %s: %s", kName, "GetCommandState", CLOG_L8(id));
+    return UICommandState();
+}
+
 // The main frame calls this when the page is chosen: the page fills `rect`
 // of the page area `pParent`.
 bool HelloPage::ShowWindow(QWidget* pParent, QRect& rect)
@@ -83,8 +75,6 @@ bool HelloPage::ShowWindow(QWidget* pParent, QRect& rect)
     CLOG_DEBUG("%s: %s: %s", kName, "ShowWindow", CLOG_L8(m_pPage->text()));
     return true;
 }
-
-int HelloPage::DoModal() { return 0; }
 
 // Another page was chosen.
 void HelloPage::Hide()
@@ -100,7 +90,31 @@ void HelloPage::FitSize(QRect& rect)
         m_pPage->setGeometry(rect);
 }
 
+int HelloPage::DoModal() { return 0; }
 bool HelloPage::IsReady() { return true; }
+
+HelloPageWidget::HelloPageWidget(QWidget* parent)
+    : QLabel(parent)
+{
+    setObjectName(QStringLiteral("HelloPage"));
+    setAlignment(Qt::AlignCenter);
+    setWordWrap(true);
+    retranslate();
+}
+
+// A language switch reaches every widget as QEvent::LanguageChange, after
+// Change has the new language's texts.
+void HelloPageWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QLabel::changeEvent(event);
+}
+
+void HelloPageWidget::retranslate()
+{
+    setText(helloText("IDS_HELLOPAGE_TEXT"));
+}
 
 // The widgets retranslate themselves on QEvent::LanguageChange; here only
 // what has no widget would follow the language.
@@ -108,18 +122,4 @@ bool HelloPage::ChangeLang(const QString& strLang)
 {
     CLOG_DEBUG("%s: %s: %s", kName, "ChangeLang", CLOG_L8(strLang));
     return true;
-}
-
-// The Tools entry and the toolbar button both greet.
-void HelloPage::RunCommand(const QString& id)
-{
-    CLOG_DEBUG("%s: %s: %s", kName, "RunCommand", CLOG_L8(id));
-    QMessageBox::information(QApplication::activeWindow(), helloText("IDS_PAGE_TITLE"), helloText("IDS_HELLOPAGE_MESSAGE"));
-}
-
-// Always there and enabled.
-UICommandState HelloPage::GetCommandState(const QString& id)
-{
-    CLOG_DEBUG("%s: %s: %s", kName, "GetCommandState", CLOG_L8(id));
-    return UICommandState();
 }
