@@ -1,6 +1,7 @@
 #include "Checker.h"
 
 #include "CommonUtils.h"
+#include "ContributionCheck.h"
 #include "Findings.h"
 #include "Installation.h"
 #include "LanguageCheck.h"
@@ -42,6 +43,7 @@ void Checker::run(Findings& findings)
         menus.run();
         LanguageCheck(installation, registry.container(), texts, menus, operators.langIds()).run();
         ToolBarCheck(installation, registry).run();
+        ContributionCheck(installation, registry, texts).run();
         SkinCheck(installation).run();
     }
     CommonUtils::SetPluginLibraryPath(QString());

@@ -66,10 +66,15 @@ void MenuCheck::run()
 {
     for (const auto& file : m_installation.pluginFiles(QStringLiteral("*.xml"))) {
         const XmlTree* tree = m_installation.tree(file.second);
-        const int doc = tree ? tree->find(QStringLiteral("dvktdoc")) : -1;
-        if (doc >= 0 && tree->find(kMenu, doc + 1) >= 0)
+        if (isMenuFile(tree))
             checkFile(file.first, file.second, *tree);
     }
+}
+
+bool MenuCheck::isMenuFile(const XmlTree* tree)
+{
+    const int doc = tree ? tree->find(QStringLiteral("dvktdoc")) : -1;
+    return doc >= 0 && tree->find(kMenu, doc + 1) >= 0;
 }
 
 QSet<QString> MenuCheck::menuIds(const QString& plugin) const

@@ -28,6 +28,9 @@ public:
     MenuCheck(Installation& installation, const LanguageFiles& texts, const QSet<QString>& customizeNames);
 
     void run();
+    // Whether the tree is a menu definition file: a dvktdoc element with a
+    // menu element after it.
+    static bool isMenuFile(const XmlTree* tree);
     // The text ids of the entries of the plug-in's menu files.
     QSet<QString> menuIds(const QString& plugin) const;
 

@@ -34,14 +34,10 @@ void ToolBarCheck::checkFile(const QString& plugin, const QString& file, const X
 {
     int count = 0;
     QList<ToolItem> items;
-    if (!readItems(file, count, items))
+    if (!readItems(m_installation, file, count, items))
         return;
     const int toolbar = tree.find(kToolBar);
-    // The reader counts item elements from the ToolBar start tag on,
-    // wherever they stand.
-    QVector<int> elements;
-    for (int i = tree.find(kItem, toolbar + 1); i >= 0; i = tree.find(kItem, i + 1))
-        elements << i;
+    const QVector<int> elements = itemElements(tree);
     checkCount(file, tree, toolbar, count, elements);
     for (int k = 0; k < items.size() && k < elements.size(); ++k) {
         checkImage(plugin, file, tree, elements.at(k), "enabled", items.at(k).m_strEnabledIcon);
@@ -65,10 +61,10 @@ void ToolBarCheck::checkPlugin(const QString& file, const XmlTree& tree, int ite
             .arg(plugin));
 }
 
-// The count and the items as the application reads them.
-bool ToolBarCheck::readItems(const QString& file, int& count, QList<ToolItem>& items) const
+bool ToolBarCheck::readItems(const Installation& installation, const QString& file, int& count,
+                             QList<ToolItem>& items)
 {
-    QFile device(m_installation.path(file));
+    QFile device(installation.path(file));
     // Binary, as the application reads it.
     if (!device.open(QIODevice::ReadOnly))
         return false;
@@ -77,6 +73,15 @@ bool ToolBarCheck::readItems(const QString& file, int& count, QList<ToolItem>& i
     if (count > 0)
         ToolBarLogic::ReadAllItems(reader, count, items);
     return true;
+}
+
+QVector<int> ToolBarCheck::itemElements(const XmlTree& tree)
+{
+    QVector<int> out;
+    const int toolbar = tree.find(kToolBar);
+    for (int i = toolbar < 0 ? -1 : tree.find(kItem, toolbar + 1); i >= 0; i = tree.find(kItem, i + 1))
+        out << i;
+    return out;
 }
 
 void ToolBarCheck::checkCount(const QString& file, const XmlTree& tree, int toolbar, int count,

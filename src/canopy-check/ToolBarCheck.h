@@ -22,10 +22,14 @@ public:
     ToolBarCheck(Installation& installation, const Registry& registry);
 
     void run();
+    // The count and the items of a toolbar file as the application reads them.
+    static bool readItems(const Installation& installation, const QString& file, int& count, QList<ToolItem>& items);
+    // The item elements the reader counts, from the ToolBar start tag on,
+    // wherever they stand.
+    static QVector<int> itemElements(const XmlTree& tree);
 
 private:
     void checkFile(const QString& plugin, const QString& file, const XmlTree& tree);
-    bool readItems(const QString& file, int& count, QList<ToolItem>& items) const;
     void checkCount(const QString& file, const XmlTree& tree, int toolbar, int count, const QVector<int>& items);
     void checkImage(const QString& plugin, const QString& file, const XmlTree& tree, int item, const char* state,
                     const QString& image);

@@ -148,6 +148,55 @@ QByteArray secondButton(int id)
                                                        "disabled=\"open_off.png\"/>\n  </ToolBar>";
 }
 
+const QString kSecondMenu = QStringLiteral("plugins/Second/Menu.xml");
+const QString kSecondToolBar = QStringLiteral("plugins/Second/ToolBar.xml");
+const QByteArray kThird = "33333333-0000-4000-8000-000000000003";
+
+// A plug-in's menu file: `menus` inside its dvktdoc element.
+QByteArray menuFile(const QByteArray& menus)
+{
+    return "<?xml version=\"1.0\"?>\n<dvktdoc>\n" + menus + "</dvktdoc>\n";
+}
+
+// Entries for the main plug-in's File menu.
+QByteArray fileEntries(const QByteArray& items)
+{
+    return menuFile("  <menu name=\"IDS_FILE\" parent=\"null\">\n" + items + "  </menu>\n");
+}
+
+// A toolbar file with one button.
+QByteArray toolbarFile(const QByteArray& resource, const QByteArray& after = QByteArray())
+{
+    return "<?xml version=\"1.0\"?>\n<ToolBars>\n  <ToolBar count=\"1\">\n    <item id=\"1\" resource=\"" + resource
+        + "\"" + (after.isEmpty() ? QByteArray() : " after=\"" + after + "\"")
+        + " enabled=\"run.png\" disabled=\"run.png\"/>\n  </ToolBar>\n  <GroupInGroup enable=\"0\"/>\n</ToolBars>\n";
+}
+
+// A registered plug-in (the main plug-in's library under another CLSID)
+// whose folder holds a language file with its own ids and the main
+// plug-in's, an image and the given menu and toolbar files (none when
+// empty). Returns its record.
+QByteArray contributor(TinyInstallation& t, const QString& name, const QByteArray& clsid, const QByteArray& menu,
+                       const QByteArray& toolbar)
+{
+    const QString folder = QStringLiteral("plugins/") + name + '/';
+    t.write(folder + name + "_en-us.lang", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<language>\n"
+                                           "  <item name=\"IDS_RUN\">&amp;Run</item>\n"
+                                           "  <item name=\"IDS_QUIT\">&amp;Quit</item>\n"
+                                           "  <item name=\"IDS_OPEN\">&amp;Open</item>\n</language>\n");
+    t.write(folder + "run.png", t.read("plugins/Main/open.png"));
+    if (!menu.isEmpty())
+        t.write(folder + "Menu.xml", menu);
+    if (!toolbar.isEmpty())
+        t.write(folder + "ToolBar.xml", toolbar);
+    return TinyInstallation::record(name, clsid, "Main");
+}
+
+void contribute(TinyInstallation& t, const QByteArray& menu, const QByteArray& toolbar)
+{
+    t.writeRegistry(contributor(t, "Second", kOther, menu, toolbar));
+}
+
 using Make = std::function<void(TinyInstallation&)>;
 
 struct Fault {
@@ -404,6 +453,42 @@ const QList<Fault>& faults()
              t.edit(kToolBar, "  </ToolBar>", secondButton(1));
          },
          "toolbar-duplicate-id", "error", kToolBar, "IDS_OPEN|<item id=\"1\"", true},
+        {"plug-in's entries under a popup it does not have",
+         [](TinyInstallation& t) {
+             contribute(t, menuFile("  <menu name=\"IDS_FILE\" parent=\"null\">\n"
+                                    "    <item type=\"ITEM\" id=\"IDS_RUN\">Run</item>\n  </menu>\n"
+                                    "  <menu name=\"IDS_FILE\" parent=\"Recent\">\n"
+                                    "    <item type=\"ITEM\" id=\"IDS_OPEN\">Open</item>\n  </menu>\n"),
+                        QByteArray());
+         },
+         "menu-target-unknown", "error", kSecondMenu, "<menu name=\"IDS_FILE\" parent=\"Recent\"", true},
+        {"plug-in's entry with an id of the main plug-in's",
+         [](TinyInstallation& t) {
+             contribute(t, fileEntries("    <item type=\"ITEM\" id=\"IDS_QUIT\">Quit</item>\n"), QByteArray());
+         },
+         "menu-id-taken", "warning", kSecondMenu, "<item type=\"ITEM\" id=\"IDS_QUIT\"", true},
+        {"plug-in's entry with an id an earlier plug-in has",
+         [](TinyInstallation& t) {
+             const QByteArray menu = fileEntries("    <item type=\"ITEM\" id=\"IDS_RUN\">Run</item>\n");
+             t.writeRegistry(contributor(t, "Second", kOther, menu, QByteArray())
+                             + contributor(t, "Third", kThird, menu, QByteArray()));
+         },
+         "menu-id-taken", "warning", "plugins/Third/Menu.xml", "<item type=\"ITEM\" id=\"IDS_RUN\"", true},
+        {"plug-in's entry after an entry that is not there",
+         [](TinyInstallation& t) {
+             contribute(t, fileEntries("    <item type=\"ITEM\" id=\"IDS_RUN\" after=\"IDS_OPEN\">Run</item>\n"),
+                        QByteArray());
+         },
+         "menu-after-unknown", "warning", kSecondMenu, "<item type=\"ITEM\" id=\"IDS_RUN\"", true},
+        {"plug-in's button with an id of the main plug-in's",
+         [](TinyInstallation& t) { contribute(t, QByteArray(), toolbarFile("IDS_OPEN")); }, "toolbar-id-taken",
+         "warning", kSecondToolBar, "<item id=\"1\"", true},
+        {"plug-in's button after a button that is not there",
+         [](TinyInstallation& t) { contribute(t, QByteArray(), toolbarFile("IDS_RUN", "IDS_QUIT")); },
+         "toolbar-after-unknown", "warning", kSecondToolBar, "<item id=\"1\"", true},
+        {"plug-in's button without a tooltip text",
+         [](TinyInstallation& t) { contribute(t, QByteArray(), toolbarFile("IDS_GO")); }, "toolbar-text-missing",
+         "warning", kSecondToolBar, "<item id=\"1\"", true},
         {"operator list section after MccOnly",
          [](TinyInstallation& t) {
              t.edit(kOperators, "</MccOnly>\n",
@@ -465,6 +550,7 @@ private slots:
     void initTestCase();
     void demoInstallationIsClean();
     void tinyInstallationIsClean();
+    void placedContributionIsClean();
     void windowsEncodedFilesAreClean_data();
     void windowsEncodedFilesAreClean();
     void fault_data();
@@ -502,6 +588,23 @@ void CheckTest::tinyInstallationIsClean()
 {
     TinyInstallation tiny;
     QVERIFY(tiny.isValid());
+    const Run run = check({tiny.path()});
+    QVERIFY2(run.out.isEmpty(), run.out.constData());
+    QCOMPARE(run.exitCode, 0);
+}
+
+// Entries after the main plug-in's, a popup of the plug-in's own with an
+// entry in it, a button after the main plug-in's.
+void CheckTest::placedContributionIsClean()
+{
+    TinyInstallation tiny;
+    contribute(tiny,
+               menuFile("  <menu name=\"IDS_FILE\" parent=\"null\">\n"
+                        "    <item type=\"POPUP\" id=\"IDS_RUN\" after=\"IDS_QUIT\">Run</item>\n"
+                        "    <menu name=\"IDS_FILE\" parent=\"Run\">\n"
+                        "      <item type=\"ITEM\" id=\"IDS_GO\">Go</item>\n    </menu>\n  </menu>\n"),
+               toolbarFile("IDS_GO", "IDS_OPEN"));
+    tiny.edit("plugins/Second/Second_en-us.lang", "</language>", "  <item name=\"IDS_GO\">&amp;Go</item>\n</language>");
     const Run run = check({tiny.path()});
     QVERIFY2(run.out.isEmpty(), run.out.constData());
     QCOMPARE(run.exitCode, 0);

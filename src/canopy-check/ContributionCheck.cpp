@@ -1,0 +1,205 @@
+#include "ContributionCheck.h"
+
+#include "Findings.h"
+#include "Installation.h"
+#include "LanguageFiles.h"
+#include "MenuCheck.h"
+#include "PluginContainer.h"
+#include "Registry.h"
+#include "ToolBarCheck.h"
+
+namespace {
+const QString kMenu = QStringLiteral("menu");
+const QString kItem = QStringLiteral("item");
+const QString kCustomize = QStringLiteral("customize");
+const QString kNull = QStringLiteral("null");
+const QString kPopup = QStringLiteral("POPUP");
+const QString kSeparator = QStringLiteral("SEPERATOR");
+const QString kMenuFile = QStringLiteral("Menu.xml");
+const QString kToolBarFile = QStringLiteral("ToolBar.xml");
+
+// Where an entry goes: its top-level menu and its parent there.
+QString placeKey(const QString& menu, const QString& parent)
+{
+    return menu + QChar(0) + parent;
+}
+}
+
+ContributionCheck::ContributionCheck(Installation& installation, const Registry& registry, const LanguageFiles& texts)
+    : m_installation(installation)
+    , m_registry(registry)
+    , m_texts(texts)
+{
+}
+
+void ContributionCheck::run()
+{
+    const QString frame = framePlugin();
+    if (frame.isEmpty())
+        return;
+    for (const auto& file : m_installation.pluginFiles(QStringLiteral("*.xml"))) {
+        const XmlTree* tree = file.first == frame ? m_installation.tree(file.second) : nullptr;
+        if (MenuCheck::isMenuFile(tree))
+            readMenus(file.second, *tree, false);
+    }
+    readButtons(frame, QStringLiteral("plugins/%1/%2").arg(frame, kToolBarFile), false);
+    for (const QString& plugin : contributors(frame)) {
+        const QString menu = QStringLiteral("plugins/%1/%2").arg(plugin, kMenuFile);
+        const XmlTree* tree = m_installation.isFile(menu) ? m_installation.tree(menu) : nullptr;
+        if (MenuCheck::isMenuFile(tree))
+            readMenus(menu, *tree, true);
+        readButtons(plugin, QStringLiteral("plugins/%1/%2").arg(plugin, kToolBarFile), true);
+    }
+}
+
+// The main plug-in's name; empty when it is not registered.
+QString ContributionCheck::framePlugin() const
+{
+    const QString clsid = m_registry.resolve(m_registry.container().GetMainFramePluginName());
+    for (const PluginInfo& record : m_registry.records()) {
+        if (record.m_strClsid == clsid)
+            return record.m_strName;
+    }
+    return QString();
+}
+
+// The active plug-ins other than the main one, in registry order.
+QStringList ContributionCheck::contributors(const QString& frame) const
+{
+    QStringList out;
+    for (const PluginInfo& record : m_registry.records()) {
+        if (record.m_bActive && record.m_strName != frame && !out.contains(record.m_strName))
+            out << record.m_strName;
+    }
+    return out;
+}
+
+// The definitions in document order, as the reader scans them; customize
+// sections add nothing to a contribution and apply to the main frame's
+// file after the merge.
+void ContributionCheck::readMenus(const QString& file, const XmlTree& tree, bool contribution)
+{
+    m_filePopups.clear();
+    QString menu;
+    QString place;
+    int open = -1;  // the last menu element: its end tag leaves the items after it without a parent
+    for (int i = tree.find(kMenu); i >= 0 && i < tree.size(); ++i) {
+        const XmlElement& e = tree.at(i);
+        if (e.name == kCustomize)
+            break;
+        if (e.name == kMenu) {
+            open = i;
+            const bool usable = readMenu(file, tree, i, contribution, menu);
+            place = usable ? placeKey(menu, tree.attribute(i, "parent")) : QString();
+        } else if (e.name == kItem && !place.isEmpty() && tree.contains(open, i)) {
+            readMenuItem(file, tree, i, place, contribution);
+        }
+    }
+}
+
+// A menu element: a top-level menu (the main frame's or a new one) or a
+// popup of the file's own in it. False when its items never show.
+bool ContributionCheck::readMenu(const QString& file, const XmlTree& tree, int element, bool contribution,
+                                 QString& menu)
+{
+    const QString parent = tree.attribute(element, "parent");
+    if (parent == kNull) {
+        menu = tree.attribute(element, "name");
+        const bool known = m_menu.places.contains(placeKey(menu, kNull));
+        if (!known && !claim(m_menu, menu, file, "menu-id-taken", contribution ? &tree : nullptr, element))
+            return false;
+        addPlace(placeKey(menu, kNull));
+        return true;
+    }
+    if (!contribution || m_filePopups.contains(placeKey(menu, parent)))
+        return true;
+    m_installation.findings().error(
+        "menu-target-unknown", file, tree.at(element).pos,
+        QStringLiteral("the popup \"%1\" is not one of this file's popups in the menu %2 before it: its entries "
+                       "never show (a plug-in adds entries to a main-frame menu at its top level, or to popups "
+                       "of its own)")
+            .arg(parent, menu));
+    return false;
+}
+
+void ContributionCheck::readMenuItem(const QString& file, const XmlTree& tree, int item, const QString& place,
+                                     bool contribution)
+{
+    const QString type = tree.attribute(item, "type");
+    const QString id = type == kSeparator ? QString() : tree.attribute(item, "id");
+    if (!claim(m_menu, id, file, "menu-id-taken", contribution ? &tree : nullptr, item))
+        return;
+    QSet<QString>& there = m_menu.places[place];
+    if (contribution)
+        checkAfter("menu-after-unknown", there, tree.attribute(item, "after"), file, tree, item);
+    if (!id.isEmpty())
+        there.insert(id);
+    if (type != kPopup)
+        return;
+    const QString popup = placeKey(place.section(QChar(0), 0, 0), tree.at(item).text);
+    m_filePopups.insert(popup);
+    addPlace(popup);
+}
+
+// The buttons follow the main frame's, each claiming its resource id; the
+// tooltip comes from the plug-in's language files.
+void ContributionCheck::readButtons(const QString& plugin, const QString& file, bool contribution)
+{
+    int count = 0;
+    QList<ToolItem> items;
+    const XmlTree* tree = m_installation.isFile(file) ? m_installation.tree(file) : nullptr;
+    if (!tree || !ToolBarCheck::readItems(m_installation, file, count, items))
+        return;
+    const QVector<int> elements = ToolBarCheck::itemElements(*tree);
+    QSet<QString>& there = m_buttons.places[QString()];
+    for (int k = 0; k < items.size() && k < elements.size(); ++k) {
+        const ToolItem& item = items.at(k);
+        if (!claim(m_buttons, item.m_strResource, file, "toolbar-id-taken", contribution ? tree : nullptr,
+                   elements.at(k)))
+            continue;
+        if (contribution) {
+            checkAfter("toolbar-after-unknown", there, item.m_strAfter, file, *tree, elements.at(k));
+            if (!m_texts.hasId(plugin, item.m_strResource))
+                m_installation.findings().warning(
+                    "toolbar-text-missing", file, tree->at(elements.at(k)).pos,
+                    QStringLiteral("no language file of %1 has the id %2: the button has no tooltip")
+                        .arg(plugin, item.m_strResource));
+        }
+        there.insert(item.m_strResource);
+    }
+}
+
+void ContributionCheck::addPlace(const QString& key)
+{
+    m_menu.places.insert(key, m_menu.places.value(key));
+}
+
+// The first file to use an id owns it; a later file's entry with it is
+// refused. Reported (tree given) for the plug-ins' files.
+bool ContributionCheck::claim(Claims& claims, const QString& id, const QString& file, const char* code,
+                              const XmlTree* tree, int element)
+{
+    if (id.isEmpty())
+        return true;
+    const QString owner = claims.files.value(id);
+    if (owner.isEmpty() || owner == file) {
+        claims.files.insert(id, file);
+        return true;
+    }
+    if (tree)
+        m_installation.findings().warning(
+            code, file, tree->at(element).pos,
+            QStringLiteral("%1 already has the id %2: this entry is refused and never shows").arg(owner, id));
+    return !tree;
+}
+
+void ContributionCheck::checkAfter(const char* code, const QSet<QString>& there, const QString& after,
+                                   const QString& file, const XmlTree& tree, int element)
+{
+    if (after.isEmpty() || there.contains(after))
+        return;
+    m_installation.findings().warning(
+        code, file, tree.at(element).pos,
+        QStringLiteral("\"after\" names %1, which is not there before it: the entry goes at the end instead")
+            .arg(after));
+}
