@@ -25,10 +25,11 @@ InstanceProtocol::Request InstanceProtocol::parseRequest(const QByteArray& line,
 {
     if (line == kRaise)
         return Raise;
-    const QByteArray encoded = argumentOf(line, kScreenshot);
-    if (encoded.isEmpty())
+    // No file name holds a NUL byte (and QString::fromUtf8 would stop at it).
+    const QByteArray name = QByteArray::fromPercentEncoding(argumentOf(line, kScreenshot));
+    if (name.isEmpty() || name.contains('\0'))
         return BadRequest;
-    *file = QString::fromUtf8(QByteArray::fromPercentEncoding(encoded));
+    *file = QString::fromUtf8(name);
     return TakeScreenshot;
 }
 
