@@ -4,17 +4,14 @@
 #include "Installation.h"
 #include "LanguageFiles.h"
 #include "MenuCheck.h"
+#include "MenuNames.h"
 #include "PluginContainer.h"
 #include "Registry.h"
 #include "ToolBarCheck.h"
 
+using namespace MenuNames;
+
 namespace {
-const QString kMenu = QStringLiteral("menu");
-const QString kItem = QStringLiteral("item");
-const QString kCustomize = QStringLiteral("customize");
-const QString kNull = QStringLiteral("null");
-const QString kPopup = QStringLiteral("POPUP");
-const QString kSeparator = QStringLiteral("SEPERATOR");
 const QString kMenuFile = QStringLiteral("Menu.xml");
 const QString kToolBarFile = QStringLiteral("ToolBar.xml");
 

@@ -3,21 +3,16 @@
 #include "Findings.h"
 #include "Installation.h"
 #include "LanguageFiles.h"
+#include "MenuNames.h"
 #include "MenuParse.h"
 
 #include <QFile>
 #include <QVector>
 #include <QXmlStreamReader>
 
-namespace {
-const QString kMenu = QStringLiteral("menu");
-const QString kItem = QStringLiteral("item");
-const QString kCustomize = QStringLiteral("customize");
-const QString kNull = QStringLiteral("null");
-const QString kPopup = QStringLiteral("POPUP");
-const QString kEntry = QStringLiteral("ITEM");
-const QString kSeparator = QStringLiteral("SEPERATOR");
+using namespace MenuNames;
 
+namespace {
 // An entry as the reader stores it, for matching the file's items to it.
 QString entryKey(const QString& type, const QString& id, const QString& text, const QString& parent,
                  const QString& menu)
