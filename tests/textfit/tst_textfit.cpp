@@ -175,7 +175,7 @@ void TestTextFit::outsideTextIsShownAsWritten_data()
     QTest::newRow("image") << QStringLiteral("<img src=missing.png>E3372");
     QTest::newRow("entity") << QStringLiteral("<i>x</i> &lt;E3372&gt;");
     QTest::newRow("markup and line break") << QStringLiteral("<b>E3372</b>\nnext line");
-    QTest::newRow("plain") << QStringLiteral("Huawei E3372 LTE stick");
+    QTest::newRow("plain") << QStringLiteral("Modem E3372 LTE stick");
 }
 
 void TestTextFit::outsideTextIsShownAsWritten()
