@@ -39,6 +39,14 @@ QMainWindow* start(std::unique_ptr<Startup>& startup, int waitMs)
     return window;
 }
 
+void stop(QMainWindow*& window, std::unique_ptr<Startup>& startup)
+{
+    if (window)
+        window->close();
+    window = nullptr;
+    startup.reset();
+}
+
 QString status(const QMainWindow* window, const char* field)
 {
     const auto* label = window->statusBar()->findChild<QLabel*>(QLatin1String(field));

@@ -15,6 +15,9 @@ namespace DemoWindow {
 // exposed and shows the outcome of the device step; null, with the failure
 // recorded for the running test function, when it does not come up.
 QMainWindow* start(std::unique_ptr<Startup>& startup, int waitMs);
+// Closes the window, when there is one, and ends the framework; window is
+// null afterwards.
+void stop(QMainWindow*& window, std::unique_ptr<Startup>& startup);
 // The text of a status-bar field by object name.
 QString status(const QMainWindow* window, const char* field);
 // A button of the main frame's toolbar by command id, or null.

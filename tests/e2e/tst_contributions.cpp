@@ -303,10 +303,7 @@ void TestContributions::init()
 
 void TestContributions::cleanup()
 {
-    if (m_window)
-        m_window->close();
-    m_window = nullptr;
-    m_startup.reset();
+    DemoWindow::stop(m_window, m_startup);
     m_a.reset();
     m_env.reset();
 }
@@ -639,9 +636,7 @@ void TestContributions::chosenPageShowsAgainAtTheNextStart()
     QMenu* view = menu("IDS_MENU_VIEW");
     QVERIFY(view);
     view->actions().at(1)->trigger();
-    m_window->close();
-    m_window = nullptr;
-    m_startup.reset();
+    DemoWindow::stop(m_window, m_startup);
 
     START();
     auto* page = m_window->findChild<QLabel*>(QStringLiteral("Page_FixCmdA"));

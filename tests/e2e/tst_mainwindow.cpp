@@ -208,10 +208,7 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanup()
 {
-    if (m_window)
-        m_window->close();
-    m_window = nullptr;
-    m_startup.reset();
+    DemoWindow::stop(m_window, m_startup);
     m_env.reset();
 }
 

@@ -81,10 +81,7 @@ void TestModemWindow::init()
 
 void TestModemWindow::cleanup()
 {
-    if (m_window)
-        m_window->close();
-    m_window = nullptr;
-    m_startup.reset();
+    DemoWindow::stop(m_window, m_startup);
     m_env.reset();
     m_fake.reset();
 }

@@ -6,6 +6,7 @@
 // a status field would be drawn as rich text, and an image tag in it would
 // make Qt read the file it names: /dev/zero into memory, a FIFO or
 // /dev/stdin until a writer comes.
+#include "DemoWindow.h"
 #include "FakeModemManager.h"
 #include "HostRun.h"
 #include "IMainFrameUIService.h"
@@ -151,10 +152,7 @@ void TestOutsideText::cleanupTestCase()
 
 void TestOutsideText::cleanup()
 {
-    if (m_window)
-        m_window->close();
-    m_window = nullptr;
-    m_startup.reset();
+    DemoWindow::stop(m_window, m_startup);
     m_env.reset();
     m_fake.reset();
 }
