@@ -13,6 +13,7 @@
 #include "LanguageSwitch.h"
 #include "Log.h"
 #include "MenuBinder.h"
+#include "MenuParse.h"
 #include "PageSwitcher.h"
 #include "PluginIds.h"
 #include "SearchLineEdit.h"
@@ -20,7 +21,6 @@
 #include "StatusLine.h"
 #include "ToolBarPane.h"
 #include "WindowChrome.h"
-#include "sdk.h"
 
 #include <QAction>
 #include <QApplication>
@@ -447,12 +447,10 @@ void MainWindow::onPluginsChanged()
     m_bPluginsChanged = true;
 }
 
-// The operator customization the device reports, which the menus follow.
+// The operator customization the device reports, read as the menus read it.
 QString MainWindow::customization()
 {
-    char name[DVKT_CUSTOMIZE_NAME_SIZE] = {};
-    DVKT_DevSrv_GetCustomizeName(name);
-    return QString::fromLatin1(name);
+    return MENU::MenuParse().GetOperator();
 }
 
 void MainWindow::rebuildBars()
