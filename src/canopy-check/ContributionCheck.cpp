@@ -15,6 +15,12 @@ namespace {
 const QString kMenuFile = QStringLiteral("Menu.xml");
 const QString kToolBarFile = QStringLiteral("ToolBar.xml");
 
+// A file of a plug-in's folder, relative to the installation.
+QString pluginFile(const QString& plugin, const QString& name)
+{
+    return QStringLiteral("plugins/%1/%2").arg(plugin, name);
+}
+
 // Where an entry goes: its top-level menu and its parent there.
 QString placeKey(const QString& menu, const QString& parent)
 {
@@ -39,13 +45,13 @@ void ContributionCheck::run()
         if (MenuCheck::isMenuFile(tree))
             readMenus(file.second, *tree, false);
     }
-    readButtons(frame, QStringLiteral("plugins/%1/%2").arg(frame, kToolBarFile), false);
+    readButtons(frame, pluginFile(frame, kToolBarFile), false);
     for (const QString& plugin : contributors(frame)) {
-        const QString menu = QStringLiteral("plugins/%1/%2").arg(plugin, kMenuFile);
+        const QString menu = pluginFile(plugin, kMenuFile);
         const XmlTree* tree = m_installation.isFile(menu) ? m_installation.tree(menu) : nullptr;
         if (MenuCheck::isMenuFile(tree))
             readMenus(menu, *tree, true);
-        readButtons(plugin, QStringLiteral("plugins/%1/%2").arg(plugin, kToolBarFile), true);
+        readButtons(plugin, pluginFile(plugin, kToolBarFile), true);
     }
 }
 
