@@ -59,6 +59,12 @@ private slots:
     void centrePointWithoutMainWindow();
     void relatedCentreWithoutMainWindowLeavesTheDialog();
 
+    void fitIntoArea_data();
+    void fitIntoArea();
+    void fitToScreen_data();
+    void fitToScreen();
+    void fitToScreenLeavesChildWidgetsAlone();
+
 private:
     void start(const QString& mainClsid, const QString& mainUrl);
 
@@ -265,6 +271,79 @@ void TestPlacement::start(const QString& mainClsid, const QString& mainUrl)
     m_startup.reset(new Startup(true));
     QVERIFY(Startup::GetPluginContainer());
     QVERIFY(Startup::GetMainFrameService());
+}
+
+void TestPlacement::fitIntoArea_data()
+{
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("fitted");
+    const QRect area(0, 0, 800, 450);
+    QTest::newRow("inside stays") << QRect(10, 20, 720, 400) << area << QRect(10, 20, 720, 400);
+    QTest::newRow("too high, moved up and shrunk") << QRect(0, 0, 720, 480) << area << QRect(0, 0, 720, 450);
+    QTest::newRow("below the bottom") << QRect(40, 300, 720, 400) << area << QRect(40, 50, 720, 400);
+    QTest::newRow("past the right") << QRect(500, 10, 400, 200) << area << QRect(400, 10, 400, 200);
+    QTest::newRow("above and left") << QRect(-30, -5, 200, 100) << area << QRect(0, 0, 200, 100);
+    QTest::newRow("larger both ways") << QRect(-100, 200, 1600, 960) << area << QRect(0, 0, 800, 450);
+    QTest::newRow("area off the origin") << QRect(0, 0, 720, 480) << QRect(100, 30, 1500, 870)
+                                         << QRect(100, 30, 720, 480);
+    QTest::newRow("no area") << QRect(5, 5, 720, 480) << QRect() << QRect(5, 5, 720, 480);
+}
+
+void TestPlacement::fitIntoArea()
+{
+    QFETCH(QRect, rect);
+    QFETCH(QRect, area);
+    QFETCH(QRect, fitted);
+    QCOMPARE(CommonUtils::FitIntoArea(rect, area), fitted);
+}
+
+// On the 800 x 600 screen, with and without a minimum size beyond it.
+void TestPlacement::fitToScreen_data()
+{
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QRect>("fitted");
+    QTest::newRow("fits") << QRect(50, 60, 720, 480) << QSize() << QRect(50, 60, 720, 480);
+    QTest::newRow("moved back in") << QRect(300, 400, 720, 480) << QSize() << QRect(80, 120, 720, 480);
+    QTest::newRow("larger than the screen") << QRect(20, 10, 1440, 960) << QSize() << QRect(0, 0, 800, 600);
+    QTest::newRow("never below the minimum") << QRect(0, 0, 700, 900) << QSize(600, 650) << QRect(0, 0, 700, 650);
+}
+
+void TestPlacement::fitToScreen()
+{
+    QFETCH(QRect, geometry);
+    QFETCH(QSize, minimum);
+    QFETCH(QRect, fitted);
+    QWidget window;
+    if (minimum.isValid())
+        window.setMinimumSize(minimum);
+    window.setGeometry(geometry);
+    CommonUtils::FitToScreen(&window);
+    QCOMPARE(window.geometry(), fitted);
+    // Shown, the window system's frame (the offscreen platform draws one)
+    // has to fit as well.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CommonUtils::FitToScreen(&window);
+    const QSize frame = window.frameGeometry().size() - window.size();
+    const QSize wanted = (geometry.size() + frame).boundedTo(kScreen.size()) - frame;
+    QCOMPARE(window.size(), wanted.expandedTo(minimum));
+    if (!minimum.isValid())
+        QVERIFY(kScreen.contains(window.frameGeometry()));
+    else
+        QCOMPARE(window.frameGeometry().topLeft(), kScreen.topLeft());
+}
+
+void TestPlacement::fitToScreenLeavesChildWidgetsAlone()
+{
+    CommonUtils::FitToScreen(nullptr);
+    QWidget window;
+    window.resize(400, 300);
+    auto* child = new QWidget(&window);
+    child->setGeometry(300, 250, 2000, 1000);
+    CommonUtils::FitToScreen(child);
+    QCOMPARE(child->geometry(), QRect(300, 250, 2000, 1000));
 }
 
 QTEST_MAIN(TestPlacement)

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -133,6 +134,14 @@ public:
     // Centres the dialog in its parent's coordinates, using the main
     // window's size; without a main window it stays put.
     static void MoveRelatedCentre(QDialog* pDialog);
+    // The rectangle made to fit into area: no wider and no higher than it,
+    // and moved the least distance that puts it inside. One already inside
+    // comes back unchanged; an empty area changes nothing.
+    static QRect FitIntoArea(const QRect& rect, const QRect& area);
+    // Fits a top-level window, its frame included, into the available area
+    // of the screen it is on (the primary screen before it has one); never
+    // below the window's minimum size. Nothing for a null or child widget.
+    static void FitToScreen(QWidget* window);
 
     // ---- Text fitting and bidirectional brackets (CommonUtilsElide.cpp) ----
     // The texts fitted here are plain text, and so are their tooltips: a

@@ -116,3 +116,45 @@ void CommonUtils::MoveRelatedCentre(QDialog* pDialog)
     }
     CLOG_DEBUG("%s: %s: Exit", kSource, "MoveRelatedCentre");
 }
+
+QRect CommonUtils::FitIntoArea(const QRect& rect, const QRect& area)
+{
+    if (area.isEmpty())
+        return rect;
+    QRect fitted(rect.topLeft(), rect.size().boundedTo(area.size()));
+    if (fitted.right() > area.right())
+        fitted.moveRight(area.right());
+    if (fitted.bottom() > area.bottom())
+        fitted.moveBottom(area.bottom());
+    if (fitted.left() < area.left())
+        fitted.moveLeft(area.left());
+    if (fitted.top() < area.top())
+        fitted.moveTop(area.top());
+    return fitted;
+}
+
+void CommonUtils::FitToScreen(QWidget* window)
+{
+    if (!window || !window->isWindow())
+        return;
+    QScreen* screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The window system's frame, where it has one, counts: the whole window
+    // is to be seen, its title and its bottom edge alike.
+    const QRect inner = window->geometry();
+    const QRect outer = window->isVisible() ? window->frameGeometry() : inner;
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    const QRect fitted = FitIntoArea(outer, screen->availableGeometry());
+    const QSize size = (fitted - frame).size().expandedTo(window->minimumSize());
+    // A top-level window's position is its frame's.
+    if (fitted.topLeft() != outer.topLeft())
+        window->move(fitted.topLeft());
+    if (size != inner.size())
+        window->resize(size);
+    CLOG_DEBUG("%s: %s: %d, %d, %d x %d", kSource, "FitToScreen", fitted.left(), fitted.top(), size.width(),
+               size.height());
+}
