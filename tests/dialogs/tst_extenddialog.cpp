@@ -268,6 +268,37 @@ private slots:
         QCOMPARE(titleButton(&dialog, "Core_ButtonClose")->isVisibleTo(&dialog), close);
     }
 
+    // With custom chrome the title stays after new flags unless they carry
+    // Qt::CustomizeWindowHint, as the flags given to the constructor.
+    void customFlagsKeepTheTitle_data()
+    {
+        QTest::addColumn<Qt::WindowFlags>("flags");
+        QTest::addColumn<bool>("title");
+        QTest::newRow("none") << Qt::WindowFlags() << true;
+        QTest::newRow("dialog") << Qt::WindowFlags(Qt::Dialog) << true;
+        QTest::newRow("title and close") << kCloseFlags << true;
+        QTest::newRow("on top") << (kCloseFlags | Qt::WindowStaysOnTopHint) << true;
+        QTest::newRow("frameless") << (Qt::Dialog | Qt::FramelessWindowHint) << true;
+        QTest::newRow("customize") << (Qt::Dialog | Qt::CustomizeWindowHint) << false;
+        QTest::newRow("customize, title and close") << (kCloseFlags | Qt::CustomizeWindowHint) << false;
+        QTest::newRow("the window's own") << kCustomFlags << false;
+    }
+
+    void customFlagsKeepTheTitle()
+    {
+        QFETCH(Qt::WindowFlags, flags);
+        QFETCH(bool, title);
+        MainFrame::setChrome(true);
+        ExtendDialog dialog(nullptr, kCloseFlags, WIDGET_NORMAL);
+        dialog.setWindowTitle(QStringLiteral("Hello"));
+        dialog.setWindowFlags(flags);
+        QLabel* label = dialog.findChild<QLabel*>(QStringLiteral("Core_LabelTitle"));
+        QVERIFY(label);
+        QCOMPARE(label->isVisibleTo(&dialog), title);
+        QCOMPARE(label->text(), QStringLiteral(" Hello "));
+        QCOMPARE(dialog.windowFlags() & ~Qt::WindowFlags(Qt::WindowStaysOnTopHint), kCustomFlags);
+    }
+
     void systemFlags_data()
     {
         QTest::addColumn<int>("type");
@@ -372,7 +403,15 @@ private slots:
         QVERIFY(log.has(QStringLiteral("key press 16777216")));
         QVERIFY(log.has(LogCapture::expect("%s, %s : Escape key pressed", kSrc, "keyPressEvent")));
 
-        // Alt+F4: the window system's close request while Alt is held.
+        // The window manager's close request with no modifier known to Qt,
+        // as Alt+F4 arrives on X11 (the F4 goes to the window manager).
+        QCloseEvent request;
+        QSpontaneKeyEvent::setSpontaneous(&request);
+        qApp->notify(&dialog, &request);  // sendEvent would clear the spontaneous mark
+        QVERIFY(!request.isAccepted());
+        QVERIFY(dialog.isVisible());
+
+        // The window system's close request while Alt is held.
         QTest::keyPress(&dialog, Qt::Key_Alt, Qt::AltModifier);
         QCloseEvent altF4;
         QSpontaneKeyEvent::setSpontaneous(&altF4);
