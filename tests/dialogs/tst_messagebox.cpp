@@ -10,7 +10,9 @@
 #include "ShownText.h"
 #include "LogCapture.h"
 #include "MainFrame.h"
-#include "TestEnv.h"
+#include "MessageCall.h"
+#include "MessageDriver.h"
+#include "MessageFrame.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -21,71 +23,19 @@
 #include <memory>
 
 namespace {
-// Generous bound: a hang fails the test instead of blocking it.
-const int kWaitMs = 30000;
-const Qt::WindowFlags kFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+using MessageCall::button;
+using MessageCall::kAccept;
+using MessageCall::kFlags;
+using MessageCall::kNo;
+using MessageCall::kReject;
+using MessageCall::showMessage;
 
-const char kAccept[] = "IDS_TEST_ACCEPT";
-const char kNo[] = "IDS_TEST_NO";
-const char kReject[] = "IDS_TEST_REJECT";
-
-const QList<QPair<QString, QString>> kEnglish = {
-    {kAccept, "&amp;Yes"}, {kNo, "No"}, {kReject, "Cancel"}};
 const QList<QPair<QString, QString>> kGerman = {
     {kAccept, "Ja"}, {kNo, "Nein"}, {kReject, "Abbrechen"}};
 
 QImage plain(const QPixmap& pixmap)
 {
     return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-// Runs a message function while `step` drives the open dialog. The step
-// runs once the dialog is shown; a dialog still open after kWaitMs is
-// closed, so a hang fails the test instead of blocking it.
-class Driver {
-public:
-    using Step = std::function<void(QDialog*)>;
-
-    explicit Driver(Step step)
-        : m_step(std::move(step))
-    {
-        m_watchdog.setSingleShot(true);
-        QObject::connect(&m_watchdog, &QTimer::timeout, [this] {
-            timedOut = true;
-            if (dialog)
-                dialog->hide();  // ends the modal loop whatever closeEvent says
-        });
-    }
-
-    template <typename Call>
-    int run(Call call)
-    {
-        QTimer::singleShot(0, &m_watchdog, [this] {
-            seen = dialog;
-            if (dialog) {
-                shownModal = dialog->isVisible() && dialog->isModal();
-                m_step(dialog);
-            }
-        });
-        m_watchdog.start(kWaitMs);
-        const int code = call(&dialog);
-        m_watchdog.stop();
-        return code;
-    }
-
-    QDialog* dialog = nullptr;  // the out-pointer handed to the message function
-    QDialog* seen = nullptr;    // what it held while the dialog ran
-    bool shownModal = false;
-    bool timedOut = false;
-
-private:
-    Step m_step;
-    QTimer m_watchdog;
-};
-
-QPushButton* button(QDialog* dialog, const char* id)
-{
-    return dialog->findChild<QPushButton*>(QLatin1String(id));
 }
 
 KwMessageBox* boxOf(QDialog* dialog)
@@ -99,14 +49,6 @@ void click(QDialog* dialog, const char* id)
     QVERIFY(b);
     QTest::mouseClick(b, Qt::LeftButton);
 }
-
-int showMessage(QDialog** out, bool customize = false, QWidget* parent = nullptr, bool closable = true,
-                const QString& focusId = QString(), Qt::WindowFlags flags = kFlags)
-{
-    auto fn = customize ? &CommonUtils::ShowMessageCustomize : &CommonUtils::ShowMessage;
-    return fn(QMessageBox::Question, parent, QStringLiteral("Title"), QStringLiteral("Disconnect now?"), kAccept,
-              kReject, kNo, false, flags, out, focusId, closable);
-}
 }
 
 class TestMessageBox : public QObject {
@@ -115,18 +57,12 @@ class TestMessageBox : public QObject {
 private slots:
     void init()
     {
-        m_env.reset(new TestEnv);
-        m_frame.reset(new MainFrame);
-        m_frame->writeLanguage(QStringLiteral("en-us"), kEnglish);
-        m_frame->writeLanguage(QStringLiteral("de-de"), kGerman);
-        m_frame->start();
-        Change::SetLangName(QStringLiteral("en-us"));
+        m_frame.reset(new MessageFrame({{QStringLiteral("de-de"), kGerman}}));
     }
 
     void cleanup()
     {
         m_frame.reset();
-        m_env.reset();
     }
 
     void buttonResultCodes_data()
@@ -155,7 +91,7 @@ private slots:
         MainFrame::setChrome(custom);
         bool customChrome = !custom;
         QString text;
-        Driver driver([&](QDialog* dialog) {
+        MessageDriver driver([&](QDialog* dialog) {
             customChrome = static_cast<ExtendDialog*>(dialog)->IsCusTitle();
             text = boxOf(dialog)->text();
             click(dialog, id.toLatin1().constData());
@@ -185,7 +121,7 @@ private slots:
         const QString text = QStringLiteral("Remove <b><font color=red>PWNED</font></b><img src=missing.png>?");
         QString shown;
         QString title;
-        Driver driver([&](QDialog* dialog) {
+        MessageDriver driver([&](QDialog* dialog) {
             KwMessageBox* box = boxOf(dialog);
             shown = ShownText::read(box->text(), box->textFormat());
             if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("Core_LabelTitle")))
@@ -215,7 +151,7 @@ private slots:
     {
         QFETCH(bool, clickOwnButton);
         int buttons = 0;
-        Driver driver([&](QDialog* dialog) {
+        MessageDriver driver([&](QDialog* dialog) {
             const QList<QPushButton*> own = boxOf(dialog)->findChildren<QPushButton*>();
             buttons = own.size();
             if (clickOwnButton && !own.isEmpty())
@@ -236,7 +172,7 @@ private slots:
     void closedByTheTitleBarReturnsCancel()
     {
         MainFrame::setChrome(true);
-        Driver driver([](QDialog* dialog) {
+        MessageDriver driver([](QDialog* dialog) {
             QToolButton* close = dialog->findChild<QToolButton*>(QStringLiteral("Core_ButtonClose"));
             QVERIFY(close);
             QVERIFY(close->isEnabled());
@@ -269,7 +205,7 @@ private slots:
         MainFrame::setChrome(custom);
         bool wasShown = false;
         bool isExtendDialog = false;
-        Driver driver([&](QDialog* dialog) {
+        MessageDriver driver([&](QDialog* dialog) {
             wasShown = dialog->isVisible();
             isExtendDialog = qobject_cast<ExtendDialog*>(dialog);
             dialog->close();
@@ -287,7 +223,7 @@ private slots:
     {
         auto* parent = new QWidget;
         parent->show();
-        Driver driver([&](QDialog*) { delete parent; });
+        MessageDriver driver([&](QDialog*) { delete parent; });
         const int code = driver.run([&](QDialog** out) { return showMessage(out, true, parent); });
         QVERIFY(!driver.timedOut);
         QVERIFY(driver.seen);
@@ -327,7 +263,7 @@ private slots:
         bool stillOpen = false;
         bool closeGreyed = false;
         bool rejected = false;
-        Driver driver([&](QDialog* dialog) {
+        MessageDriver driver([&](QDialog* dialog) {
             QPushButton* reject = button(dialog, kReject);
             QVERIFY(reject);
             QObject::connect(reject, &QPushButton::clicked, [&] { rejected = true; });
@@ -351,7 +287,7 @@ private slots:
     void buttonThroughItsAltShortcut()
     {
         MainFrame::setChrome(true);
-        Driver driver([](QDialog* dialog) {
+        MessageDriver driver([](QDialog* dialog) {
             QCOMPARE(button(dialog, kAccept)->text(), QStringLiteral("&Yes"));
             // Shortcuts work in the active window.
             dialog->activateWindow();
@@ -367,7 +303,7 @@ private slots:
     {
         Change::SetLangName(QStringLiteral("de-de"));
         QStringList texts;
-        Driver driver([&](QDialog* dialog) {
+        MessageDriver driver([&](QDialog* dialog) {
             for (const char* id : {kAccept, kNo, kReject})
                 texts << button(dialog, id)->text();
             dialog->close();
@@ -391,7 +327,7 @@ private slots:
         QFETCH(QString, focusId);
         QWidget* focused = nullptr;
         QWidget* wanted = nullptr;
-        Driver driver([&](QDialog* dialog) {
+        MessageDriver driver([&](QDialog* dialog) {
             focused = dialog->focusWidget();
             wanted = dialog->findChild<QPushButton*>(focusId);
             dialog->close();
@@ -428,7 +364,7 @@ private slots:
 
         Change::SetLangName(lang);
         QImage shown;
-        Driver driver([&](QDialog* dialog) {
+        MessageDriver driver([&](QDialog* dialog) {
             shown = plain(boxOf(dialog)->iconPixmap());
             dialog->close();
         });
@@ -466,7 +402,7 @@ private slots:
         QWidget* start = given == QLatin1String("window") ? &window : window.findChild<QWidget*>(given);
         QVERIFY(start);
         QString parentName = QStringLiteral("unseen");
-        Driver driver([&](QDialog* dialog) {
+        MessageDriver driver([&](QDialog* dialog) {
             parentName = dialog->parentWidget() ? dialog->parentWidget()->objectName() : QString();
             dialog->close();
         });
@@ -493,7 +429,7 @@ private slots:
         QSizePolicy policy;
         QSize boxSize;
         QSize dialogSize;
-        Driver driver([&](QDialog* dialog) {
+        MessageDriver driver([&](QDialog* dialog) {
             modality = dialog->windowModality();
             policy = dialog->sizePolicy();
             boxSize = boxOf(dialog)->size();
@@ -516,7 +452,7 @@ private slots:
         LogCapture log;
         Qt::WindowFlags boxFlags;
         Qt::WindowFlags dialogFlags;
-        Driver driver([&](QDialog* dialog) {
+        MessageDriver driver([&](QDialog* dialog) {
             boxFlags = boxOf(dialog)->windowFlags();
             dialogFlags = dialog->windowFlags();
             dialog->close();
@@ -585,8 +521,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestEnv> m_env;
-    std::unique_ptr<MainFrame> m_frame;
+    std::unique_ptr<MessageFrame> m_frame;
 };
 
 QTEST_MAIN(TestMessageBox)

@@ -38,8 +38,9 @@ public:
     QWidget* GetTileBar();
     bool IsCusTitle();
     bool setTtileBar(Qt::WindowFlags flags);
-    // Greys the title bar's close button; while disabled Escape and Alt+F4
-    // do not close the dialog. Needs the title bar.
+    // Greys the title bar's close button; while disabled neither Escape nor
+    // a close request from the window system (Alt+F4) closes the dialog.
+    // Needs the title bar.
     void EnableCloseButton(bool enable);
 
     // Chrome-aware versions of QWidget's (not virtual there).
