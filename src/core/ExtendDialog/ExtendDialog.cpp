@@ -8,7 +8,6 @@
 
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QRegion>
@@ -131,13 +130,16 @@ void ExtendDialog::setWindowFlags(Qt::WindowFlags flags)
         CLOG_WARNING("%s, %s : Qt::WindowStaysOnTopHint set", kSource, "setWindowFlags");
         QDialog::setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     }
+    // The frameless window keeps its flags; the title bar follows the flags
+    // given, not the window's own, which always hold Qt::CustomizeWindowHint:
+    // only a caller's Qt::CustomizeWindowHint hides the title.
+    if (m_bCusTitle) {
+        setTtileBar(flags);
+        return;
+    }
     if (m_enType != WIDGET_SYSTEMCHROME)
         flags = (flags & ~kChromeFlags) | windowFlags();
-    // The frameless window keeps its flags; the title bar shows the buttons asked for.
-    if (m_bCusTitle)
-        setTtileBar(flags);
-    else
-        QDialog::setWindowFlags(flags);
+    QDialog::setWindowFlags(flags);
 }
 
 void ExtendDialog::setLayout(QLayout* layout)
@@ -225,10 +227,11 @@ void ExtendDialog::closeEvent(QCloseEvent* e)
         return;
     if (m_bCloseEnabled && m_pTitleBar && m_pTitleBar->IsMinimized() && !m_pTitleBar->getMinimizeBehavior())
         m_pTitleBar->ReleaseOccupy();
-    // Alt+F4 while closing is disabled: a close request from the window
-    // system with Alt held. A close() from code (a button of the content
-    // clicked through its Alt shortcut, say) still closes the dialog.
-    if (!m_bCloseEnabled && e->spontaneous() && QGuiApplication::keyboardModifiers() == Qt::AltModifier) {
+    // While closing is disabled every close request from the window system
+    // is refused (Alt+F4, the window manager's close): the keyboard state
+    // cannot tell them apart, as the window manager takes the F4. A close()
+    // from code (a button of the content, say) still closes the dialog.
+    if (!m_bCloseEnabled && e->spontaneous()) {
         CLOG_DEBUG("%s, %s : close event ignored", kSource, "closeEvent");
         e->ignore();
         return;
