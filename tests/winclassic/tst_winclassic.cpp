@@ -2,14 +2,24 @@
 // solid colours: every arrow image its own colour, every slider image three
 // (left or top cap, middle, right or bottom cap), the grips one each. Pixels
 // sampled inside the parts the Windows style lays out show which image was
-// drawn there and how it was sliced.
+// drawn there and how it was sliced. Runs on an Xvfb screen: the widget
+// tests are shown and get real focus and pointer events.
 #include "AppFolder.h"
 #include "CommonUtils.h"
 #include "WinClassic.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QtTest>
@@ -143,6 +153,54 @@ QString rgbText(QRgb rgb)
 {
     return QColor(rgb).name();
 }
+
+// The application's style for one test: widgets made while it lives are
+// made under it; the plain Windows style afterwards.
+struct AppStyle {
+    explicit AppStyle(QStyle* style) { QApplication::setStyle(style); }
+    ~AppStyle() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows"))); }
+};
+
+// The pointer away from every test window, in the screen's far corner.
+void parkPointer()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCursor::setPos(screen.bottomRight() - QPoint(2, 2));
+    QCoreApplication::processEvents();
+}
+
+// Pixels of the picture in the colour.
+int pixelsOf(const QImage& picture, const QColor& colour)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += QColor(image.pixel(x, y)) == colour;
+    return count;
+}
+
+QWidget* makeControl(const QString& kind, QWidget* parent)
+{
+    if (kind == QLatin1String("line edit")) {
+        auto* edit = new QLineEdit(QStringLiteral("text"), parent);
+        edit->setReadOnly(true);  // no text cursor, only the focus mark changes
+        return edit;
+    }
+    QAbstractButton* button;
+    if (kind == QLatin1String("radio button"))
+        button = new QRadioButton(QStringLiteral("Radio"), parent);
+    else if (kind == QLatin1String("check box"))
+        button = new QCheckBox(QStringLiteral("Check"), parent);
+    else
+        button = new QPushButton(QStringLiteral("Push"), parent);
+    if (kind == QLatin1String("skinned push button")) {
+        QFile sheet(QStringLiteral(CANOPY_APP_DIR "/skin/default.qss"));
+        if (sheet.open(QIODevice::ReadOnly))
+            button->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    }
+    return button;
+}
 }
 
 class TestWinClassic : public QObject {
@@ -167,8 +225,18 @@ private slots:
     void miniModePaintsThePlainWindowsLook_data();
     void miniModePaintsThePlainWindowsLook();
     void missingImagesLeaveTheWindowsLook();
-    void noFocusRectangles();
-    void styleHintWithoutOptionIsZero();
+    void focusRectangleInTheHighlightColour_data();
+    void focusRectangleInTheHighlightColour();
+    void styleHintsAreTheWindowsStyles();
+    void buttonsTakeTheKeyboardFocus_data();
+    void buttonsTakeTheKeyboardFocus();
+    void focusedControlIsMarked_data();
+    void focusedControlIsMarked();
+    void questionAnswersTheButtonTabbedTo();
+    void messageBoxTextIsSelectable();
+    void scrollBarShowsTheHoveredArrow();
+    void unpolishTakesBackOnlyItsOwnHover_data();
+    void unpolishTakesBackOnlyItsOwnHover();
     void shippedSkinHasEveryImage();
 
 private:
@@ -492,28 +560,42 @@ void TestWinClassic::missingImagesLeaveTheWindowsLook()
              rgbText(QApplication::palette().buttonText().color().rgb()));
 }
 
-void TestWinClassic::noFocusRectangles()
+void TestWinClassic::focusRectangleInTheHighlightColour_data()
 {
-    QStyleOptionFocusRect focus;
-    focus.rect = QRect(0, 0, 20, 20);
-    focus.palette = QApplication::palette();
-    focus.state = QStyle::State_Enabled | QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
-    focus.backgroundColor = Qt::white;
-    auto paint = [&](const QStyle& style) {
-        QImage image(20, 20, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        QPainter p(&image);
-        style.drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p);
-        return image;
-    };
-    QImage blank(20, 20, QImage::Format_ARGB32);
-    blank.fill(Qt::white);
-    std::unique_ptr<QStyle> windows(QStyleFactory::create("Windows"));
-    QVERIFY(paint(*windows) != blank);
-    QCOMPARE(paint(*m_style), blank);
+    QTest::addColumn<bool>("onHighlight");
+    QTest::newRow("on a plain background") << false;
+    QTest::newRow("on a selected item") << true;
 }
 
-void TestWinClassic::styleHintWithoutOptionIsZero()
+void TestWinClassic::focusRectangleInTheHighlightColour()
+{
+    QFETCH(bool, onHighlight);
+    QStyleOptionFocusRect focus;
+    focus.rect = QRect(2, 3, 20, 10);
+    focus.palette = QApplication::palette();
+    focus.palette.setColor(QPalette::Highlight, QColor(20, 90, 200));
+    focus.palette.setColor(QPalette::HighlightedText, QColor(250, 240, 10));
+    focus.state = QStyle::State_Enabled | QStyle::State_HasFocus;
+    const QColor background = onHighlight ? focus.palette.color(QPalette::Highlight) : QColor(Qt::white);
+    focus.backgroundColor = background;
+    const QColor mark = onHighlight ? focus.palette.color(QPalette::HighlightedText) : focus.palette.color(QPalette::Highlight);
+
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(background);
+    QPainter p(&image);
+    m_style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p);
+    p.end();
+    // Every pixel of the rectangle's edge in the mark's colour, nothing else.
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QPoint pt(x, y);
+            const bool edge = focus.rect.contains(pt) && !focus.rect.adjusted(1, 1, -1, -1).contains(pt);
+            QCOMPARE(rgbText(image.pixel(pt)), (edge ? mark : background).name());
+        }
+    }
+}
+
+void TestWinClassic::styleHintsAreTheWindowsStyles()
 {
     std::unique_ptr<QStyle> windows(QStyleFactory::create("Windows"));
     QStyleOption opt;
@@ -521,12 +603,157 @@ void TestWinClassic::styleHintWithoutOptionIsZero()
     int nonZeroInWindows = 0;
     for (int h = 0; h <= int(QStyle::SH_Widget_Animation_Duration); ++h) {
         const auto hint = QStyle::StyleHint(h);
-        QCOMPARE(m_style->styleHint(hint, nullptr), 0);
+        if (hint == QStyle::SH_MessageBox_TextInteractionFlags)
+            continue;  // see messageBoxTextIsSelectable
         if (windows->styleHint(hint, nullptr) != 0)
             ++nonZeroInWindows;
+        QCOMPARE(m_style->styleHint(hint, nullptr), windows->styleHint(hint, nullptr));
         QCOMPARE(m_style->styleHint(hint, &opt), windows->styleHint(hint, &opt));
     }
     QVERIFY(nonZeroInWindows > 0);
+    // The delays users notice: tooltips and submenus do not open at once.
+    QVERIFY(m_style->styleHint(QStyle::SH_ToolTip_WakeUpDelay) > 0);
+    QVERIFY(m_style->styleHint(QStyle::SH_ToolTip_FallAsleepDelay) > 0);
+    QVERIFY(m_style->styleHint(QStyle::SH_Menu_SubMenuPopupDelay) > 0);
+}
+
+void TestWinClassic::buttonsTakeTheKeyboardFocus_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("push button") << "push button";
+    QTest::newRow("radio button") << "radio button";
+    QTest::newRow("check box") << "check box";
+}
+
+void TestWinClassic::buttonsTakeTheKeyboardFocus()
+{
+    QFETCH(QString, kind);
+    AppStyle style(new WinClassic);
+    QWidget window;
+    const QWidget* button = makeControl(kind, &window);
+    QVERIFY(button->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
+}
+
+void TestWinClassic::focusedControlIsMarked_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("push button") << "push button";
+    QTest::newRow("radio button") << "radio button";
+    QTest::newRow("check box") << "check box";
+    QTest::newRow("line edit") << "line edit";
+    QTest::newRow("skinned push button") << "skinned push button";
+}
+
+void TestWinClassic::focusedControlIsMarked()
+{
+    QFETCH(QString, kind);
+    parkPointer();
+    AppStyle style(new WinClassic);
+    QWidget window;
+    QWidget* control = makeControl(kind, &window);
+    auto* other = new QPushButton(QStringLiteral("Other"), &window);
+    control->setGeometry(10, 10, 120, 30);
+    other->setGeometry(10, 60, 120, 30);
+    window.resize(140, 100);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(other->hasFocus());
+    const QImage unfocused = control->grab().toImage();
+    control->setFocus(Qt::OtherFocusReason);  // a line edit tabbed into selects its text
+    QTRY_VERIFY(control->hasFocus());
+    const QImage focused = control->grab().toImage();
+    QVERIFY(focused != unfocused);
+    const QColor highlight = control->palette().color(QPalette::Highlight);
+    QVERIFY2(pixelsOf(focused, highlight) > pixelsOf(unfocused, highlight) + 20, qPrintable(highlight.name()));
+}
+
+void TestWinClassic::questionAnswersTheButtonTabbedTo()
+{
+    parkPointer();
+    AppStyle style(new WinClassic);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quit"), QStringLiteral("Quit now?"),
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    QAbstractButton* yes = box.button(QMessageBox::Yes);
+    QAbstractButton* no = box.button(QMessageBox::No);
+    box.show();
+    box.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(yes));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(no));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTRY_VERIFY(!box.isVisible());
+    QCOMPARE(box.clickedButton(), no);
+    QCOMPARE(box.result(), int(QMessageBox::No));
+}
+
+void TestWinClassic::messageBoxTextIsSelectable()
+{
+    AppStyle style(new WinClassic);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Note"), QStringLiteral("The modem was removed."));
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label);
+    QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+    // Links in the text stay clickable, as in the Windows style.
+    QVERIFY(label->textInteractionFlags() & Qt::LinksAccessibleByMouse);
+}
+
+void TestWinClassic::scrollBarShowsTheHoveredArrow()
+{
+    parkPointer();
+    QScrollBar bar(Qt::Vertical);
+    bar.setStyle(m_style.get());
+    bar.setRange(0, 100);
+    bar.setPageStep(20);
+    bar.setGeometry(40, 40, 16, 200);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QStyleOptionSlider opt;
+    opt.initFrom(&bar);
+    opt.orientation = Qt::Vertical;
+    opt.minimum = 0;
+    opt.maximum = 100;
+    opt.pageStep = 20;
+    const QPoint up = m_style->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSubLine, &bar).center();
+    const QImage before = bar.grab().toImage();
+    QCOMPARE(rgbText(before.pixel(up)), rgbText(colour(g_strImageVUArrow)));
+
+    QTest::mouseMove(&bar, up);  // moves the screen's pointer
+    QTRY_COMPARE(rgbText(bar.grab().toImage().pixel(up)), rgbText(colour(g_strImageVUArrowhover)));
+    const QImage over = bar.grab().toImage();
+    QVERIFY(over != before);
+    // Only the arrow under the pointer changed; the down arrow is normal.
+    const QPoint down = m_style->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarAddLine, &bar).center();
+    QCOMPARE(rgbText(over.pixel(down)), rgbText(colour(g_strImageVDArrow)));
+}
+
+void TestWinClassic::unpolishTakesBackOnlyItsOwnHover_data()
+{
+    QTest::addColumn<bool>("hoverBefore");
+    QTest::newRow("set by the style") << false;
+    QTest::newRow("set by the application") << true;
+}
+
+void TestWinClassic::unpolishTakesBackOnlyItsOwnHover()
+{
+    QFETCH(bool, hoverBefore);
+    std::unique_ptr<QStyle> windows(QStyleFactory::create("Windows"));
+    QScrollBar bar(Qt::Horizontal);
+    bar.setStyle(windows.get());
+    bar.ensurePolished();  // a style change re-polishes only a polished widget
+    bar.setAttribute(Qt::WA_Hover, hoverBefore);
+    bar.setStyle(m_style.get());
+    QVERIFY(bar.testAttribute(Qt::WA_Hover));
+    bar.setStyle(windows.get());
+    QCOMPARE(bar.testAttribute(Qt::WA_Hover), hoverBefore);
+    // Polished again, it tracks the mouse again.
+    bar.setStyle(m_style.get());
+    QVERIFY(bar.testAttribute(Qt::WA_Hover));
+    bar.setStyle(windows.get());
 }
 
 void TestWinClassic::shippedSkinHasEveryImage()

@@ -1,12 +1,15 @@
 #include "WinClassic.h"
 
 #include "CommonUtils.h"
+#include "ScaledImage.h"
 #include "SkinImageNames.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <qdrawutil.h>
@@ -54,6 +57,8 @@ int g_VHandleBorderBottom = 3;
 namespace {
 const QColor kGrooveEdge(159, 159, 159);
 const QColor kGrooveInside(217, 215, 215);
+// Marks a widget that was given Qt::WA_Hover by this style's polish.
+const char kHoverBySkin[] = "_canopy_hoverBySkin";
 
 bool isHorizontal(const QStyleOption* option)
 {
@@ -98,17 +103,42 @@ WinClassic::WinClassic()
 void WinClassic::drawPrimitive(PrimitiveElement pe, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const
 {
-    if (pe == PE_FrameFocusRect && qstyleoption_cast<const QStyleOptionFocusRect*>(option))
+    if (pe == PE_FrameFocusRect && option) {
+        drawFocusRect(option, painter);
         return;
+    }
     QProxyStyle::drawPrimitive(pe, option, painter, widget);
+    // A line edit with the focus: its frame's outer edge in the focus colour.
+    if (pe == PE_FrameLineEdit && option && (option->state & State_HasFocus) && (option->state & State_Enabled))
+        drawFocusRect(option, painter);
 }
 
 int WinClassic::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                           QStyleHintReturn* returnData) const
 {
-    if (!option)
-        return 0;
-    return QProxyStyle::styleHint(hint, option, widget, returnData);
+    const int answer = QProxyStyle::styleHint(hint, option, widget, returnData);
+    // A message's text can be selected and copied, e.g. into a support request.
+    if (hint == SH_MessageBox_TextInteractionFlags)
+        return answer | Qt::TextSelectableByMouse;
+    return answer;
+}
+
+void WinClassic::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    if (qobject_cast<QScrollBar*>(widget) && !widget->testAttribute(Qt::WA_Hover)) {
+        widget->setAttribute(Qt::WA_Hover);
+        widget->setProperty(kHoverBySkin, true);
+    }
+}
+
+void WinClassic::unpolish(QWidget* widget)
+{
+    if (widget->property(kHoverBySkin).toBool()) {
+        widget->setAttribute(Qt::WA_Hover, false);
+        widget->setProperty(kHoverBySkin, QVariant());
+    }
+    QProxyStyle::unpolish(widget);
 }
 
 void WinClassic::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -228,12 +258,15 @@ void WinClassic::customScrollBarSlider(const QStyleOption* option, QPainter* pai
     const QPixmap grip = image(*gripName);
     QPixmap first, middle, last;
     QPixmap picture;
+    // Composed in the images' own pixels (twice as many from @2x images).
+    const qreal ratio = slider.devicePixelRatio();
+    const QRect pixels(0, 0, qRound(option->rect.width() * ratio), qRound(option->rect.height() * ratio));
     if (horizontal) {
         customHScrollBarIncisePixmap(slider, &first, &middle, &last);
-        picture = customHScrollBarSlider(option->rect, middle, grip, first, last);
+        picture = customHScrollBarSlider(pixels, middle, grip, first, last);
     } else {
         customVScrollBarIncisePixmap(slider, &first, &middle, &last);
-        picture = customVScrollBarSlider(option->rect, middle, grip, first, last);
+        picture = customVScrollBarSlider(pixels, middle, grip, first, last);
     }
     painter->drawPixmap(option->rect, picture);
     painter->restore();
@@ -244,9 +277,12 @@ void WinClassic::customHScrollBarIncisePixmap(const QPixmap& image, QPixmap* lef
 {
     const int w = image.width();
     const int h = image.height();
-    *leftCap = image.copy(0, 0, g_HHandleBorderLeft, h);
-    *rightCap = image.copy(w - g_HHandleBorderRight, 0, g_HHandleBorderRight, h);
-    *middle = image.copy(g_HHandleBorderLeft, 0, w - g_HHandleBorderLeft - g_HHandleBorderRight, h);
+    // The caps' widths are pixels of the 1x image.
+    const int left = qRound(g_HHandleBorderLeft * image.devicePixelRatio());
+    const int right = qRound(g_HHandleBorderRight * image.devicePixelRatio());
+    *leftCap = image.copy(0, 0, left, h);
+    *rightCap = image.copy(w - right, 0, right, h);
+    *middle = image.copy(left, 0, w - left - right, h);
 }
 
 void WinClassic::customVScrollBarIncisePixmap(const QPixmap& image, QPixmap* topCap, QPixmap* middle,
@@ -254,9 +290,11 @@ void WinClassic::customVScrollBarIncisePixmap(const QPixmap& image, QPixmap* top
 {
     const int w = image.width();
     const int h = image.height();
-    *topCap = image.copy(0, 0, w, g_VHandleBorderTop);
-    *bottomCap = image.copy(0, h - g_VHandleBorderBottom, w, g_VHandleBorderBottom);
-    *middle = image.copy(0, g_VHandleBorderTop, w, h - g_VHandleBorderTop - g_VHandleBorderBottom);
+    const int top = qRound(g_VHandleBorderTop * image.devicePixelRatio());
+    const int bottom = qRound(g_VHandleBorderBottom * image.devicePixelRatio());
+    *topCap = image.copy(0, 0, w, top);
+    *bottomCap = image.copy(0, h - bottom, w, bottom);
+    *middle = image.copy(0, top, w, h - top - bottom);
 }
 
 QPixmap WinClassic::customHScrollBarSlider(const QRect& rect, const QPixmap& middle, const QPixmap& grip,
@@ -385,10 +423,29 @@ void WinClassic::drawDisabledPattern(const QStyleOption* option, QPainter* paint
     painter->restore();
 }
 
+// A 1-pixel rectangle along the option's rectangle in the highlight colour;
+// over a highlighted background (a selected item) in the highlighted text's.
+void WinClassic::drawFocusRect(const QStyleOption* option, QPainter* painter) const
+{
+    QColor colour = option->palette.color(QPalette::Highlight);
+    const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
+    if (focus && focus->backgroundColor == colour)
+        colour = option->palette.color(QPalette::HighlightedText);
+    const QRect r = option->rect;
+    if (r.width() < 1 || r.height() < 1)
+        return;
+    painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), colour);
+    painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), colour);
+    painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), colour);
+    painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), colour);
+}
+
 // Read anew at every paint, so a changed skin shows without a restart. Not
 // through QPixmap's file loading: its cache keys on the file's time stamp in
 // whole seconds and would keep an image rewritten within the same second.
 QPixmap WinClassic::image(const QString& name) const
 {
-    return QPixmap::fromImage(QImage(m_strImageDir + name));
+    // The @2x drawing where the screens have more than one device pixel to
+    // a pixel: it carries its ratio, so it paints at the 1x image's size.
+    return QPixmap::fromImage(ScaledImage::load(m_strImageDir + name, qGuiApp->devicePixelRatio()));
 }

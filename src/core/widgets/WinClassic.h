@@ -1,8 +1,10 @@
 // The application's widget style: Qt's Windows style, except that scroll
 // bars are painted from the default skin's images (arrow buttons and the
 // slider, in normal, hover and pressed variants) over a flat two-tone groove,
-// and that no focus rectangles are drawn. In mini mode scroll bars keep the
-// plain Windows look. Images are read from disk at every paint, so a skin
+// and that the keyboard focus is marked by a 1-pixel rectangle in the
+// palette's highlight colour. In mini mode scroll bars keep the plain
+// Windows look. Scroll bars are polished for hover, so the hovered part shows
+// its hover image. Images are read from disk at every paint, so a skin
 // changed on disk shows at the next repaint; a missing image draws nothing
 // and the Windows rendering underneath shows through.
 #ifndef CANOPY_WINCLASSIC_H
@@ -64,9 +66,18 @@ public:
                        const QWidget* widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
-    // 0 for every hint when there is no option.
+    // The Windows style's answer for every hint, with or without an option
+    // (Qt asks for focus policies, delays and text interaction without one),
+    // except that a message box's text is also selectable by mouse.
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override;
+
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
+    // Scroll bars get Qt::WA_Hover, so they track the part under the mouse;
+    // unpolish takes it away again where this style set it.
+    void polish(QWidget* widget) override;
+    void unpolish(QWidget* widget) override;
 
     // The skin image of an arrow button, scaled into the option's rectangle.
     void customScrollBarArrow(ControlElement element, const QStyleOption* option, QPainter* painter) const;
@@ -95,6 +106,7 @@ private:
     void drawSliderButton(const QStyleOption* option, QPainter* painter) const;
     void drawGroove(const QStyleOption* option, QPainter* painter) const;
     void drawDisabledPattern(const QStyleOption* option, QPainter* painter) const;
+    void drawFocusRect(const QStyleOption* option, QPainter* painter) const;
     QPixmap image(const QString& name) const;
 
     QString m_strImageDir;
