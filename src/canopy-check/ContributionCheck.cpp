@@ -83,13 +83,16 @@ QStringList ContributionCheck::contributors(const QString& frame) const
 void ContributionCheck::readMenus(const QString& file, const XmlTree& tree, bool contribution)
 {
     m_filePopups.clear();
+    m_refusedPopups.clear();
     QString menu;
     QString place;
     int open = -1;  // the last menu element: its end tag leaves the items after it without a parent
     for (int i = tree.find(kMenu); i >= 0 && i < tree.size(); ++i) {
         const XmlElement& e = tree.at(i);
-        if (e.name == kCustomize)
+        if (e.name == kCustomize) {
+            readCustomizations(file, tree, i, contribution);
             break;
+        }
         if (e.name == kMenu) {
             open = i;
             const bool usable = readMenu(file, tree, i, contribution, menu);
@@ -109,13 +112,16 @@ bool ContributionCheck::readMenu(const QString& file, const XmlTree& tree, int e
     if (parent == kNull) {
         menu = tree.attribute(element, "name");
         const bool known = m_menu.places.contains(placeKey(menu, kNull));
-        if (!known && !claim(m_menu, menu, file, "menu-id-taken", contribution ? &tree : nullptr, element))
+        if (!known && !claim(m_menu, menu, file, "menu-id-taken", contribution ? &tree : nullptr, element, "menu"))
             return false;
         addPlace(placeKey(menu, kNull));
         return true;
     }
     if (!contribution || m_filePopups.contains(placeKey(menu, parent)))
         return true;
+    // Its popup's finding says why.
+    if (m_refusedPopups.contains(placeKey(menu, parent)))
+        return false;
     m_installation.findings().error(
         "menu-target-unknown", file, tree.at(element).pos,
         QStringLiteral("the popup \"%1\" is not one of this file's popups in the menu %2 before it: its entries "
@@ -130,8 +136,15 @@ void ContributionCheck::readMenuItem(const QString& file, const XmlTree& tree, i
 {
     const QString type = tree.attribute(item, "type");
     const QString id = type == kSeparator ? QString() : tree.attribute(item, "id");
-    if (!claim(m_menu, id, file, "menu-id-taken", contribution ? &tree : nullptr, item))
+    const QString popup = placeKey(place.section(QChar(0), 0, 0), tree.at(item).text);
+    if (!claim(m_menu, id, file, "menu-id-taken", contribution ? &tree : nullptr, item,
+               type == kPopup ? "popup" : nullptr)) {
+        if (type == kPopup)
+            m_refusedPopups.insert(popup);
         return;
+    }
+    if (contribution)
+        checkCustomized(id, file, tree, item);
     QSet<QString>& there = m_menu.places[place];
     if (contribution)
         checkAfter("menu-after-unknown", there, tree.attribute(item, "after"), file, tree, item);
@@ -139,9 +152,47 @@ void ContributionCheck::readMenuItem(const QString& file, const XmlTree& tree, i
         there.insert(id);
     if (type != kPopup)
         return;
-    const QString popup = placeKey(place.section(QChar(0), 0, 0), tree.at(item).text);
     m_filePopups.insert(popup);
     addPlace(popup);
+}
+
+// The customize sections from `first` on. The main frame's apply after the
+// merge: the ids they add are the main frame's there too. A plug-in's file
+// is merged without them.
+void ContributionCheck::readCustomizations(const QString& file, const XmlTree& tree, int first, bool contribution)
+{
+    for (int i = first; i >= 0; i = tree.find(kCustomize, tree.at(i).last + 1)) {
+        const QString section = tree.attribute(i, "name");
+        if (contribution) {
+            m_installation.findings().warning(
+                "menu-customize-ignored", file, tree.at(i).pos,
+                QStringLiteral("the customize section \"%1\" never applies: the main window merges a plug-in's menu "
+                               "file without its customize sections (an operator's changes belong in the main "
+                               "frame's menu file)")
+                    .arg(section));
+            continue;
+        }
+        for (int k = i + 1; k <= tree.at(i).last && k < tree.size(); ++k) {
+            const QString id = tree.attribute(k, "id");
+            if (tree.at(k).name == kItem && tree.attribute(k, "action") == QLatin1String("add") && !id.isEmpty()
+                && !m_customized.contains(id))
+                m_customized.insert(id, qMakePair(file, section));
+        }
+    }
+}
+
+// A plug-in's entry with an id that only the main frame's customization
+// adds: not refused, but under that customization two entries have the id.
+void ContributionCheck::checkCustomized(const QString& id, const QString& file, const XmlTree& tree, int element)
+{
+    const auto it = m_customized.constFind(id);
+    if (id.isEmpty() || it == m_customized.constEnd())
+        return;
+    m_installation.findings().warning(
+        "menu-id-taken", file, tree.at(element).pos,
+        QStringLiteral("the customize section \"%1\" of %2 adds the id %3 too: on a device with that customization "
+                       "two entries have it, with one text and one command")
+            .arg(it->second, it->first, id));
 }
 
 // The buttons follow the main frame's, each claiming its resource id; the
@@ -180,7 +231,7 @@ void ContributionCheck::addPlace(const QString& key)
 // The first file to use an id owns it; a later file's entry with it is
 // refused. Reported (tree given) for the plug-ins' files.
 bool ContributionCheck::claim(Claims& claims, const QString& id, const QString& file, const char* code,
-                              const XmlTree* tree, int element)
+                              const XmlTree* tree, int element, const char* whole)
 {
     if (id.isEmpty())
         return true;
@@ -189,7 +240,12 @@ bool ContributionCheck::claim(Claims& claims, const QString& id, const QString& 
         claims.files.insert(id, file);
         return true;
     }
-    if (tree)
+    if (tree && whole)
+        m_installation.findings().error(
+            code, file, tree->at(element).pos,
+            QStringLiteral("%1 already has the id %2: this %3 is refused with every entry in it, none of which shows")
+                .arg(owner, id, QLatin1String(whole)));
+    else if (tree)
         m_installation.findings().warning(
             code, file, tree->at(element).pos,
             QStringLiteral("%1 already has the id %2: this entry is refused and never shows").arg(owner, id));

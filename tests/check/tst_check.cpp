@@ -474,6 +474,42 @@ const QList<Fault>& faults()
                              + contributor(t, "Third", kThird, menu, QByteArray()));
          },
          "menu-id-taken", "warning", "plugins/Third/Menu.xml", "<item type=\"ITEM\" id=\"IDS_RUN\"", true},
+        {"plug-in's menu named by an id of the main plug-in's",
+         [](TinyInstallation& t) {
+             contribute(t, menuFile("  <menu name=\"IDS_QUIT\" parent=\"null\">\n"
+                                    "    <item type=\"ITEM\" id=\"IDS_RUN\">Run</item>\n  </menu>\n"),
+                        QByteArray());
+         },
+         "menu-id-taken", "error", kSecondMenu, "<menu name=\"IDS_QUIT\"", true},
+        {"plug-in's popup with an id of the main plug-in's",
+         [](TinyInstallation& t) {
+             contribute(t, fileEntries("    <item type=\"POPUP\" id=\"IDS_QUIT\">More</item>\n"
+                                       "    <menu name=\"IDS_FILE\" parent=\"More\">\n"
+                                       "      <item type=\"ITEM\" id=\"IDS_RUN\">Run</item>\n    </menu>\n"),
+                        QByteArray());
+         },
+         "menu-id-taken", "error", kSecondMenu, "<item type=\"POPUP\" id=\"IDS_QUIT\"", true},
+        {"plug-in's entry with an id the main plug-in's customization adds",
+         [](TinyInstallation& t) {
+             t.edit(kMenu, "</dvktdoc>",
+                    "  <customize name=\"common\">\n    <menu name=\"IDS_FILE\" parent=\"null\">\n"
+                    "      <item type=\"ITEM\" action=\"add\" id=\"IDS_RUN\">Run</item>\n    </menu>\n"
+                    "  </customize>\n</dvktdoc>");
+             t.edit(kLang, "</language>", "  <item name=\"IDS_RUN\">&amp;Run</item>\n</language>");
+             contribute(t, fileEntries("    <item type=\"ITEM\" id=\"IDS_RUN\">Run</item>\n"), QByteArray());
+         },
+         "menu-id-taken", "warning", kSecondMenu, "<item type=\"ITEM\" id=\"IDS_RUN\"", true},
+        {"plug-in's menu file with a customize section",
+         [](TinyInstallation& t) {
+             contribute(t,
+                        menuFile("  <menu name=\"IDS_FILE\" parent=\"null\">\n"
+                                 "    <item type=\"ITEM\" id=\"IDS_RUN\">Run</item>\n  </menu>\n"
+                                 "  <customize name=\"common\">\n    <menu name=\"IDS_FILE\" parent=\"null\">\n"
+                                 "      <item type=\"ITEM\" action=\"rem\" id=\"IDS_QUIT\">Quit</item>\n"
+                                 "    </menu>\n  </customize>\n"),
+                        QByteArray());
+         },
+         "menu-customize-ignored", "warning", kSecondMenu, "<customize name=\"common\"", true},
         {"plug-in's entry after an entry that is not there",
          [](TinyInstallation& t) {
              contribute(t, fileEntries("    <item type=\"ITEM\" id=\"IDS_RUN\" after=\"IDS_OPEN\">Run</item>\n"),
@@ -551,6 +587,7 @@ private slots:
     void demoInstallationIsClean();
     void tinyInstallationIsClean();
     void placedContributionIsClean();
+    void refusedPopupIsOneFinding();
     void windowsEncodedFilesAreClean_data();
     void windowsEncodedFilesAreClean();
     void fault_data();
@@ -608,6 +645,24 @@ void CheckTest::placedContributionIsClean()
     const Run run = check({tiny.path()});
     QVERIFY2(run.out.isEmpty(), run.out.constData());
     QCOMPARE(run.exitCode, 0);
+}
+
+// The popup's refusal takes its entries with it: their menu element adds no
+// finding of its own.
+void CheckTest::refusedPopupIsOneFinding()
+{
+    TinyInstallation tiny;
+    contribute(tiny,
+               fileEntries("    <item type=\"POPUP\" id=\"IDS_QUIT\">More</item>\n"
+                           "    <menu name=\"IDS_FILE\" parent=\"More\">\n"
+                           "      <item type=\"ITEM\" id=\"IDS_RUN\">Run</item>\n    </menu>\n"),
+               QByteArray());
+    const Run run = check({tiny.path()});
+    const QList<Found> found = parseText(run.out);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first().code, QStringLiteral("menu-id-taken"));
+    QVERIFY2(found.first().message.contains(QStringLiteral("this popup is refused with every entry in it")),
+             qPrintable(found.first().message));
 }
 
 void CheckTest::windowsEncodedFilesAreClean_data()
