@@ -85,6 +85,10 @@ int main(int argc, char** argv)
     HostLog log(HostLog::defaultPath(), options.verbose());
     qInfo("canopy %s: started, process %lld", CANOPY_VERSION, qint64(QCoreApplication::applicationPid()));
 
+    // Scaled screens: the desktop's scale factor, and pictures and icons
+    // taken from their @2x files there.
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("canopy"));
     QGuiApplication::setDesktopFileName(QStringLiteral(CANOPY_APP_ID));

@@ -2,7 +2,9 @@
 // buttons (16 x 16, a rounded tile with a triangle), the sliders with their
 // 3-pixel rounded end caps, the grip lines laid over the sliders, and the
 // plain background tiles; every button and slider in a normal, a hover
-// (lighter) and a pressed (darker) variant.
+// (lighter) and a pressed (darker) variant. Each image also comes as
+// name@2x.png, the same drawing at twice the resolution, for screens with a
+// device pixel ratio above 1.
 #include "SkinImageNames.h"
 
 #include <QColor>
@@ -39,12 +41,15 @@ QColor base(Variant v)
 
 using Drawing = std::function<void(QPainter&, const QSize&)>;
 
-QImage render(const QSize& size, const Drawing& draw)
+// The drawing at size, in device-independent pixels, on an image with scale
+// device pixels to each of them.
+QImage render(const QSize& size, int scale, const Drawing& draw)
 {
-    QImage image(size, QImage::Format_ARGB32);
+    QImage image(size * scale, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     draw(p, size);
     p.end();
     return image;
@@ -97,13 +102,13 @@ Drawing slider(bool horizontal, Variant v)
 Drawing grip(bool horizontal)
 {
     return [horizontal](QPainter& p, const QSize&) {
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(QColor(0xe8, 0xf1, 0xfa));
+        // One-pixel lines as filled rectangles: exact at either resolution.
+        const QColor light(0xe8, 0xf1, 0xfa);
         for (int i = 1; i < kGripSize; i += 3) {
             if (horizontal)
-                p.drawLine(i, 1, i, kGripSize - 2);
+                p.fillRect(QRect(i, 1, 1, kGripSize - 2), light);
             else
-                p.drawLine(1, i, kGripSize - 2, i);
+                p.fillRect(QRect(1, i, kGripSize - 2, 1), light);
         }
     };
 }
@@ -172,9 +177,13 @@ int main(int argc, char** argv)
     }
     for (const Picture& picture : pictures()) {
         const QString path = folder + QLatin1Char('/') + QLatin1String(picture.name);
-        if (!render(picture.size, picture.draw).save(path, "PNG")) {
-            std::fprintf(stderr, "MakeSkin: cannot write %s\n", qPrintable(path));
-            return 1;
+        QString twice = path;
+        twice.replace(twice.size() - 4, 4, QStringLiteral("@2x.png"));
+        for (const auto& output : {qMakePair(path, 1), qMakePair(twice, 2)}) {
+            if (!render(picture.size, output.second, picture.draw).save(output.first, "PNG")) {
+                std::fprintf(stderr, "MakeSkin: cannot write %s\n", qPrintable(output.first));
+                return 1;
+            }
         }
     }
     // Written last: the images are complete once it exists.

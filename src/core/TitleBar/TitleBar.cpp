@@ -3,6 +3,7 @@
 #include "Change.h"
 #include "CommonUtils.h"
 #include "Log.h"
+#include "ScaledImage.h"
 #include "SystemMenu.h"
 
 #include <QApplication>
@@ -212,10 +213,9 @@ void TitleBar::setCusTitleBarIcon(QString path, int width, int height)
         return;
     if (path.isEmpty())
         path = CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/Startup");
-    QPixmap pixmap(path);
-    if (!pixmap.isNull())
-        pixmap = pixmap.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    m_pLabelIcon->setPixmap(pixmap);
+    // Drawn with the screen's device pixels (from the @2x picture where
+    // there is one), so the icon stays sharp on a scaled screen.
+    m_pLabelIcon->setPixmap(ScaledImage::fitted(path, QSize(width, height), devicePixelRatioF()));
 }
 
 bool TitleBar::ShowWindow(QRect& rect)

@@ -3,6 +3,7 @@
 #include "CommonUtils.h"
 #include "IPluginContainer.h"
 #include "Log.h"
+#include "ScaledImage.h"
 #include "SearchLineEdit.h"
 #include "Startup.h"
 #include "ToolBarSource.h"
@@ -224,7 +225,7 @@ bool ToolBarLogic::createSearchBox(QHBoxLayout** ppLayout, SearchLineEdit** ppEd
 
     pLayout->setSpacing(1);
     pLayout->setContentsMargins(0, 0, 0, 3);
-    pLabel->setPixmap(QPixmap(strIconPath));
+    pLabel->setPixmap(QPixmap::fromImage(ScaledImage::load(strIconPath, pLabel->devicePixelRatioF())));
     pEdit->setAcceptDrops(false);
     pEdit->clear();
     pEdit->setFocus(Qt::OtherFocusReason);
@@ -302,13 +303,18 @@ void ToolBarLogic::setMirrorIcon(QToolButton* pButton, bool bEnabled, QString st
 {
     if (!pButton)
         return;
-    QImage image(strImagePath);
-    if (bMirror)
+    // The @2x image on a screen with more than one device pixel to a pixel;
+    // the icon's size stays the 1x image's.
+    QImage image = ScaledImage::load(strImagePath, pButton->devicePixelRatioF());
+    const qreal ratio = image.devicePixelRatio();
+    if (bMirror) {
         image = image.mirrored(true, false);
+        image.setDevicePixelRatio(ratio);
+    }
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(image), bEnabled ? QIcon::Active : QIcon::Disabled, QIcon::Off);
     pButton->setIcon(icon);
-    pButton->setIconSize(image.size());
+    pButton->setIconSize(image.size() / ratio);
 }
 
 void ToolBarLogic::DestroyToolButtonGroup(QList<ToolItem>& items, QButtonGroup** ppGroup)

@@ -2,6 +2,7 @@
 
 #include "Change.h"
 #include "CommonUtils.h"
+#include "ScaledImage.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,9 +58,8 @@ AboutPane::AboutPane(const QString& body, QWidget* parent)
 {
     setObjectName(QStringLiteral("AboutPane"));
     auto* icon = new QLabel;
-    const QPixmap pixmap(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/Startup"));
-    if (!pixmap.isNull())
-        icon->setPixmap(pixmap.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const QString picture = CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/Startup");
+    icon->setPixmap(ScaledImage::fitted(picture, QSize(kIconSize, kIconSize), devicePixelRatioF()));
     icon->setAlignment(Qt::AlignTop);
 
     auto* name = new QLabel(text("IDS_CANOPY_TITLE"));

@@ -1,7 +1,9 @@
 // Draws the main frame's images at build time: for each toolbar button an
 // enabled image and a disabled one (the same drawing in faded grey), as
 // 24 x 24 PNG files; and the white glyphs of the custom title bar's buttons,
-// 16 x 16. The application's icon is rendered from packaging/canopy.svg.
+// 16 x 16. Every image also comes as name@2x.png, the same drawing at twice
+// the resolution, for screens with a device pixel ratio above 1. The
+// application's icon is rendered from packaging/canopy.svg.
 #include <QColor>
 #include <QDir>
 #include <QImage>
@@ -136,12 +138,15 @@ void drawClose(QPainter& p)
     p.drawLine(QPointF(11.5, 4.5), QPointF(4.5, 11.5));
 }
 
-QImage render(const Drawing& draw, int size = kSize)
+// The drawing, made for size x size, on an image with scale device pixels
+// to each of them.
+QImage render(const Drawing& draw, int size, int scale)
 {
-    QImage image(size, size, QImage::Format_ARGB32);
+    QImage image(size * scale, size * scale, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     draw(p);
     p.end();
     return image;
@@ -179,22 +184,25 @@ int main(int argc, char** argv)
                                                   {"contacts", drawContacts},
                                                   {"call", drawCall},
                                                   {"search", drawSearch}};
-    for (const auto& icon : icons) {
-        const QImage enabled = render(icon.second);
-        const QString base = folder + QLatin1Char('/') + icon.first;
-        if (!enabled.save(base + QStringLiteral(".png")) || !faded(enabled).save(base + QStringLiteral("_disabled.png"))) {
-            std::fprintf(stderr, "MakeIcons: cannot write the images of %s\n", qPrintable(icon.first));
-            return 1;
-        }
-    }
     const QList<QPair<QString, Drawing>> glyphs = {{"title_minimize", drawMinimize},
                                                    {"title_maximize", drawMaximize},
                                                    {"title_restore", drawRestore},
                                                    {"title_close", drawClose}};
-    for (const auto& glyph : glyphs) {
-        if (!render(glyph.second, kGlyphSize).save(folder + QLatin1Char('/') + glyph.first + QStringLiteral(".png"))) {
-            std::fprintf(stderr, "MakeIcons: cannot write the image %s\n", qPrintable(glyph.first));
-            return 1;
+    for (int scale : {1, 2}) {
+        const QString suffix = scale == 1 ? QStringLiteral(".png") : QStringLiteral("@2x.png");
+        for (const auto& icon : icons) {
+            const QImage enabled = render(icon.second, kSize, scale);
+            const QString base = folder + QLatin1Char('/') + icon.first;
+            if (!enabled.save(base + suffix) || !faded(enabled).save(base + QStringLiteral("_disabled") + suffix)) {
+                std::fprintf(stderr, "MakeIcons: cannot write the images of %s\n", qPrintable(icon.first));
+                return 1;
+            }
+        }
+        for (const auto& glyph : glyphs) {
+            if (!render(glyph.second, kGlyphSize, scale).save(folder + QLatin1Char('/') + glyph.first + suffix)) {
+                std::fprintf(stderr, "MakeIcons: cannot write the image %s\n", qPrintable(glyph.first));
+                return 1;
+            }
         }
     }
     return 0;
