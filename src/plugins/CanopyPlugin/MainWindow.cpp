@@ -22,6 +22,7 @@
 #include "ToolBarPane.h"
 #include "WindowChrome.h"
 
+#include "WindowPlacement.h"
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,6 +31,7 @@
 #include <QIcon>
 #include "StartupProfile.h"
 #include <QInputDialog>
+#include "TitleBar.h"
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -163,7 +165,7 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
         m_pTray->setContextMenu(m_pMenus->trayMenu());
         m_pTray->show();
     }
-    resize(720, 480);
+    WindowPlacement::restore(this, QSize(720, 480));
     retranslate();
 
     // The device step runs on its own thread; show its outcome once it ends.
@@ -274,6 +276,8 @@ void MainWindow::showMainFrame()
 // The first showing fades in from white. The fader stays, hidden, once done.
 void MainWindow::fadeIn()
 {
+    // Now with the window system's frame, and grown for its texts.
+    CommonUtils::FitToScreen(this);
     m_pFader = new FaderWidget(this);
     m_pFader->setObjectName(QStringLiteral("MainWindowFader"));
     // Clicks during the fade reach the window underneath.
@@ -409,6 +413,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::updateDevice()
 {
     IPluginContainer* c = container();
+    if (!isMaximized() && !(m_pChrome && (m_pChrome->isParked() || m_pChrome->titleBar()->IsMaximized())))
+        WindowPlacement::save(this);
     if (!c || !c->IsPluginsConfigInitialized()) {
         m_pStatus->setDetecting();
         return;
