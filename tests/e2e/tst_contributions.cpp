@@ -8,6 +8,7 @@
 #include "ContainerFiles.h"
 #include "DemoWindow.h"
 #include "IPluginContainer.h"
+#include "InstalledTexts.h"
 #include "LogCapture.h"
 #include "SearchLineEdit.h"
 #include "Startup.h"
@@ -164,6 +165,11 @@ public:
         QDir(appFile(folder())).removeRecursively();
     }
     bool installed() const { return m_ok; }
+    // A language file besides the English one.
+    bool addLanguage(const QString& lang, const QByteArray& content)
+    {
+        return writeAppFile(folder() + m_name + '_' + lang + ".lang", content);
+    }
     // Its record, active and loaded at start, for a drop-in.
     QString record() const { return ContainerFiles::plugin(m_name, clsid(), m_name, 0, true, true); }
     QString clsid() const { return "FIXTURE-" + m_name; }
@@ -273,6 +279,8 @@ private slots:
     void toolbarButtonFollowsTheMainFramesOwn();
     void languageDirectionMirrorsTheButton();
     void entriesFollowTheOwnersState();
+    void checkedStateShowsOnEntriesAndButtons();
+    void pageTitlesFollowTheLanguage();
     void deviceRulesDecideAtTheRebuild_data();
     void deviceRulesDecideAtTheRebuild();
     void operatorCustomizationRemovesAnEntry();
@@ -479,6 +487,100 @@ void TestContributions::entriesFollowTheOwnersState()
     entry(menu("IDS_MENU_CONNECTION"), "IDS_MENU_CONNECT")->trigger();
     QVERIFY(run->isEnabled());
     QVERIFY(!tool->isVisible());
+}
+
+// Each command's checked state, as its owner tells it, shows on its entry
+// and its buttons before a menu shows, and again right after the command
+// ran: a click toggles a checkable entry or button by itself.
+void TestContributions::checkedStateShowsOnEntriesAndButtons()
+{
+    DropIn dropIn({m_a.get()});
+    QVERIFY(dropIn.installed());
+    START();
+    QMenu* own = menu("IDS_FIXCMDA_MENU");
+    QAction* run = entry(own, "IDS_FIXCMDA_RUN");
+    QToolButton* button = DemoWindow::button(m_window, "IDS_FIXCMDA_BUTTON");
+    QToolButton* beside = DemoWindow::button(m_window, "IDS_FIXCMDA_BESIDE");
+    QVERIFY(run && button && beside);
+    QVERIFY(!run->isChecked() && !button->isChecked() && !beside->isChecked());
+    const auto setChecked = [](const char* ids) {
+        CommonUtils::SetSettings(QStringLiteral("FixCmdA"), QStringLiteral("checked"), QLatin1String(ids));
+    };
+    struct Step {
+        const char* checked;
+        bool run, button, beside;
+    };
+    const Step steps[] = {
+        {"IDS_FIXCMDA_RUN,IDS_FIXCMDA_BUTTON,IDS_FIXCMDA_BESIDE", true, true, true},
+        {"IDS_FIXCMDA_RUN", true, false, false},
+        {"IDS_FIXCMDA_BESIDE", false, false, true},
+        {"", false, false, false},
+    };
+    for (const Step& step : steps) {
+        setChecked(step.checked);
+        emit own->aboutToShow();
+        QVERIFY2(run->isChecked() == step.run, step.checked);
+        QVERIFY2(button->isChecked() == step.button, step.checked);
+        QVERIFY2(beside->isChecked() == step.beside, step.checked);
+    }
+    QVERIFY(run->isCheckable() && button->isCheckable());
+
+    // The owner keeps them unchecked.
+    QTRY_VERIFY_WITH_TIMEOUT(button->isVisible(), kWaitMs);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(calls().filter(":Run="), QStringList({"FixCmdA:Run=IDS_FIXCMDA_BUTTON"}));
+    QVERIFY(!button->isChecked());
+    run->trigger();
+    QVERIFY(!run->isChecked());
+    // The owner keeps this one checked.
+    setChecked("IDS_FIXCMDA_BESIDE");
+    emit own->aboutToShow();
+    QVERIFY(beside->isChecked());
+    QTest::mouseClick(beside, Qt::LeftButton);
+    QVERIFY(beside->isChecked());
+}
+
+// The View menu and the page selector name the pages in the language
+// switched to, the plug-in's page by the plug-in's own texts.
+void TestContributions::pageTitlesFollowTheLanguage()
+{
+    const QByteArray lang = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<language>\n"
+                            "  <item name=\"IDS_PAGE_TITLE\">%1</item>\n</language>\n";
+    QVERIFY(m_a->addLanguage("de-de", QString::fromUtf8(lang).arg(QStringLiteral("Testseite")).toUtf8()));
+    QVERIFY(m_a->addLanguage("ar-sa", QString::fromUtf8(lang).arg(QStringLiteral("صفحة الاختبار")).toUtf8()));
+    DropIn dropIn({m_a.get()});
+    QVERIFY(dropIn.installed());
+    START();
+    QMenu* view = menu("IDS_MENU_VIEW");
+    auto* selector = m_window->findChild<QComboBox*>(QStringLiteral("PageSelector"));
+    QVERIFY(view && selector);
+    struct Step {
+        const char* command;
+        const char* lang;
+        const char* page;
+    };
+    const Step steps[] = {
+        {"IDS_MENU_LANG_DE", "de-de", "Testseite"},
+        {"IDS_MENU_LANG_AR", "ar-sa", "صفحة الاختبار"},
+        {"IDS_MENU_LANG_EN", "en-us", "Fixture page"},
+    };
+    for (const Step& step : steps) {
+        entry(menu("IDS_MENU_TOOLS"), step.command)->trigger();
+        const QString lang = QLatin1String(step.lang);
+        const QStringList titles = {InstalledTexts::langText("CanopyPlugin", lang, "IDS_CANOPY_PAGE_SUBSCRIPTION"),
+                                    QString::fromUtf8(step.page)};
+        QVERIFY2(!titles.first().isEmpty(), step.lang);
+        QStringList entries;
+        for (const QAction* action : view->actions())
+            entries << action->text();
+        QCOMPARE(entries, titles);
+        QStringList items;
+        for (int i = 0; i < selector->count(); ++i)
+            items << selector->itemText(i);
+        QCOMPARE(items, titles);
+        QCOMPARE(view->title(), InstalledTexts::langText("CanopyPlugin", lang, "IDS_MENU_VIEW"));
+        QCOMPARE(selector->accessibleName(), InstalledTexts::langText("CanopyPlugin", lang, "IDS_CANOPY_PAGES"));
+    }
 }
 
 // A device change that rebuilds the bars (the data-only modem's rules drop

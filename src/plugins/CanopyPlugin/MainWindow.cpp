@@ -240,6 +240,10 @@ void MainWindow::runCommand(const QString& id)
     CLOG_DEBUG("%s: %s: %s", kSource, "runCommand", CLOG_L8(id));
     if (!m_commands.run(id))
         CLOG_DEBUG("%s: %s: no command %s", kSource, "runCommand", CLOG_L8(id));
+    // A plug-in's command may change what its entries show (a click also
+    // toggled a checkable button on its own): the owners' word follows.
+    else if (!m_commands.owner(id).isEmpty())
+        refreshCommandStates();
 }
 
 void MainWindow::setCommandEnabled(const QString& id, bool enabled)

@@ -85,6 +85,8 @@ void ToolBarPane::build()
     }
     m_pButtonsAction = addWidget(m_pButtons);
     if (m_pGroup) {
+        // Each plug-in's button shows its own command's checked state.
+        m_pGroup->setExclusive(false);
         connect(m_pGroup, &QButtonGroup::idClicked, this, [this](int id) {
             for (const ToolItem& item : qAsConst(m_items)) {
                 if (item.m_nId == id)
