@@ -570,6 +570,16 @@ const QList<Fault>& faults()
          kOperators, "", false},
         {"skin image missing", [](TinyInstallation& t) { t.remove("skin/default/images/scroll_line.png"); },
          "skin-image", "error", "skin/default/images/scroll_line.png", "", false},
+        {"skin @2x image of the wrong size",
+         [](TinyInstallation& t) {
+             QImage image(10, 10, QImage::Format_ARGB32);
+             image.fill(Qt::gray);
+             image.save(t.path() + "/skin/default/images/scroll_line@2x.png");
+         },
+         "skin-image-double", "warning", "skin/default/images/scroll_line@2x.png", "", false},
+        {"skin @2x image not an image",
+         [](TinyInstallation& t) { t.write("skin/default/images/popup_controls_button_up@2x.png", "not a picture"); },
+         "skin-image-double", "warning", "skin/default/images/popup_controls_button_up@2x.png", "", false},
         {"SysConfig.dat missing", [](TinyInstallation& t) { t.remove("SysConfig.dat"); }, "sysconfig-missing", "note",
          "SysConfig.dat", "", false},
         {"LangAreaForShort.xml missing", [](TinyInstallation& t) { t.remove("LangAreaForShort.xml"); },
@@ -793,6 +803,8 @@ void CheckTest::cannotRun_data()
     QTest::newRow("a file") << QStringList{kChecker};
     QTest::newRow("two folders") << QStringList{QStringLiteral(CANOPY_APP_DIR), QStringLiteral(CANOPY_APP_DIR)};
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--fix")};
+    // Qt's stock help option brings a --help-all that nothing answered.
+    QTest::newRow("help of Qt's options") << QStringList{QStringLiteral("--help-all")};
 }
 
 void CheckTest::cannotRun()
