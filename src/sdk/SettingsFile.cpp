@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include "FileStamp.h"
 #include "PlainIniFormat.h"
 #include "PrivateFiles.h"
 #include "UserFileReader.h"
@@ -9,8 +10,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QThread>
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace sdk {
 
@@ -24,17 +23,11 @@ const qint64 kSizeCap = 16 * 1024 * 1024;
 
 }
 
-bool SettingsFile::Stamp::operator==(const Stamp& o) const
-{
-    return known && o.known && exists == o.exists && device == o.device && inode == o.inode && size == o.size
-        && mtimeSec == o.mtimeSec && mtimeNsec == o.mtimeNsec;
-}
-
 SettingsFile::SettingsFile(const QString& path)
     : m_strPath(path)
 {
     // The stamp first: a file replaced while it is read shows as changed.
-    const Stamp now = stamp();
+    const FileStamp now = stamp();
     if (readFile(&m_map))
         m_stamp = now;
 }
@@ -111,14 +104,14 @@ bool SettingsFile::acquire(QLockFile& lock, const QString& lockPath, int waitMs)
     QElapsedTimer total, unchanged;
     total.start();
     unchanged.start();
-    Stamp holder = stampOf(lockPath);
+    FileStamp holder = FileStamp::of(lockPath);
     for (;;) {
         if (lock.tryLock(0))
             return true;
         if (lock.error() != QLockFile::LockFailedError)
             return false;
-        const Stamp now = stampOf(lockPath);
-        if (!(now == holder)) {
+        const FileStamp now = FileStamp::of(lockPath);
+        if (now != holder) {
             holder = now;
             unchanged.restart();
         }
@@ -142,26 +135,9 @@ bool SettingsFile::takeOverNamelessLock(QLockFile& lock)
     return lock.tryLock(0);
 }
 
-SettingsFile::Stamp SettingsFile::stamp() const
+FileStamp SettingsFile::stamp() const
 {
-    return stampOf(m_strPath);
-}
-
-SettingsFile::Stamp SettingsFile::stampOf(const QString& path)
-{
-    Stamp s;
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
-        s.known = errno == ENOENT;
-        return s;
-    }
-    s.known = s.exists = true;
-    s.device = qint64(st.st_dev);
-    s.inode = qint64(st.st_ino);
-    s.size = qint64(st.st_size);
-    s.mtimeSec = qint64(st.st_mtim.tv_sec);
-    s.mtimeNsec = qint64(st.st_mtim.tv_nsec);
-    return s;
+    return FileStamp::of(m_strPath);
 }
 
 // A missing file reads as empty. One that is there but not read (see
@@ -193,7 +169,7 @@ bool SettingsFile::readFile(QSettings::SettingsMap* map) const
 // read here, its values are taken and the pending ones laid over them.
 bool SettingsFile::mergeChangesLocked(QString* reason)
 {
-    const Stamp now = stamp();
+    const FileStamp now = stamp();
     if (now == m_stamp)
         return true;
     QSettings::SettingsMap map;

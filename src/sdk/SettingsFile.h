@@ -11,6 +11,8 @@
 #ifndef CANOPY_SDK_SETTINGSFILE_H
 #define CANOPY_SDK_SETTINGSFILE_H
 
+#include "FileStamp.h"
+
 #include <QSettings>
 #include <QString>
 
@@ -37,16 +39,7 @@ public:
     SaveResult save(int lockWaitMs, QString* reason);
 
 private:
-    // What identifies one version of the file: a replaced file is a new inode.
-    struct Stamp {
-        bool known = false;
-        bool exists = false;
-        qint64 device = 0, inode = 0, size = 0, mtimeSec = 0, mtimeNsec = 0;
-        bool operator==(const Stamp& o) const;
-    };
-
-    Stamp stamp() const;
-    static Stamp stampOf(const QString& path);
+    FileStamp stamp() const;
     bool acquire(QLockFile& lock, const QString& lockPath, int waitMs) const;
     static bool takeOverNamelessLock(QLockFile& lock);
     bool readFile(QSettings::SettingsMap* map) const;
@@ -58,7 +51,7 @@ private:
     QString m_strPath;
     QSettings::SettingsMap m_map;      // the file as last read or saved, plus pending
     QSettings::SettingsMap m_pending;  // set but not yet saved
-    Stamp m_stamp;                     // the version m_map was read from or saved as
+    FileStamp m_stamp;                 // the version m_map was read from or saved as
     mutable QString m_strRefusal;      // why the file was last not read, once reported
 };
 
