@@ -44,7 +44,10 @@ int main(int argc, char** argv)
         QStringLiteral("Checks the configuration files of a Canopy installation (by default the one it is "
                        "installed in) and reports what the application would read other than meant.\n"
                        "Exit code: 0 no error, 1 errors found, 2 the check could not run."));
-    const QCommandLineOption help = parser.addHelpOption();
+    // Not addHelpOption(): its --help-all would have to be handled apart, and
+    // Qt has no options of its own here to show.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    parser.addOption(help);
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the findings as JSON."));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Print errors only."));
     parser.addOption(json);
