@@ -1,8 +1,9 @@
 // Translation of a loaded plug-in's text (and of one its file lacks) against a plain nested QHash lookup,
-// and reading a 5,000-item language file against a bare QXmlStreamReader pass
+// with the miss's cost over the hit's printed at the end; and reading a 5,000-item language file against a bare QXmlStreamReader pass
 // over the same bytes. Debug output is off, as in a normal run.
 #include "Change.h"
 #include "CommonUtils.h"
+#include "RatioReporter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,8 +55,8 @@ void BM_Tr(benchmark::State& state)
         benchmark::DoNotOptimize(Change::tr(kId, kPlugin));
 }
 
-// An id the file lacks: a miss on the unchanged file costs a look at its size
-// and time, not a read.
+// An id the file lacks: a miss on the unchanged file is not a read, and
+// misses close together share one look at the file.
 void BM_TrMiss(benchmark::State& state)
 {
     Change::LoadLangFile(kPlugin);
@@ -139,7 +140,9 @@ int main(int argc, char** argv)
     Change::LoadLangFile(kPlugin);
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("miss against hit", "BM_TrMiss", "BM_Tr", "at most 3x");
     QDir(pluginFolder()).removeRecursively();
     QDir().rmdir(CommonUtils::GetPluginLibraryPath() + "/plugins");
     return 0;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 
 namespace {
 QString pluginsFolder()
@@ -24,12 +25,28 @@ QString LangFiles::path(const QString& plugin, const QString& lang)
     return pluginsFolder() + '/' + plugin + '/' + plugin + '_' + lang + ".lang";
 }
 
-void LangFiles::writeItems(const QString& plugin, const QString& lang, const Items& items)
+namespace {
+QByteArray document(const LangFiles::Items& items)
 {
     QString doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resource>\n";
     for (const auto& item : items)
         doc += "<item name=\"" + item.first + "\">" + item.second + "</item>\n";
-    writeRaw(plugin, lang, (doc + "</resource>\n").toUtf8());
+    return (doc + "</resource>\n").toUtf8();
+}
+}
+
+void LangFiles::writeItems(const QString& plugin, const QString& lang, const Items& items)
+{
+    writeRaw(plugin, lang, document(items));
+}
+
+void LangFiles::replaceItems(const QString& plugin, const QString& lang, const Items& items)
+{
+    QDir().mkpath(folder(plugin));
+    QSaveFile f(path(plugin, lang));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(document(items));
+    f.commit();
 }
 
 void LangFiles::writeRaw(const QString& plugin, const QString& lang, const QByteArray& content)

@@ -24,6 +24,9 @@ public:
     // A UTF-8 document whose root holds the items in order.
     void writeItems(const QString& plugin, const QString& lang, const Items& items);
     void writeRaw(const QString& plugin, const QString& lang, const QByteArray& content);
+    // As writeItems, through a new file renamed over the old one (a new
+    // inode), as an editor that saves atomically replaces it.
+    void replaceItems(const QString& plugin, const QString& lang, const Items& items);
     // Sets the file's modification time, leaving its content alone.
     static bool setModified(const QString& plugin, const QString& lang, const QDateTime& time);
     // A folder where the file should be: it exists but cannot be opened.

@@ -338,13 +338,16 @@ private slots:
     }
 
     // The file is rewritten, then given the size and modification time of the
-    // row, so its new content shows whether a miss read it.
+    // row, so its new content shows whether a miss read it. The first version
+    // gets a time in whole milliseconds, which is all a time set through Qt
+    // can give the second.
     void missReadsTheFileAgainOnlyWhenItChanged()
     {
         QFETCH(bool, sameSize);
         QFETCH(int, shiftSeconds);
         QFETCH(bool, readAgain);
         m_files->writeItems(kA, "en-us", {{"IDS_1", "One"}});
+        QVERIFY(LangFiles::setModified(kA, "en-us", QFileInfo(LangFiles::path(kA, "en-us")).lastModified()));
         QCOMPARE(Change::tr("IDS_1", kA), QStringLiteral("One"));
         const qint64 size = QFileInfo(LangFiles::path(kA, "en-us")).size();
         const QDateTime modified = QFileInfo(LangFiles::path(kA, "en-us")).lastModified();
@@ -362,6 +365,33 @@ private slots:
         QCOMPARE(Change::tr("IDS_2", kA), readAgain ? QStringLiteral("Two") : QString());
         QCOMPARE(Change::tr("IDS_3", kA), QString());
         QCOMPARE(log.count(loadingLine(kA, "en-us")), readAgain ? 1 : 0);
+        QCOMPARE(Change::tr("IDS_1", kA), QStringLiteral("One"));
+    }
+
+    // Saved by an editor that writes a new file and renames it over the old
+    // one: same size, same time to the millisecond, but another file.
+    void missReadsAFileReplacedUnderItsName()
+    {
+        m_files->writeItems(kA, "en-us", {{"IDS_1", "One"}});
+        const QDateTime modified = QFileInfo(LangFiles::path(kA, "en-us")).lastModified();
+        QVERIFY(LangFiles::setModified(kA, "en-us", modified));
+        QCOMPARE(Change::tr("IDS_1", kA), QStringLiteral("One"));
+
+        m_files->replaceItems(kA, "en-us", {{"IDS_2", "Two"}});
+        QVERIFY(LangFiles::setModified(kA, "en-us", modified));
+        QCOMPARE(QFileInfo(LangFiles::path(kA, "en-us")).lastModified(), modified);
+        QCOMPARE(Change::tr("IDS_2", kA), QStringLiteral("Two"));
+    }
+
+    // Misses close together share one look at the file; an edit made after a
+    // miss found the file unchanged still shows within a moment.
+    void editAfterAnUnchangedMissIsPickedUp()
+    {
+        m_files->writeItems(kA, "en-us", {{"IDS_1", "One"}});
+        QCOMPARE(Change::tr("IDS_1", kA), QStringLiteral("One"));
+        QCOMPARE(Change::tr("IDS_LACKING", kA), QString());
+        m_files->writeItems(kA, "en-us", {{"IDS_1", "One"}, {"IDS_2", "Two"}});
+        QTRY_COMPARE_WITH_TIMEOUT(Change::tr("IDS_2", kA), QStringLiteral("Two"), 2000);
         QCOMPARE(Change::tr("IDS_1", kA), QStringLiteral("One"));
     }
 

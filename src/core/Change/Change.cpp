@@ -1,15 +1,15 @@
 #include "Change.h"
 
 #include "CommonUtils.h"
+#include "FileStamp.h"
 #include "Log.h"
 #include "SdkText.h"
 #include "sdk.h"
 
-#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 #include <QXmlStreamReader>
+#include <chrono>
 
 namespace {
 const char kSource[] = "src/core/Change/Change";
@@ -154,33 +154,43 @@ QString langFilePath(const QString& plugin, const QString& lang)
         + QLatin1Char('_') + lang + QLatin1String(".lang");
 }
 
-// A language file as it stood when it was last read. A miss on a file still
-// unchanged would find nothing new, so it is not read again; a file edited
-// since then is.
-struct FileStamp {
-    qint64 size;
-    QDateTime modified;
+// A language file as it stood when it was last read, and the language it was
+// read for. A miss on a file still unchanged would find nothing new, so it is
+// not read again; a file edited since then is. Once a miss has found the file
+// unchanged, the misses of the next kRecheckMs take that answer without
+// looking at the file again: a screen full of missing ids costs one stat.
+struct FileRead {
+    QString lang;
+    sdk::FileStamp stamp;
+    qint64 checkedMs = -1;  // when a miss last found the file unchanged; -1: not since the read
 };
 
-FileStamp stampOf(const QFileInfo& info)
+const qint64 kRecheckMs = 100;
+
+qint64 monotonicMs()
 {
-    return {info.size(), info.lastModified()};
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// By path. Used where m_languageHash is: under g_mutex, or at start-up.
-QHash<QString, FileStamp> s_readStamps;
+// By plug-in. Used where m_languageHash is: under g_mutex, or at start-up.
+QHash<QString, FileRead> s_reads;
 // Paths of the files whose XML error has been reported: one warning per
 // plug-in and language.
 QSet<QString> s_reportedErrors;
 
-bool unchangedSinceRead(const QString& path)
+bool unchangedSinceRead(const QString& plugin, const QString& lang)
 {
-    const auto it = s_readStamps.constFind(path);
-    if (it == s_readStamps.constEnd())
+    const auto it = s_reads.find(plugin);
+    if (it == s_reads.end() || it->lang != lang)
         return false;
-    const QFileInfo info(path);
-    const FileStamp now = stampOf(info);
-    return info.exists() && now.size == it->size && now.modified == it->modified;
+    const qint64 now = monotonicMs();
+    if (it->checkedMs >= 0 && now - it->checkedMs < kRecheckMs)
+        return true;
+    if (sdk::FileStamp::of(langFilePath(plugin, lang)) != it->stamp)
+        return false;
+    it->checkedMs = now;
+    return true;
 }
 
 // Adds the items of the document to the plug-in's table; false when the
@@ -221,7 +231,7 @@ QString Change::tr(const QString& id, const QString& plugin)
     QString text = m_languageHash[plugin][id];
     CLOG_DEBUG("%s: %s: langid = %s, trans = %s, plugin=%s", kSource, "tr", CLOG_L8(id), CLOG_L8(text),
                CLOG_L8(plugin));
-    if (text.isEmpty() && !(loaded && unchangedSinceRead(langFilePath(plugin, languageState().lang)))) {
+    if (text.isEmpty() && !(loaded && unchangedSinceRead(plugin, languageState().lang))) {
         LoadLangFile(plugin);
         text = m_languageHash[plugin][id];
     }
@@ -259,16 +269,16 @@ bool Change::SplitShortcut(const QString& text, const QString& lang, QString& ba
 
 bool Change::LoadLangFile(const QString& plugin)
 {
-    const QString path = langFilePath(plugin, languageState().lang);
+    const QString lang = languageState().lang;
+    const QString path = langFilePath(plugin, lang);
     CLOG_DEBUG("%s: %s: loading %s", kSource, "LoadLangFile", CLOG_L8(path));
-    s_readStamps.remove(path);
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    s_reads.remove(plugin);
+    // Taken before the read: a change made while reading shows as a change.
+    const sdk::FileStamp stamp = sdk::FileStamp::of(path);
+    if (!stamp.exists()) {
         CLOG_DEBUG("File %s does not exist", CLOG_L8(path));
         return false;
     }
-    // Taken before the read: a change made while reading shows as a change.
-    const FileStamp stamp = stampOf(info);
     QFile file(path);
     // Binary: the XML reader handles line ends itself, and a text-mode read
     // would drop every carriage-return byte, breaking UTF-16 files.
@@ -283,7 +293,7 @@ bool Change::LoadLangFile(const QString& plugin)
                      CLOG_L8(error));
     }
     file.close();
-    s_readStamps.insert(path, stamp);
+    s_reads.insert(plugin, {lang, stamp});
     return true;
 }
 
