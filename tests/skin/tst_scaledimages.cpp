@@ -6,12 +6,12 @@
 // generated images, each with an @2x drawing of its own beside it.
 #include "AppFolder.h"
 #include "ScaledImage.h"
+#include "TestImages.h"
 #include "TitleBar.h"
 #include "ToolBarLogic.h"
 #include "WinClassic.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDirIterator>
 #include <QLabel>
 #include <QPainter>
@@ -21,6 +21,8 @@
 #include <QtTest>
 
 namespace {
+using TestImages::png;
+using TestImages::solid;
 const QRgb kOnce = qRgb(200, 30, 30);    // the 1x files
 const QRgb kTwice = qRgb(30, 30, 200);   // the @2x files
 const QRgb kCap = qRgb(30, 160, 30);     // the @2x slider's caps
@@ -29,22 +31,6 @@ qreal ratio() { return qApp->devicePixelRatio(); }
 
 // What a picture shows at this ratio: the @2x file's colour above 1.
 QRgb expectedColour() { return ratio() > 1.0 ? kTwice : kOnce; }
-
-QByteArray png(const QImage& image)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
-}
-
-QImage solid(const QSize& size, QRgb rgb)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(rgb);
-    return image;
-}
 
 // Both files of a picture: w x h in the 1x colour, twice that in the @2x one.
 void writeBoth(AppFolder& folder, const QString& relative, const QSize& size)

@@ -9,6 +9,7 @@
 #include "SearchLineEdit.h"
 #include "Startup.h"
 #include "TestEnv.h"
+#include "TestImages.h"
 #include "ToolBarLogic.h"
 
 #include <QBuffer>
@@ -25,6 +26,7 @@
 
 namespace {
 using Files = ContainerFiles;
+using TestImages::png;
 const char kSrc[] = "src/core/ToolBar/ToolBarLogic";
 const char kFolder[] = "ToolBarTest";
 const char kDevMgr[] = "8772F2BF-3227-4203-AFDD-DBAD1E9D1F98";
@@ -62,15 +64,6 @@ QImage icon(const QString& name)
 QImage mirrored(const QString& name)
 {
     return icon(name).mirrored(true, false);
-}
-
-QByteArray png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 QImage argb(const QImage& image)
