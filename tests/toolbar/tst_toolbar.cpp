@@ -12,7 +12,6 @@
 #include "TestImages.h"
 #include "ToolBarLogic.h"
 
-#include <QBuffer>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
