@@ -1,7 +1,9 @@
 // One frame of a vertical scroll bar of 300 pixels: the whole bar painted
-// into an image, with the skinned style (its images read from the default
-// skin at every paint) against the plain Windows style. Debug output is
-// off, as in a normal run; offscreen platform.
+// into an image, with the skinned style (its image files looked at on every
+// paint, decoded when they changed) against the plain Windows style, and the
+// ratio of the two. Debug output is off, as in a normal run; offscreen
+// platform.
+#include "RatioReporter.h"
 #include "WinClassic.h"
 
 #include <QApplication>
@@ -62,6 +64,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("skinned against Windows", "BM_WinClassic", "BM_Windows", "at most 2x");
     return 0;
 }

@@ -446,6 +446,40 @@ private slots:
         QCOMPARE(triedFiles(log), tried);
     }
 
+    void exactNameThatIsNoLibraryFile_data()
+    {
+        QTest::addColumn<QString>("link");  // where the exact name's link leads; empty: a folder there
+        QTest::addColumn<QStringList>("tried");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("a folder") << QString() << QStringList({"FixDropExtras.so"}) << "FixB";
+        QTest::newRow("a dangling link") << "Gone.so" << QStringList({"FixDropExtras.so"}) << "FixB";
+        QTest::newRow("a link to a library") << "LinkTarget.so" << QStringList({"FixDrop.so"}) << "FixA";
+    }
+
+    // Only a file at the exact name, or a link to one, is the exact library;
+    // anything else there leaves the choice to the libraries the url begins.
+    void exactNameThatIsNoLibraryFile()
+    {
+        QFETCH(QString, link);
+        QFETCH(QStringList, tried);
+        QFETCH(QString, loaded);
+        AppFolder app;
+        QVERIFY(dropInto(app, {{"FixDropExtras.so", "FixB.so"}, {"LinkTarget.so", "FixA.so"}}));
+        // What stands at the exact name goes with the test, whatever its end.
+        struct ExactName {
+            QString path = AppFolder::path() + "/FixDrop.so";
+            ~ExactName() { QFileInfo(path).isDir() ? QDir().rmdir(path) : QFile::remove(path); }
+        } exact;
+        QVERIFY(link.isEmpty() ? QDir().mkdir(exact.path) : QFile::link(link, exact.path));
+        m_files->writeLib("C-MAIN", registry() + Files::plugin("FixDrop", "C-DROP", "FixDrop", 0, false, false));
+        m_files->writeConfig(QString(kRules) + R"(<common><item clsid="C-DROP"/></common>)");
+        PluginContainer c = make();
+        LogCapture log;
+        QVERIFY(c.IsPluginAvailable("C-DROP"));
+        QCOMPARE(triedFiles(log), tried);
+        QCOMPARE(nameOf(c.GetPlugin("C-DROP", 0)), loaded);
+    }
+
     void urlCharactersAreNoWildcards_data()
     {
         QTest::addColumn<QString>("url");

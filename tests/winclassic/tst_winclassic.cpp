@@ -6,12 +6,14 @@
 // tests are shown and get real focus and pointer events.
 #include "AppFolder.h"
 #include "CommonUtils.h"
+#include "TestImages.h"
 #include "WinClassic.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -64,21 +66,8 @@ QRgb colour(const QString& key)
     return colours.value(key);
 }
 
-QByteArray png(const QImage& image)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
-}
-
-QImage solid(const QSize& size, QRgb rgb)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(rgb);
-    return image;
-}
+using TestImages::png;
+using TestImages::solid;
 
 // A slider image of 20 x 16 (or 16 x 20) in three colours, caps 3 pixels.
 QImage sliderImage(const QString& name, bool horizontal)
@@ -99,6 +88,21 @@ QImage sliderImage(const QString& name, bool horizontal)
 QString imagePath(const QString& name)
 {
     return QStringLiteral("skin/default/images/") + name;
+}
+
+// A file's modification time, set to the millisecond (so the same value set
+// twice gives the same stamp to the nanosecond).
+bool setModified(const QString& file, const QDateTime& time)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+// A file's content replaced in place (same inode).
+bool rewrite(const QString& file, const QByteArray& content)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(content) == content.size();
 }
 
 void writeTestSkin(AppFolder& folder)
@@ -214,6 +218,9 @@ private slots:
     void arrowButtonsShowTheirStateImage_data();
     void arrowButtonsShowTheirStateImage();
     void imagesAreReadAtEveryPaint();
+    void changedImageShowsAtTheNextPaint_data();
+    void changedImageShowsAtTheNextPaint();
+    void unchangedImageIsNotDecodedAgain();
     void sliderIsSlicedWithCapsAndGrip_data();
     void sliderIsSlicedWithCapsAndGrip();
     void grooveIsFlatTwoTone_data();
@@ -328,6 +335,68 @@ void TestWinClassic::imagesAreReadAtEveryPaint()
     QCOMPARE(rgbText(render(*m_style, opt).pixel(up)), rgbText(colour(g_strImageVUArrow)));
     m_folder->write(imagePath(g_strImageVUArrow), png(solid(QSize(16, 16), colour("replaced"))));
     QCOMPARE(rgbText(render(*m_style, opt).pixel(up)), rgbText(colour("replaced")));
+}
+
+// Each way of changing the up arrow's file leaves all but one part of its
+// stamp as it was; the new picture shows at the next paint.
+void TestWinClassic::changedImageShowsAtTheNextPaint_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("rewritten, same size") << "time";
+    QTest::newRow("replaced under its name, same size and time") << "inode";
+    QTest::newRow("rewritten larger, same time") << "size";
+    QTest::newRow("rewritten twice in one tick of the clock") << "recent";
+}
+
+void TestWinClassic::changedImageShowsAtTheNextPaint()
+{
+    QFETCH(QString, change);
+    const QString file = AppFolder::path() + QLatin1Char('/') + imagePath(g_strImageVUArrow);
+    const QByteArray before = png(solid(QSize(16, 16), colour(g_strImageVUArrow)));
+    const QByteArray after = png(solid(QSize(16, 16), colour("replaced")));
+    QCOMPARE(after.size(), before.size());
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch());
+    const QDateTime time = change == "recent" ? now : now.addSecs(-3600);
+    QVERIFY(setModified(file, time));
+    const QStyleOptionSlider opt = barOption(Qt::Vertical);
+    const QPoint up = partRect(*m_style, opt, QStyle::SC_ScrollBarSubLine).center();
+    QCOMPARE(rgbText(render(*m_style, opt).pixel(up)), rgbText(colour(g_strImageVUArrow)));
+
+    if (change == "inode") {
+        const QString fresh = file + QStringLiteral(".new");
+        QVERIFY(rewrite(fresh, after) && setModified(fresh, time));
+        QVERIFY(QFile::remove(file) && QFile::rename(fresh, file));
+    } else if (change == "size") {
+        QImage bigger = solid(QSize(16, 16), colour("replaced"));
+        bigger.setText(QStringLiteral("Comment"), QStringLiteral("grown"));
+        const QByteArray larger = png(bigger);
+        QVERIFY(larger.size() > before.size());
+        QVERIFY(rewrite(file, larger) && setModified(file, time));
+    } else {
+        QVERIFY(rewrite(file, after));
+        if (change == "recent")
+            QVERIFY(setModified(file, time));
+    }
+    QCOMPARE(rgbText(render(*m_style, opt).pixel(up)), rgbText(colour("replaced")));
+}
+
+// A file whose device, inode, size and time stamp are all as they were is
+// not read again: forged here by rewriting it in place and putting its old
+// time stamp back.
+void TestWinClassic::unchangedImageIsNotDecodedAgain()
+{
+    const QString file = AppFolder::path() + QLatin1Char('/') + imagePath(g_strImageVUArrow);
+    const QDateTime old = QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch()).addSecs(-3600);
+    QVERIFY(setModified(file, old));
+    const QStyleOptionSlider opt = barOption(Qt::Vertical);
+    const QPoint up = partRect(*m_style, opt, QStyle::SC_ScrollBarSubLine).center();
+    QCOMPARE(rgbText(render(*m_style, opt).pixel(up)), rgbText(colour(g_strImageVUArrow)));
+    const QByteArray after = png(solid(QSize(16, 16), colour("replaced")));
+    QCOMPARE(QFileInfo(file).size(), qint64(after.size()));
+    QVERIFY(rewrite(file, after) && setModified(file, old));
+    QCOMPARE(rgbText(render(*m_style, opt).pixel(up)), rgbText(colour(g_strImageVUArrow)));
+    // A new style reads the file as it is now.
+    QCOMPARE(rgbText(render(WinClassic(), opt).pixel(up)), rgbText(colour("replaced")));
 }
 
 void TestWinClassic::sliderIsSlicedWithCapsAndGrip_data()

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QMultiHash>
@@ -149,6 +150,7 @@ private:
     // Loading and lifetime.
     QObject* loadPlugin(PluginInfo* info, QString url);
     QObject* loadLibrary(PluginInfo* info, const QString& url);
+    QFileInfoList libraryFiles(const QString& url);
     void initPlugin(QObject* plugin, QString clsid, PluginInfo* info);
     QObject* getPlugin(QString id, bool bInit, int nInterface);
     bool unloadPlugin(PluginInfo* info);
@@ -187,6 +189,9 @@ private:
     QString getShortLan(const QString& longName, const QList<LanguageInfoEx>& entries);
 
     QDir m_dirPlugins;
+    // The files of m_dirPlugins, listed on the first look-up that needs them.
+    QFileInfoList m_listFolderFiles;
+    bool m_bFolderListed = false;
     QString m_strMainPlugin;
     QHash<QString, PluginInfo*>* m_pHashPlugins;
     QList<PluginInfo*>* m_pListPlugins;

@@ -3,6 +3,7 @@
 #include "PluginContainer.h"
 
 #include "IBasePlugin.h"
+#include "LibraryName.h"
 #include "Log.h"
 #include "PluginIds.h"
 #include "StartupProfile.h"
@@ -20,6 +21,7 @@ bool isDeferred(const QString& clsid)
 {
     return clsid == QLatin1String(Clsid::NotBulkLoadedA) || clsid == QLatin1String(Clsid::NotBulkLoadedB);
 }
+}
 
 // The library files for a url, in the folder's order: the one named exactly
 // the url followed by the platform's library suffix when there is one, else
@@ -27,12 +29,23 @@ bool isDeferred(const QString& clsid)
 // another library that merely shares the prefix is never taken for it.
 // The url is compared as the text it is, not as a name filter, which would
 // read "*", "?" and "[" in it as wildcards; the case is ignored, as the name
-// filter ignored it.
-QFileInfoList libraryFiles(const QDir& dir, const QString& url)
+// filter ignored it. The exact file is looked for by its name first; the
+// folder is listed only when that does not settle it, and once for the
+// container's life, so loading many plug-ins stays linear.
+QFileInfoList PluginContainer::libraryFiles(const QString& url)
 {
+    const QString exactName = LibraryName::Exact(url);
+    if (!exactName.isEmpty()) {
+        const QFileInfo exact(m_dirPlugins, exactName);
+        if (exact.isFile())
+            return {exact};
+    }
+    if (!m_bFolderListed) {
+        m_listFolderFiles = m_dirPlugins.entryInfoList(QStringList(), QDir::Files, QDir::Unsorted);
+        m_bFolderListed = true;
+    }
     QFileInfoList exact, prefixed;
-    const QFileInfoList files = dir.entryInfoList(QStringList(), QDir::Files, QDir::Unsorted);
-    for (const QFileInfo& file : files) {
+    for (const QFileInfo& file : qAsConst(m_listFolderFiles)) {
         if (!file.fileName().startsWith(url, Qt::CaseInsensitive) || !QLibrary::isLibrary(file.fileName()))
             continue;
         if (file.completeBaseName() == url)
@@ -41,7 +54,6 @@ QFileInfoList libraryFiles(const QDir& dir, const QString& url)
             prefixed << file;
     }
     return exact.isEmpty() ? prefixed : exact;
-}
 }
 
 bool PluginContainer::isMainFrame(const PluginInfo* info) const
@@ -76,7 +88,7 @@ QObject* PluginContainer::loadPlugin(PluginInfo* info, QString url)
 // The first library for the url whose root object can be created.
 QObject* PluginContainer::loadLibrary(PluginInfo* info, const QString& url)
 {
-    const QFileInfoList files = libraryFiles(m_dirPlugins, url);
+    const QFileInfoList files = libraryFiles(url);
     for (const QFileInfo& file : files) {
         const QString path = file.absoluteFilePath();
         CLOG_DEBUG("%s: %s: strFileName = %s", kSource, "loadPlugin", CLOG_L8(path));
@@ -476,7 +488,7 @@ QStringList PluginContainer::GetLibraryFiles(QString strUrl)
     QStringList out;
     if (strUrl.isEmpty())
         return out;
-    for (const QFileInfo& file : libraryFiles(m_dirPlugins, strUrl))
+    for (const QFileInfo& file : libraryFiles(strUrl))
         out << file.absoluteFilePath();
     return out;
 }

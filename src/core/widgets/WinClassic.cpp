@@ -1,13 +1,13 @@
 #include "WinClassic.h"
 
 #include "CommonUtils.h"
+#include "ImageFileCache.h"
 #include "ScaledImage.h"
 #include "SkinImageNames.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QGuiApplication>
-#include <QImage>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleFactory>
@@ -96,9 +96,12 @@ struct Variants {
 
 WinClassic::WinClassic()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))),
-      m_strImageDir(QCoreApplication::applicationDirPath() + QStringLiteral("/skin/default/images/"))
+      m_strImageDir(QCoreApplication::applicationDirPath() + QStringLiteral("/skin/default/images/")),
+      m_images(std::make_unique<ImageFileCache>())
 {
 }
+
+WinClassic::~WinClassic() = default;
 
 void WinClassic::drawPrimitive(PrimitiveElement pe, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const
@@ -440,12 +443,11 @@ void WinClassic::drawFocusRect(const QStyleOption* option, QPainter* painter) co
     painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), colour);
 }
 
-// Read anew at every paint, so a changed skin shows without a restart. Not
-// through QPixmap's file loading: its cache keys on the file's time stamp in
-// whole seconds and would keep an image rewritten within the same second.
 QPixmap WinClassic::image(const QString& name) const
 {
-    // The @2x drawing where the screens have more than one device pixel to
-    // a pixel: it carries its ratio, so it paints at the 1x image's size.
-    return QPixmap::fromImage(ScaledImage::load(m_strImageDir + name, qGuiApp->devicePixelRatio()));
+    // The @2x drawing where a pixel has more than one device pixel; it
+    // carries ratio 2, so it paints at the 1x image's size.
+    const QString path = m_strImageDir + name;
+    const QString file = ScaledImage::fileFor(path, qGuiApp->devicePixelRatio());
+    return m_images->pixmap(file, file == path ? 1.0 : 2.0);
 }

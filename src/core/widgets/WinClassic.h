@@ -4,9 +4,10 @@
 // and that the keyboard focus is marked by a 1-pixel rectangle in the
 // palette's highlight colour. In mini mode scroll bars keep the plain
 // Windows look. Scroll bars are polished for hover, so the hovered part shows
-// its hover image. Images are read from disk at every paint, so a skin
-// changed on disk shows at the next repaint; a missing image draws nothing
-// and the Windows rendering underneath shows through.
+// its hover image. Every paint looks at the image files on disk: a skin
+// changed on disk shows at the next repaint, an unchanged file is not decoded
+// again. A missing image draws nothing and the Windows rendering underneath
+// shows through.
 #ifndef CANOPY_WINCLASSIC_H
 #define CANOPY_WINCLASSIC_H
 
@@ -15,6 +16,9 @@
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QString>
+#include <memory>
+
+class ImageFileCache;
 
 // Image file names, relative to the style's image folder.
 CORE_EXPORT extern QString g_strImageHBack;
@@ -61,6 +65,7 @@ public:
     // Over a new Windows style; images from the application folder's
     // "/skin/default/images/".
     WinClassic();
+    ~WinClassic() override;
 
     void drawPrimitive(PrimitiveElement pe, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
@@ -110,6 +115,7 @@ private:
     QPixmap image(const QString& name) const;
 
     QString m_strImageDir;
+    std::unique_ptr<ImageFileCache> m_images;
 };
 
 #endif
