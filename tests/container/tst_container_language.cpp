@@ -4,6 +4,7 @@
 #include "Change.h"
 #include "ContainerFiles.h"
 #include "CommonUtils.h"
+#include "FileStamp.h"
 #include "LogCapture.h"
 #include "PluginContainer.h"
 #include "SystemLanguage.h"
@@ -288,6 +289,33 @@ private slots:
         { PluginContainer c("", "", false); }
         QCOMPARE(CommonUtils::GetSettings("language", "active"), QStringLiteral("_en-us"));
         QCOMPARE(CommonUtils::GetSettings("customize", "adaptertype"), QStringLiteral("_en-us"));
+    }
+
+    void sameLanguageAgainLeavesTheSettingsFileAlone_data()
+    {
+        QTest::addColumn<bool>("mainFrameTexts");
+        QTest::newRow("main frame texts in the language") << true;
+        // Every construction falls back to English through SetLangName.
+        QTest::newRow("no main frame texts: English again") << false;
+    }
+
+    // A second container with the language the first one left stored
+    // writes nothing: the settings file is the very version the first left.
+    void sameLanguageAgainLeavesTheSettingsFileAlone()
+    {
+        QFETCH(bool, mainFrameTexts);
+        if (!mainFrameTexts)
+            m_app->remove("plugins/CanopyPlugin/CanopyPlugin_en-us.lang");
+        CommonUtils::SetSettings("language", "active", "_en-us");
+        { PluginContainer c("", "", false); }
+        const QString file = m_env->userData() + "settings.ini";
+        const sdk::FileStamp before = sdk::FileStamp::of(file);
+        QVERIFY(before.exists());
+        LogCapture log;
+        { PluginContainer c("", "", false); }
+        QCOMPARE(log.matching("load CanopyPlugin lan file failed").isEmpty(), mainFrameTexts);
+        QVERIFY(sdk::FileStamp::of(file) == before);
+        QCOMPARE(CommonUtils::GetSettings("language", "active"), QStringLiteral("_en-us"));
     }
 
     void decisionLines()
