@@ -132,7 +132,8 @@ void printPerPlugin(const RatioReporter& reporter)
 }
 
 // Few rounds at 1,000: every round maps 1,000 more libraries for good.
-BENCHMARK(BM_ContainerLoad)->Arg(10)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContainerLoad)->Arg(10)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContainerLoad)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContainerLoad)->Arg(1000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
