@@ -1,13 +1,17 @@
 // The main frame's menus with the menu files of 20 plug-ins (5 entries
 // each) merged in, read and built as widgets, against reading and building
 // the main frame's 500-entry menu file alone, and against the same 600
-// entries read from one file (what the extra widgets cost without a merge). The files sit in a temporary application
-// folder; debug output is off, as in a normal run; the widgets are made on
-// the offscreen platform.
+// entries read from one file (what the extra widgets cost without a merge).
+// The merge keeps the plug-ins' files as read between builds, as the main
+// window's merge does. The files sit in a temporary application folder;
+// debug output is off, as in a normal run; the widgets are made on the
+// offscreen platform. At the end the merged build's time is printed as a
+// multiple of the frame's alone; the goal is at most 1.3.
 #include "CommonUtils.h"
 #include "MenuMerge.h"
 #include "MenuParse.h"
 #include "QBuildMenu.h"
+#include "RatioReporter.h"
 #include "STMENUINFO.h"
 #include "sdk_control.h"
 
@@ -169,6 +173,9 @@ int main(int argc, char** argv)
             return 1;
     }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("20 plug-ins' menu files merged against the frame's menus alone",
+                        "BM_FrameMenusWith20Plugins", "BM_FrameMenusAlone", "at most 1.3x");
     return 0;
 }

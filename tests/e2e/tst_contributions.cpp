@@ -281,6 +281,8 @@ private slots:
     void entriesFollowTheOwnersState();
     void checkedStateShowsOnEntriesAndButtons();
     void pageTitlesFollowTheLanguage();
+    void aBuildReadsEachLanguageFileOnce();
+    void editedMenuFileShowsAtTheNextBuild();
     void deviceRulesDecideAtTheRebuild_data();
     void deviceRulesDecideAtTheRebuild();
     void operatorCustomizationRemovesAnEntry();
@@ -581,6 +583,43 @@ void TestContributions::pageTitlesFollowTheLanguage()
         QCOMPARE(view->title(), InstalledTexts::langText("CanopyPlugin", lang, "IDS_MENU_VIEW"));
         QCOMPARE(selector->accessibleName(), InstalledTexts::langText("CanopyPlugin", lang, "IDS_CANOPY_PAGES"));
     }
+}
+
+// The menus and the toolbar of one build take the plug-in's texts from one
+// reading of its language file. The toolbar's file reader says when it
+// starts, once for the main frame's file and once for the plug-in's.
+void TestContributions::aBuildReadsEachLanguageFileOnce()
+{
+    DropIn dropIn({m_a.get()});
+    QVERIFY(dropIn.installed());
+    LogCapture log;
+    START();
+    const int builds = log.matching(QStringLiteral("GetXmlData: Enter")).size() / 2;
+    QVERIFY(builds > 0);
+    const QStringList reads = log.matching(QStringLiteral("LoadLangFile: loading "))
+                                  .filter(QStringLiteral("/plugins/FixCmdA/FixCmdA_en-us.lang"));
+    QCOMPARE(reads.size(), builds);
+}
+
+// The menu file as it stands at each build: one edited in place to the same
+// size, with another id, shows its new entry after the next device change
+// that rebuilds the bars (the data-only modem drops the call plug-in).
+void TestContributions::editedMenuFileShowsAtTheNextBuild()
+{
+    CommonUtils::SetSettings(QStringLiteral("callui"), QStringLiteral("callvoice"), QStringLiteral("1"));
+    DropIn dropIn({m_a.get()});
+    QVERIFY(dropIn.installed());
+    START();
+    QVERIFY(entry(menu("IDS_MENU_TOOLS"), "IDS_FIXCMDA_TOOL"));
+    const QByteArray edited = QByteArray(kMenuA).replace("IDS_FIXCMDA_TOOL", "IDS_FIXCMDA_LOOT");
+    QCOMPARE(edited.size(), int(qstrlen(kMenuA)));
+    QVERIFY(writeAppFile(QStringLiteral("plugins/FixCmdA/Menu.xml"), edited));
+
+    reportDevice("K5160");
+    QTRY_VERIFY_WITH_TIMEOUT(!DemoWindow::button(m_window, "IDS_TOOL_CALL"), kWaitMs);
+    QVERIFY(entry(menu("IDS_MENU_TOOLS"), "IDS_FIXCMDA_LOOT"));
+    QVERIFY(!entry(menu("IDS_MENU_TOOLS"), "IDS_FIXCMDA_TOOL"));
+    QVERIFY(entry(menu("IDS_FIXCMDA_MENU"), "IDS_FIXCMDA_RUN"));
 }
 
 // A device change that rebuilds the bars (the data-only modem's rules drop

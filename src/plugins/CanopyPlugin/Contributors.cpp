@@ -1,8 +1,13 @@
 #include "Contributors.h"
 
+#include "Change.h"
+#include "CommonUtils.h"
 #include "IPluginContainer.h"
+#include "IdClaims.h"
 #include "PluginIds.h"
 #include "Startup.h"
+
+#include <QFile>
 
 QList<Contributor> Contributors::enabled()
 {
@@ -16,4 +21,17 @@ QList<Contributor> Contributors::enabled()
         out << Contributor{c->GetPluginNameByClsid(clsid), clsid};
     }
     return out;
+}
+
+void Contributors::loadTexts(const QList<Contributor>& from, const QStringList& files)
+{
+    const QString folder = CommonUtils::GetPluginLibraryPath() + QLatin1Char('/');
+    for (const Contributor& plugin : from) {
+        for (const QString& file : files) {
+            if (QFile::exists(folder + IdClaims::fileOf(plugin.name, file))) {
+                Change::LoadLangFile(plugin.name);
+                break;
+            }
+        }
+    }
 }

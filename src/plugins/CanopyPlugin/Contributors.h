@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct Contributor {
     QString name;   // its folder and the name of its language files
@@ -15,6 +16,9 @@ struct Contributor {
 class Contributors {
 public:
     static QList<Contributor> enabled();
+    // Reads the language file of each plug-in whose folder holds one of
+    // `files`, once: the bars translate their entries without reading files.
+    static void loadTexts(const QList<Contributor>& from, const QStringList& files);
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include "AboutPane.h"
 #include "Change.h"
 #include "CommonUtils.h"
+#include "Contributors.h"
 #include "ExtendDialog.h"
 #include "FaderWidget.h"
 #include "ICallUIPlugin.h"
@@ -155,10 +156,7 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
     setCommandEnabled(QStringLiteral("IDS_TOOL_SMS"), false);
     setCommandEnabled(QStringLiteral("IDS_TOOL_CONTACTS"), false);
     setConnected(false);
-    m_pMenus->build();
-    m_pToolBar->build();
-    bindContributions();
-    placePages();
+    buildBars();
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_pTray = new QSystemTrayIcon(
             QIcon(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/images/connect.png")), this);
@@ -467,13 +465,22 @@ void MainWindow::rebuildBars()
 {
     m_bPluginsChanged = false;
     m_strBarsCustomization = customization();
-    m_pMenus->build();
-    m_pToolBar->build();
-    bindContributions();
-    placePages();
+    buildBars();
     if (m_pTray)
         m_pTray->setContextMenu(m_pMenus->trayMenu());
     retranslate();
+}
+
+// The menus and the toolbar with the contributing plug-ins' entries, whose
+// language files are read once for both.
+void MainWindow::buildBars()
+{
+    const QList<Contributor> contributors = Contributors::enabled();
+    Contributors::loadTexts(contributors, {QLatin1String(MenuMerge::kFile), QLatin1String(ToolBarPane::kFile)});
+    m_pMenus->build(contributors);
+    m_pToolBar->build(contributors);
+    bindContributions();
+    placePages();
 }
 
 // The plug-ins' entries of the bars just built become their commands.

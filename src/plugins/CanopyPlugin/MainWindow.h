@@ -76,6 +76,7 @@ private:
     // with a device manager that does not tell of plug-in changes.
     static QString customization();
     void rebuildBars();
+    void buildBars();
     // The subscription-type panel is embedded while no type is recorded or
     // while the user chooses again; otherwise the profile is shown.
     void updateSubscription();

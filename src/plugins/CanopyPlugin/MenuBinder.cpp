@@ -1,7 +1,6 @@
 #include "MenuBinder.h"
 
 #include "Change.h"
-#include "Contributors.h"
 #include "MenuParse.h"
 #include "STMENUINFO.h"
 
@@ -51,10 +50,10 @@ void MenuBinder::clear()
     m_trayActions.clear();
 }
 
-void MenuBinder::build()
+void MenuBinder::build(const QList<Contributor>& contributors)
 {
     clear();
-    MENU::MenuParse* tree = m_merge.build(Contributors::enabled());
+    MENU::MenuParse* tree = m_merge.build(contributors);
     const QStringList names = barMenus(*tree);
     MENU::QBuildMenu builder(tree);
     for (const QString& name : names) {

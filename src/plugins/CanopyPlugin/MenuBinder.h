@@ -25,9 +25,9 @@ public:
     explicit MenuBinder(QMainWindow* window);
 
     // Builds the menus afresh from the definition files of the main frame
-    // and of the plug-ins enabled now; the customization is the one the
-    // device reports now.
-    void build();
+    // and of the contributing plug-ins (their texts read); the customization
+    // is the one the device reports now.
+    void build(const QList<Contributor>& contributors);
     void retranslate();
     void setCommandEnabled(const QString& id, bool enabled);
     void setCommandState(const QString& id, const UICommandState& state);

@@ -1,6 +1,5 @@
 #include "MenuMerge.h"
 
-#include "Change.h"
 #include "MenuParse.h"
 #include "MenuXmlInfo.h"
 #include "STMENUINFO.h"
@@ -40,8 +39,10 @@ MENU::MenuParse* MenuMerge::build(const QList<Contributor>& contributors)
         m_claims.claim(info->m_strMenuName, frameFile());
         collectFrameIds(*info->m_pMenuXmlInfoList);
     }
-    for (const Contributor& from : contributors)
-        mergeFile(*tree, from);
+    for (const Contributor& from : contributors) {
+        if (const MENU::MenuParse* file = m_files.file(from.name, QLatin1String(kFile)))
+            mergeFile(*tree, *file, from);
+    }
     tree->LoadCustomization(QLatin1String(kFrame), QLatin1String(kFrameFile));
     return tree;
 }
@@ -63,13 +64,8 @@ void MenuMerge::collectFrameIds(const QList<MENU::MenuXmlInfo*>& entries)
     }
 }
 
-void MenuMerge::mergeFile(MENU::MenuParse& tree, const Contributor& from)
+void MenuMerge::mergeFile(MENU::MenuParse& tree, const MENU::MenuParse& file, const Contributor& from)
 {
-    MENU::MenuParse file;
-    if (!file.LoadFile(from.name, QLatin1String(kFile)))
-        return;
-    // The menu builder's translation reads no files: the texts come in now.
-    Change::LoadLangFile(from.name);
     for (const MENU::STMENUINFO* info : *file.GetMenuInfoList()) {
         const QString menu = info->m_strMenuName;
         if (!hasMenu(tree, menu)) {

@@ -11,6 +11,7 @@
 
 #include "Contributors.h"
 #include "IdClaims.h"
+#include "MenuFileCache.h"
 
 #include <QHash>
 #include <QList>
@@ -27,7 +28,8 @@ public:
     // The file a plug-in's folder may hold.
     static const char kFile[];
 
-    // The merged tree, for a MENU::QBuildMenu to take.
+    // The merged tree, for a MENU::QBuildMenu to take. The plug-ins' texts
+    // are to be read by then (Contributors::loadTexts).
     MENU::MenuParse* build(const QList<Contributor>& contributors);
     // The plug-in of a contributed entry or menu by text id (its texts);
     // empty for the main frame's.
@@ -37,11 +39,12 @@ public:
 
 private:
     void collectFrameIds(const QList<MENU::MenuXmlInfo*>& entries);
-    void mergeFile(MENU::MenuParse& tree, const Contributor& from);
+    void mergeFile(MENU::MenuParse& tree, const MENU::MenuParse& file, const Contributor& from);
     void mergeEntries(MENU::MenuParse& tree, const QString& menu, const QString& parent,
                       const QList<MENU::MenuXmlInfo*>& entries, const Contributor& from);
     bool claim(const QString& id, const Contributor& from, bool command);
 
+    MenuFileCache m_files;
     IdClaims m_claims;
     QHash<QString, Contributor> m_owners;
     QSet<QString> m_commands;

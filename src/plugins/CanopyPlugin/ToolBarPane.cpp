@@ -13,11 +13,11 @@
 
 namespace {
 const char kPlugin[] = "CanopyPlugin";
-const char kFile[] = "ToolBar.xml";
 
 QString toolbarFile(const QString& folder)
 {
-    return CommonUtils::GetPluginLibraryPath() + QLatin1Char('/') + IdClaims::fileOf(folder, QLatin1String(kFile));
+    return CommonUtils::GetPluginLibraryPath() + QLatin1Char('/')
+        + IdClaims::fileOf(folder, QLatin1String(ToolBarPane::kFile));
 }
 
 // A menu text as a tooltip: no mnemonic marker, the shortcut in brackets.
@@ -32,6 +32,8 @@ QString tipText(const QString& id, const QString& plugin)
     return text;
 }
 }
+
+const char ToolBarPane::kFile[] = "ToolBar.xml";
 
 ToolBarPane::ToolBarPane(QWidget* parent)
     : QToolBar(parent)
@@ -70,11 +72,11 @@ void ToolBarPane::destroy()
     m_items.clear();
 }
 
-void ToolBarPane::build()
+void ToolBarPane::build(const QList<Contributor>& contributors)
 {
     const bool searchWasShown = m_bSearchShown;
     destroy();
-    readItems();
+    readItems(contributors);
     m_pButtons = new QWidget;
     m_pButtons->setObjectName(ToolBarLogic::GetObjectName(QLatin1String(kPlugin)));
     if (!ToolBarLogic::CreateToolBar(QLatin1String(kPlugin), m_pButtons, m_items, &m_pGroup, &m_pSearchLayout,
@@ -108,7 +110,7 @@ void ToolBarPane::build()
 }
 
 // The main frame's items, then the plug-ins' in registry order.
-void ToolBarPane::readItems()
+void ToolBarPane::readItems(const QList<Contributor>& contributors)
 {
     bool groupInGroup = false;
     ToolBarLogic::GetXmlData(toolbarFile(QLatin1String(kPlugin)), m_items, groupInGroup, QString());
@@ -117,7 +119,7 @@ void ToolBarPane::readItems()
     for (const ToolItem& item : qAsConst(m_items))
         claims.claim(item.m_strResource, own);
     m_owners.clear();
-    for (const Contributor& from : Contributors::enabled())
+    for (const Contributor& from : contributors)
         appendContributed(from, claims);
 }
 
@@ -133,8 +135,6 @@ void ToolBarPane::appendContributed(const Contributor& from, IdClaims& claims)
     ToolBarLogic::GetXmlData(path, items, groupInGroup, QString());
     if (items.isEmpty())
         return;
-    // Tooltips are translated without reading files: the texts come in now.
-    Change::LoadLangFile(from.name);
     const QString folder = QStringLiteral("../") + from.name + QLatin1Char('/');
     int nextId = 1;
     for (const ToolItem& item : qAsConst(m_items))

@@ -27,12 +27,15 @@ class ToolBarPane : public QToolBar {
     Q_OBJECT
 
 public:
+    // The file a plug-in's folder may hold.
+    static const char kFile[];
+
     explicit ToolBarPane(QWidget* parent = nullptr);
     ~ToolBarPane() override;
 
-    // Builds the buttons afresh: which plug-ins are there and the call
-    // settings decide which buttons there are.
-    void build();
+    // Builds the buttons afresh: the contributing plug-ins (their texts
+    // read) and the call settings decide which buttons there are.
+    void build(const QList<Contributor>& contributors);
     void retranslate();
     void setCommandEnabled(const QString& id, bool enabled);
     void setCommandState(const QString& id, const UICommandState& state);
@@ -54,7 +57,7 @@ signals:
 
 private:
     void destroy();
-    void readItems();
+    void readItems(const QList<Contributor>& contributors);
     void appendContributed(const Contributor& from, IdClaims& claims);
     int indexOf(const QString& resource) const;
     void applyTip(const ToolItem& item);

@@ -1,0 +1,24 @@
+#include "MenuFileCache.h"
+
+#include "CommonUtils.h"
+#include "IdClaims.h"
+#include "MenuParse.h"
+
+const MENU::MenuParse* MenuFileCache::file(const QString& folder, const QString& file)
+{
+    const QString path = CommonUtils::GetPluginLibraryPath() + QLatin1Char('/') + IdClaims::fileOf(folder, file);
+    // Taken before the read: a change made while reading shows at the next build.
+    const sdk::FileStamp stamp = sdk::FileStamp::of(path);
+    if (!stamp.exists()) {
+        m_reads.remove(path);
+        return nullptr;
+    }
+    const auto it = m_reads.constFind(path);
+    if (it != m_reads.constEnd() && it->stamp == stamp)
+        return it->tree.get();
+    auto tree = std::make_shared<MENU::MenuParse>();
+    if (!tree->LoadFile(folder, file))
+        tree.reset();
+    m_reads.insert(path, Read{stamp, tree});
+    return tree.get();
+}
