@@ -100,6 +100,12 @@ bool click(int button)
     return xdotool({QStringLiteral("click"), QString::number(button)});
 }
 
+bool doubleClick(int button)
+{
+    return xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+                    QStringLiteral("100"), QString::number(button)});
+}
+
 bool isViewable(WId window)
 {
     Connection c = connect();

@@ -20,6 +20,9 @@ bool key(const QString& combination);
 bool mouseMove(const QPoint& global);
 // Presses and releases a button (1 left, 2 middle, 3 right) where the pointer is.
 bool click(int button = 1);
+// Two clicks of a button where the pointer is, 100 ms apart: a double click
+// within Qt's interval (400 ms), timed by the server.
+bool doubleClick(int button = 1);
 
 // The window is viewable (mapped, with its ancestors), i.e. the window
 // manager has shown it.
