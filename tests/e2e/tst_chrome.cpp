@@ -2,14 +2,18 @@
 // (Xvfb, no window manager, so geometry applies as set), started the way the
 // host starts it from a copy of the application folder: the custom title bar
 // and frame, the window system's chrome when the setting says so, the tile
-// in the mini-mode grid and the way back, the close question, and the About
-// dialog over the main window. Mouse events go through the window, as the
-// platform delivers them.
+// in the mini-mode grid and the way back, the system menu, the close
+// question, and the About dialog over the main window. Mouse events go
+// through the window, as the platform delivers them, or through the X server
+// (RealX) where the order of real presses matters; e2e_chrome_wm runs the
+// tile's tests again under a window manager.
 #include "CommonUtils.h"
 #include "ExtendDialog.h"
 #include "IMainFrameUIService.h"
 #include "MessageAnswer.h"
+#include "RealX.h"
 #include "Startup.h"
+#include "SystemMenu.h"
 #include "TestEnv.h"
 #include "TitleBar.h"
 
@@ -88,6 +92,7 @@ private slots:
     void systemChromeWhenTheSettingIsOff();
     void minimizeParksTheWindowAsATile_data();
     void minimizeParksTheWindowAsATile();
+    void systemMenuMinimizeParksAsTheButtonDoes();
     void dragMovesTheWindow();
     void closeAsksFirst_data();
     void closeAsksFirst();
@@ -102,6 +107,8 @@ private:
     TitleBar* bar() const;
     QToolButton* barButton(const char* name) const;
     QString visibleBarButtons() const;
+    QPoint iconCentre() const;
+    bool clickSystemMenuItem(SystemMenu::Item item) const;
     void settle() const { QGuiApplication::sync(); }
 
     std::unique_ptr<TestEnv> m_env;
@@ -170,6 +177,27 @@ QString TestChrome::visibleBarButtons() const
             shown << name.second;
     }
     return shown.join(' ');
+}
+
+// The bar's icon, in global coordinates.
+QPoint TestChrome::iconCentre() const
+{
+    auto* icon = bar()->findChild<QLabel*>(QStringLiteral("Core_LabelTitleIcon"));
+    return icon->mapToGlobal(icon->rect().center());
+}
+
+// Opens the window's system menu from its icon and chooses an item, with
+// the real mouse.
+bool TestChrome::clickSystemMenuItem(SystemMenu::Item item) const
+{
+    SystemMenu* menu = SystemMenu::Of(m_window);
+    if (!RealX::mouseMove(iconCentre()) || !RealX::click())
+        return false;
+    if (!QTest::qWaitFor([menu] { return menu->Menu()->isVisible(); }, kWaitMs))
+        return false;
+    QMenu* shown = menu->Menu();
+    const QPoint place = shown->mapToGlobal(shown->actionGeometry(menu->Action(item)).center());
+    return RealX::mouseMove(place) && RealX::click();
 }
 
 void TestChrome::chromeFollowsTheSetting_data()
@@ -287,6 +315,34 @@ void TestChrome::minimizeParksTheWindowAsATile()
     QCOMPARE(m_window->geometry(), before);
 }
 
+// The system menu's Minimize parks the window where the minimize button
+// does: the tile in the grid's first cell, whole on the screen, showing
+// only the bar.
+void TestChrome::systemMenuMinimizeParksAsTheButtonDoes()
+{
+    START(true);
+    m_window->move(300, 200);
+    settle();
+    const QRect before = m_window->geometry();
+    QTest::mouseClick(barButton("Core_ButtonMinimize"), Qt::LeftButton);
+    QTRY_VERIFY(bar()->IsMinimized());
+    settle();
+    const QRect tile = m_window->geometry();
+    QTest::mouseClick(barButton("Core_ButtonRestore"), Qt::LeftButton);
+    QTRY_VERIFY(!bar()->IsMinimized());
+    QTRY_COMPARE(m_window->geometry(), before);
+
+    QVERIFY(clickSystemMenuItem(SystemMenu::Minimize));
+    QTRY_VERIFY(bar()->IsMinimized());
+    settle();
+    QTRY_COMPARE(m_window->geometry(), tile);
+    QCOMPARE(tile.size(), QSize(160, 30));
+    QVERIFY(m_window->screen()->availableGeometry().contains(tile));
+    QCOMPARE(visibleBarButtons(), QStringLiteral("restore close"));
+    QVERIFY(!m_window->menuBar()->isVisible());
+    QVERIFY(!m_window->centralWidget()->isVisible());
+}
+
 void TestChrome::dragMovesTheWindow()
 {
     START(true);
@@ -315,6 +371,8 @@ void TestChrome::closeAsksFirst_data()
         QTest::newRow(qPrintable("Quit, custom chrome" + suffix)) << true << "quit" << answer << yes;
         QTest::newRow(qPrintable("Quit, system chrome" + suffix)) << false << "quit" << answer << yes;
         QTest::newRow(qPrintable("window system's close" + suffix)) << false << "window system" << answer << yes;
+        QTest::newRow(qPrintable("system menu's Close" + suffix)) << true << "system menu" << answer << yes;
+        QTest::newRow(qPrintable("double click on the icon" + suffix)) << true << "icon" << answer << yes;
     }
 }
 
@@ -332,12 +390,19 @@ void TestChrome::closeAsksFirst()
         QAction* quit = command(m_window, "IDS_MENU_QUIT");
         QVERIFY(quit);
         quit->trigger();
+    } else if (way == "system menu") {
+        QVERIFY(clickSystemMenuItem(SystemMenu::Close));
+    } else if (way == "icon") {
+        // With the real mouse: the first press opens the system menu.
+        QVERIFY(RealX::mouseMove(iconCentre()));
+        QVERIFY(RealX::doubleClick());
     } else {
         // As the platform hands on the window manager's close request.
         QCloseEvent request;
         QCoreApplication::sendEvent(m_window->windowHandle(), &request);
     }
-    QVERIFY2(reply.clicked(), "no question was asked");
+    // The system menu's choices come once the menu has gone.
+    QVERIFY2(QTest::qWaitFor([&reply] { return reply.clicked(); }, kWaitMs), "no question was asked");
     QCOMPARE(reply.text(), QStringLiteral(" Quit Canopy Connection Manager?"));
     QCOMPARE(reply.dialogParent(), static_cast<QWidget*>(m_window));
     QCOMPARE(!m_window->isVisible(), closed);

@@ -7,6 +7,7 @@
 #include "Change.h"
 #include "CommonUtils.h"
 #include "LogCapture.h"
+#include "RealX.h"
 #include "SystemMenu.h"
 #include "TestEnv.h"
 #include "TitleBar.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QToolButton>
 // Mouse events through the window, as the platform delivers them: moves
@@ -173,6 +175,10 @@ private slots:
     void systemMenuActions_data();
     void systemMenuActions();
     void systemMenuMoveAndSize();
+    void closeAndMinimizeGoTheButtonsWay_data();
+    void closeAndMinimizeGoTheButtonsWay();
+    void realDoubleClickOnTheIcon_data();
+    void realDoubleClickOnTheIcon();
     void systemMenuFollowsTheLanguage_data();
     void systemMenuFollowsTheLanguage();
 
@@ -838,6 +844,124 @@ void TestTitleBar::systemMenuMoveAndSize()
     QCOMPARE(chrome.geometry(), kStart);
     QCOMPARE(SystemMenu::FromHandle(menu->Handle()), menu);
     QCOMPARE(SystemMenu::FromHandle(0), nullptr);
+}
+
+namespace {
+// The window's owner takes over the minimize and close buttons, as a window
+// that asks before it closes does; the spies count their clicks.
+struct TakenButtons {
+    explicit TakenButtons(const Chrome& chrome)
+        : minimize(chrome.button("Core_ButtonMinimize"), &QToolButton::clicked)
+        , close(chrome.button("Core_ButtonClose"), &QToolButton::clicked)
+    {
+        QObject::disconnect(chrome.button("Core_ButtonMinimize"), &QToolButton::clicked, chrome.bar,
+                            &TitleBar::showSmall);
+        QObject::disconnect(chrome.button("Core_ButtonClose"), &QToolButton::clicked, chrome.window.data(),
+                            &QWidget::close);
+    }
+    QString clicked() const
+    {
+        QStringList names;
+        for (int i = 0; i < minimize.count(); ++i)
+            names << QStringLiteral("minimize");
+        for (int i = 0; i < close.count(); ++i)
+            names << QStringLiteral("close");
+        return names.join(' ');
+    }
+    QSignalSpy minimize;
+    QSignalSpy close;
+};
+
+// Qt's double-click interval for the time of a test.
+class DoubleClickInterval {
+public:
+    explicit DoubleClickInterval(int ms) : m_before(QGuiApplication::styleHints()->mouseDoubleClickInterval())
+    {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(ms);
+    }
+    ~DoubleClickInterval() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(m_before); }
+
+private:
+    const int m_before;
+};
+}
+
+void TestTitleBar::closeAndMinimizeGoTheButtonsWay_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("grayClose");
+    QTest::addColumn<QString>("clicked");
+
+    QTest::newRow("Minimize item") << "Minimize" << false << "minimize";
+    QTest::newRow("Close item") << "Close" << false << "close";
+    QTest::newRow("double click on the icon") << "double click" << false << "close";
+    QTest::newRow("double click on the icon, close grayed") << "double click" << true << "";
+}
+
+// The system menu's Minimize and Close and a double click on the icon do
+// what the buttons do, whatever the window made of the buttons' clicks;
+// they neither park nor close the window behind its back.
+void TestTitleBar::closeAndMinimizeGoTheButtonsWay()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, grayClose);
+    QFETCH(QString, clicked);
+    Chrome chrome(m_icon);
+    TakenButtons taken(chrome);
+    chrome.bar->GrayoutCloseButton(!grayClose);
+    if (way == "double click") {
+        const QPoint icon = chrome.iconCentre();
+        QMouseEvent click(QEvent::MouseButtonDblClick, icon, chrome.bar->mapToGlobal(icon), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(chrome.bar, &click);
+    } else {
+        QTest::mousePress(chrome.bar, Qt::LeftButton, {}, chrome.iconCentre());
+        SystemMenu* menu = chrome.systemMenu();
+        QTRY_VERIFY(menu->Menu()->isVisible());
+        menu->Menu()->hide();
+        menu->Action(way == "Close" ? SystemMenu::Close : SystemMenu::Minimize)->trigger();
+        QTRY_VERIFY(!taken.clicked().isEmpty());
+    }
+    QCOMPARE(taken.clicked(), clicked);
+    QVERIFY(chrome.window->isVisible());
+    QCOMPARE(chrome.geometry(), kStart);
+    QVERIFY(!chrome.bar->IsMinimized());
+}
+
+void TestTitleBar::realDoubleClickOnTheIcon_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QString>("clicked");
+
+    QTest::newRow("a double click closes") << 400 << "close";
+    // Two presses that are no double click: the first opens the menu, the
+    // second closes it without opening it again.
+    QTest::newRow("two clicks only close the menu") << 0 << "";
+}
+
+// Real X clicks: the first press opens the system menu, which takes the
+// second one; a double click there is the window's close all the same.
+void TestTitleBar::realDoubleClickOnTheIcon()
+{
+    QFETCH(int, interval);
+    DoubleClickInterval doubleClick(interval);
+    Chrome chrome(m_icon);
+    TakenButtons taken(chrome);
+    QMenu* menu = chrome.systemMenu()->Menu();
+    QSignalSpy opened(menu, &QMenu::aboutToShow);
+    QSignalSpy closed(menu, &QMenu::aboutToHide);
+    QVERIFY(RealX::mouseMove(chrome.bar->mapToGlobal(chrome.iconCentre())));
+    QVERIFY(RealX::doubleClick());
+    QTRY_COMPARE(closed.count(), 1);
+    QTest::qWait(0);  // what the menu queued
+    QCOMPARE(opened.count(), 1);
+    QVERIFY(!menu->isVisible());
+    QTEST(taken.clicked(), "clicked");
+    QCOMPARE(chrome.geometry(), kStart);
+    // The next press opens the menu again.
+    QVERIFY(RealX::click());
+    QTRY_COMPARE(opened.count(), 2);
+    menu->hide();
 }
 
 namespace {

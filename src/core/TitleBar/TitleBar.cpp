@@ -272,8 +272,7 @@ void TitleBar::mouseDoubleClickEvent(QMouseEvent* e)
     if (!e || !m_pBtnRestore || !m_pBtnMaximize)
         return;
     if (isIconPressed(e->pos())) {
-        if (QWidget* window = parentWidget())
-            window->close();
+        closeAsButton();
         return;
     }
     const bool offered = m_pBtnRestore->isVisibleTo(this) || m_pBtnMaximize->isVisibleTo(this);
@@ -355,6 +354,22 @@ void TitleBar::setMiniState()
         m_pBtnRestore->show();
     else if (m_bMaximizeAllowed && m_pBtnMaximize)
         m_pBtnMaximize->show();
+}
+
+// The user's minimize and close from elsewhere on the bar (the system menu,
+// a double click on the icon) go the buttons' way: whoever took over a
+// button's click, a window that asks before it closes say, handles them as
+// well. A grayed close button closes nothing.
+void TitleBar::minimizeAsButton()
+{
+    if (m_pBtnMinimize)
+        m_pBtnMinimize->click();
+}
+
+void TitleBar::closeAsButton()
+{
+    if (m_pBtnClose)
+        m_pBtnClose->click();
 }
 
 QRect TitleBar::availableArea(QWidget* window)
@@ -550,9 +565,9 @@ void TitleBar::showSystemMenu(const QPoint& pos)
     if (!menu)
         return;
     connect(menu, &SystemMenu::restoreRequested, this, &TitleBar::showRestore, Qt::UniqueConnection);
-    connect(menu, &SystemMenu::minimizeRequested, this, &TitleBar::showSmall, Qt::UniqueConnection);
+    connect(menu, &SystemMenu::minimizeRequested, this, &TitleBar::minimizeAsButton, Qt::UniqueConnection);
     connect(menu, &SystemMenu::maximizeRequested, this, &TitleBar::showMax, Qt::UniqueConnection);
-    connect(menu, &SystemMenu::closeRequested, window, &QWidget::close, Qt::UniqueConnection);
+    connect(menu, &SystemMenu::closeRequested, this, &TitleBar::closeAsButton, Qt::UniqueConnection);
     // Here the press that closes the menu ends in the menu, so the flag is
     // cleared once the menu is gone; queued, so that a press handed on to the
     // bar while the menu closes still finds it set and does not reopen it.
@@ -562,7 +577,8 @@ void TitleBar::showSystemMenu(const QPoint& pos)
     // The press that opened the menu is the menu's now: its release goes
     // there, and no drag follows it.
     m_bPressed = false;
-    menu->Popup(pos);
+    const QRect icon = m_pLabelIcon ? QRect(m_pLabelIcon->mapToGlobal(QPoint(0, 0)), m_pLabelIcon->size()) : QRect();
+    menu->Popup(pos, icon);
     m_bSysmenuShown = true;
 }
 

@@ -82,8 +82,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void enterEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // A language switch names the buttons again.
+    void changeEvent(QEvent* e) override;
 
 private:
+    void nameButtons();
     static bool buildGrid(const QRect& available);
     static QRect availableArea(QWidget* window);
     void unsetWindowCursor();
@@ -91,6 +94,8 @@ private:
     void releaseHeld();
     void updateSysmenuItems(SystemMenu* menu);
     void rearmSystemMenu();
+    void minimizeAsButton();
+    void closeAsButton();
 
     QToolButton* m_pBtnMinimize;
     QToolButton* m_pBtnMaximize;

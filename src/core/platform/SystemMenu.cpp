@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QHash>
+#include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -105,9 +106,44 @@ bool SystemMenu::eventFilter(QObject* watched, QEvent* event)
 {
     // The type first: the menu's events come here while it is destroyed
     // too, when the cast inside the QPointer<QMenu> meets no QMenu.
-    if (event->type() == QEvent::LanguageChange && watched == m_pMenu)
-        retranslate();
+    switch (event->type()) {
+    case QEvent::LanguageChange:
+        if (watched == m_pMenu)
+            retranslate();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+        if (watched == m_pMenu && filterOpenerClick(static_cast<QMouseEvent*>(event)))
+            return true;
+        break;
+    default:
+        break;
+    }
     return QObject::eventFilter(watched, event);
+}
+
+// While the menu is open every press comes to it. One on the opener (where
+// the menu may cover it, too) closes the menu and is not handed on, so the
+// opener does not open it again. When Qt makes it a double click (its
+// interval and distance), the Close item is chosen, which does nothing while
+// grayed; the release that ends that click is nobody's.
+bool SystemMenu::filterOpenerClick(QMouseEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const bool swallow = m_bSwallowRelease;
+        m_bSwallowRelease = false;
+        return swallow;
+    }
+    if (!m_rectOpener.contains(event->globalPos()))
+        return false;
+    m_pMenu->setAttribute(Qt::WA_NoMouseReplay);
+    m_pMenu->hide();
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        m_bSwallowRelease = true;
+        m_pActions[Close]->trigger();
+    }
+    return true;
 }
 
 unsigned SystemMenu::Handle() const
@@ -142,10 +178,14 @@ bool SystemMenu::IsItemEnabled(Item item) const
     return action && action->isEnabled();
 }
 
-void SystemMenu::Popup(const QPoint& globalPos)
+void SystemMenu::Popup(const QPoint& globalPos, const QRect& opener)
 {
-    if (m_pMenu)
-        m_pMenu->popup(globalPos);
+    if (!m_pMenu)
+        return;
+    m_rectOpener = opener;
+    m_bSwallowRelease = false;
+    m_pMenu->setAttribute(Qt::WA_NoMouseReplay, false);
+    m_pMenu->popup(globalPos);
 }
 
 void SystemMenu::startMove()
