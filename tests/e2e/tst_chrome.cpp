@@ -93,6 +93,7 @@ private slots:
     void minimizeParksTheWindowAsATile_data();
     void minimizeParksTheWindowAsATile();
     void systemMenuMinimizeParksAsTheButtonDoes();
+    void minimizeButtonNotHoveredAfterRestore();
     void dragMovesTheWindow();
     void closeAsksFirst_data();
     void closeAsksFirst();
@@ -341,6 +342,39 @@ void TestChrome::systemMenuMinimizeParksAsTheButtonDoes()
     QCOMPARE(visibleBarButtons(), QStringLiteral("restore close"));
     QVERIFY(!m_window->menuBar()->isVisible());
     QVERIFY(!m_window->centralWidget()->isVisible());
+}
+
+// The minimize button hides itself under the mouse that clicks it. Back
+// from the tile through the tray menu, with the mouse gone elsewhere and
+// never over the tile, it looks as before it was hovered.
+void TestChrome::minimizeButtonNotHoveredAfterRestore()
+{
+    START(true);
+    m_window->move(300, 200);
+    settle();
+    QToolButton* minimize = barButton("Core_ButtonMinimize");
+    const QPoint away(1500, 100);
+    QVERIFY(RealX::mouseMove(away));
+    QTRY_VERIFY(!minimize->underMouse());
+    const QImage plain = minimize->grab().toImage();
+    QVERIFY(RealX::mouseMove(minimize->mapToGlobal(minimize->rect().center())));
+    QTRY_VERIFY(minimize->underMouse());
+    // The hovered look differs, or the comparison below could not fail.
+    QTRY_VERIFY(minimize->grab().toImage() != plain);
+
+    QVERIFY(RealX::click());
+    QTRY_VERIFY(bar()->IsMinimized());
+    settle();
+    QVERIFY(RealX::mouseMove(away));
+    auto* tray = m_window->findChild<QMenu*>(QStringLiteral("TrayMenu"));
+    QVERIFY(tray);
+    entry(tray, "IDS_MENU_SHOW")->trigger();
+    QTRY_VERIFY(!bar()->IsMinimized());
+    settle();
+    QVERIFY(minimize->isVisible());
+    QVERIFY(!minimize->rect().contains(minimize->mapFromGlobal(QCursor::pos())));
+    QVERIFY(!minimize->underMouse());
+    QCOMPARE(minimize->grab().toImage(), plain);
 }
 
 void TestChrome::dragMovesTheWindow()

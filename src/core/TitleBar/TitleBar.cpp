@@ -351,9 +351,19 @@ void TitleBar::setMiniState()
     if (m_pBtnMinimize)
         m_pBtnMinimize->hide();
     if (m_pBtnRestore->isHidden())
-        m_pBtnRestore->show();
+        showButton(m_pBtnRestore);
     else if (m_bMaximizeAllowed && m_pBtnMaximize)
-        m_pBtnMaximize->show();
+        showButton(m_pBtnMaximize);
+}
+
+// A button that hid itself when clicked never saw the mouse leave it; shown
+// again, elsewhere, it would still paint as under the mouse until the mouse
+// crossed it. The mouse entering it later marks it again.
+void TitleBar::showButton(QToolButton* button)
+{
+    button->setAttribute(Qt::WA_UnderMouse, false);
+    button->show();
+    button->update();
 }
 
 // The user's minimize and close from elsewhere on the bar (the system menu,
@@ -492,7 +502,7 @@ void TitleBar::showMax()
     if (!m_bMiniMode && !m_bMaximized)
         m_rectNormal = window->geometry();
     m_pBtnMaximize->hide();
-    m_pBtnMinimize->show();
+    showButton(m_pBtnMinimize);
     releaseHeld();
     m_bMaximized = true;
     m_bMiniMode = false;
@@ -514,7 +524,7 @@ void TitleBar::showRestore()
     if (IsMaximized() && m_bMaximizeAllowed)
         m_pBtnMaximize->hide();
     m_pBtnRestore->hide();
-    m_pBtnMinimize->show();
+    showButton(m_pBtnMinimize);
     releaseHeld();
     m_bMaximized = false;
     m_bMiniMode = false;

@@ -94,6 +94,7 @@ private:
     void releaseHeld();
     void updateSysmenuItems(SystemMenu* menu);
     void rearmSystemMenu();
+    void showButton(QToolButton* button);
     void minimizeAsButton();
     void closeAsButton();
 
