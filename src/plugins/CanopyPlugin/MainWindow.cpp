@@ -22,8 +22,8 @@
 #include "StatusLine.h"
 #include "ToolBarPane.h"
 #include "WindowChrome.h"
-
 #include "WindowPlacement.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,8 +31,8 @@
 #include <QFrame>
 #include <QIcon>
 #include "StartupProfile.h"
-#include <QInputDialog>
 #include "TitleBar.h"
+#include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -269,6 +269,8 @@ void MainWindow::showMainFrame()
     if (!m_pFader)
         fadeIn();
     show();
+    // Now with the window system's frame, and grown for its texts.
+    CommonUtils::FitToScreen(this);
     raise();
     activateWindow();
     m_bChoosingType = false;
@@ -278,8 +280,6 @@ void MainWindow::showMainFrame()
 // The first showing fades in from white. The fader stays, hidden, once done.
 void MainWindow::fadeIn()
 {
-    // Now with the window system's frame, and grown for its texts.
-    CommonUtils::FitToScreen(this);
     m_pFader = new FaderWidget(this);
     m_pFader->setObjectName(QStringLiteral("MainWindowFader"));
     // Clicks during the fade reach the window underneath.
@@ -406,6 +406,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     if (m_pQuestion)
         m_pQuestion->close();
+    if (!isMaximized() && !(m_pChrome && (m_pChrome->isParked() || m_pChrome->titleBar()->IsMaximized())))
+        WindowPlacement::save(this);
     CommonUtils::WaitThreadsStop();
     if (m_pTray)
         m_pTray->hide();
@@ -415,8 +417,6 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::updateDevice()
 {
     IPluginContainer* c = container();
-    if (!isMaximized() && !(m_pChrome && (m_pChrome->isParked() || m_pChrome->titleBar()->IsMaximized())))
-        WindowPlacement::save(this);
     if (!c || !c->IsPluginsConfigInitialized()) {
         m_pStatus->setDetecting();
         return;
