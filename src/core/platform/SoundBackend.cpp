@@ -1,20 +1,30 @@
 #include "SoundBackend.h"
 #include "SoundDevice.h"
 
+#include <QCoreApplication>
 #include <QHash>
-#include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
 
+#include <gst/gst.h>
+
 namespace {
 
-// How long the player may take to load the media before the open fails.
+// How long the pipeline may take to load the media before the open fails.
 constexpr int kLoadTimeoutMs = 10000;
-// The load has neither ended nor failed yet.
-constexpr int kLoading = -1;
+// playbin's GST_PLAY_FLAG_AUDIO (the enumeration lives in the plug-in, not in
+// a header): decode and play the audio stream only. Without the video flag
+// no video sink, converter or GL context is made.
+constexpr guint kPlayAudioOnly = 0x2;
+// The audio sink by element name, as Qt's player took it, or a description
+// such as "fakesink sync=true"; the tests name GStreamer's fake sink. Unset:
+// playbin's own choice (autoaudiosink).
+const char kSinkVariable[] = "QT_GSTREAMER_PLAYBIN_AUDIOSINK";
 
 struct Device {
-    QMediaPlayer* player;
+    GstElement* pipeline;
+    // The automatic choice of the sound output; null when one was named.
+    GstElement* output;
     std::function<void()> onEnd;
     std::function<void(int)> onFail;
     bool loaded;
@@ -26,6 +36,8 @@ QHash<quint32, Device>& devices()
     return table;
 }
 
+// Ids are not taken again while the counter has not wrapped: a message of a
+// closed device still queued then finds no device.
 quint32 nextId()
 {
     static quint32 last = 0;
@@ -35,23 +47,10 @@ quint32 nextId()
     return last;
 }
 
-// 0 once the player's media is loaded, its error when the load failed,
-// kLoading until then.
-int loadResult(const QMediaPlayer* player)
+bool initialised()
 {
-    if (player->error() != QMediaPlayer::NoError)
-        return player->error();
-    switch (player->mediaStatus()) {
-    case QMediaPlayer::InvalidMedia:
-        return QMediaPlayer::FormatError;
-    case QMediaPlayer::LoadedMedia:
-    case QMediaPlayer::BufferingMedia:
-    case QMediaPlayer::BufferedMedia:
-    case QMediaPlayer::EndOfMedia:
-        return 0;
-    default:
-        return kLoading;
-    }
+    static const bool ok = gst_init_check(nullptr, nullptr, nullptr);
+    return ok;
 }
 
 int closeDevice(quint32 id)
@@ -59,16 +58,16 @@ int closeDevice(quint32 id)
     const auto it = devices().find(id);
     if (it == devices().end())
         return SoundDevice::kUnknownDevice;
-    QMediaPlayer* player = it->player;
+    GstElement* pipeline = it->pipeline;
     devices().erase(it);
-    player->disconnect();
-    player->stop();
-    // Later: Close may run inside one of the player's own signals.
-    player->deleteLater();
+    // Joins the streaming threads; their messages still on the way find no device.
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
     return 0;
 }
 
-// A device whose media has not loaded yet is closed, then its owner told.
+// A device whose media has not loaded yet is closed, then its owner told;
+// afterwards a failure leaves the device open and reports nothing.
 void failLoad(quint32 id, int error)
 {
     const auto it = devices().constFind(id);
@@ -81,59 +80,139 @@ void failLoad(quint32 id, int error)
         onFail(error);
 }
 
-// Until the media is loaded, a change of the player's state may end the load
-// or fail it; afterwards a failure leaves the device open and reports
-// nothing. True when the device is open with its media loaded.
-bool settleLoad(quint32 id)
+// True when the automatic choice found no usable sound output and took its
+// stand-in, a fake sink, which would swallow the sound.
+bool outputMissing(GstElement* output)
+{
+    if (!output || !GST_IS_BIN(output))
+        return false;
+    bool fake = false;
+    GstIterator* children = gst_bin_iterate_elements(GST_BIN(output));
+    GValue child = G_VALUE_INIT;
+    while (gst_iterator_next(children, &child) == GST_ITERATOR_OK) {
+        GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&child)));
+        fake = fake || (factory && qstrcmp(GST_OBJECT_NAME(factory), "fakesink") == 0);
+        g_value_reset(&child);
+    }
+    g_value_unset(&child);
+    gst_iterator_free(children);
+    return fake;
+}
+
+// Loaded: the media has prerolled into the sound output, unless there is
+// no sound output to play into.
+void markLoaded(quint32 id)
 {
     const auto it = devices().find(id);
     if (it == devices().end())
-        return false;
-    if (it->loaded)
-        return true;
-    const int result = loadResult(it->player);
-    if (result == kLoading)
-        return false;
-    if (result != 0) {
-        failLoad(id, result);
-        return false;
+        return;
+    if (!it->loaded && outputMissing(it->output)) {
+        failLoad(id, SoundDevice::kResourceError);
+        return;
     }
     it->loaded = true;
-    return true;
 }
 
 void reachEnd(quint32 id)
 {
-    const auto it = devices().constFind(id);
-    if (it == devices().constEnd())
+    const auto it = devices().find(id);
+    if (it == devices().end())
         return;
+    it->loaded = true;
     // A copy: the callback may close this device.
     const std::function<void()> onEnd = it->onEnd;
     if (onEnd)
         onEnd();
 }
 
-// The media loads while the event loop runs; a failure found before the
-// player leaves setMedia is returned at once.
+// The code an error message gives: a resource that cannot be read or
+// written (the file, the sound output), or else media that does not play.
+int errorCode(GstMessage* message)
+{
+    GError* error = nullptr;
+    gst_message_parse_error(message, &error, nullptr);
+    const bool resource = error && error->domain == GST_RESOURCE_ERROR;
+    g_clear_error(&error);
+    return resource ? SoundDevice::kResourceError : SoundDevice::kFormatError;
+}
+
+// Runs on the thread that posts the message (a streaming thread or the GUI
+// thread); what it means for the device is done on the GUI thread.
+GstBusSyncReply onMessage(GstBus*, GstMessage* message, gpointer data)
+{
+    const quint32 id = GPOINTER_TO_UINT(data);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return GST_BUS_DROP;
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_ASYNC_DONE:
+        QMetaObject::invokeMethod(app, [id] { markLoaded(id); }, Qt::QueuedConnection);
+        break;
+    case GST_MESSAGE_EOS:
+        QMetaObject::invokeMethod(app, [id] { reachEnd(id); }, Qt::QueuedConnection);
+        break;
+    case GST_MESSAGE_ERROR: {
+        const int code = errorCode(message);
+        QMetaObject::invokeMethod(app, [id, code] { failLoad(id, code); }, Qt::QueuedConnection);
+        break;
+    }
+    default:
+        break;
+    }
+    return GST_BUS_DROP;
+}
+
+// The named sink, or else the automatic choice of the sound output.
+GstElement* makeSink(bool* automatic)
+{
+    const QByteArray sinkName = qgetenv(kSinkVariable);
+    *automatic = sinkName.isEmpty();
+    if (*automatic)
+        return gst_element_factory_make("autoaudiosink", nullptr);
+    return gst_parse_bin_from_description(sinkName.constData(), TRUE, nullptr);
+}
+
+// playbin for the audio stream alone; *output is the automatic sink, if
+// that is the one taken.
+GstElement* makePipeline(const QString& file, GstElement** output)
+{
+    *output = nullptr;
+    GstElement* pipeline = gst_element_factory_make("playbin", nullptr);
+    if (!pipeline)
+        return nullptr;
+    const QByteArray uri = QUrl::fromLocalFile(file).toEncoded();
+    g_object_set(pipeline, "uri", uri.constData(), "flags", kPlayAudioOnly, nullptr);
+    bool automatic = false;
+    if (GstElement* sink = makeSink(&automatic)) {
+        g_object_set(pipeline, "audio-sink", sink, nullptr);
+        if (automatic)
+            *output = sink;
+    }
+    return pipeline;
+}
+
+// The media loads (the pipeline prerolls) while the event loop runs; every
+// outcome comes back through the bus, after Open has returned.
 int openDevice(const QString& file, std::function<void()> onEnd, std::function<void(int)> onFail, quint32* id)
 {
     *id = 0;
-    auto* player = new QMediaPlayer;
-    player->setMedia(QUrl::fromLocalFile(file));
-    const int result = loadResult(player);
-    if (result != 0 && result != kLoading) {
-        delete player;
-        return result;
-    }
+    // The bus's messages come back through the application's event loop.
+    if (!QCoreApplication::instance() || !initialised())
+        return SoundDevice::kServiceMissingError;
+    GstElement* output = nullptr;
+    GstElement* pipeline = makePipeline(file, &output);
+    if (!pipeline)
+        return SoundDevice::kServiceMissingError;
     const quint32 newId = nextId();
-    devices().insert(newId, Device{player, std::move(onEnd), std::move(onFail), result == 0});
-    QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [newId](QMediaPlayer::MediaStatus status) {
-        if (settleLoad(newId) && status == QMediaPlayer::EndOfMedia)
-            reachEnd(newId);
-    });
-    QObject::connect(player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), player,
-                     [newId] { settleLoad(newId); });
-    QTimer::singleShot(kLoadTimeoutMs, player, [newId] { failLoad(newId, QMediaPlayer::ResourceError); });
+    // The output is owned by the pipeline, and goes with it.
+    devices().insert(newId, Device{pipeline, output, std::move(onEnd), std::move(onFail), false});
+    GstBus* bus = gst_element_get_bus(pipeline);
+    gst_bus_set_sync_handler(bus, &onMessage, GUINT_TO_POINTER(newId), nullptr);
+    gst_object_unref(bus);
+    QTimer::singleShot(kLoadTimeoutMs, QCoreApplication::instance(),
+                       [newId] { failLoad(newId, SoundDevice::kResourceError); });
+    // A failure here has posted its error message, which fails the load.
+    gst_element_set_state(pipeline, GST_STATE_PAUSED);
     *id = newId;
     return 0;
 }
@@ -143,8 +222,9 @@ int playDevice(quint32 id)
     const auto it = devices().constFind(id);
     if (it == devices().constEnd())
         return SoundDevice::kUnknownDevice;
-    it->player->play();
-    return it->player->error();
+    // As for the open: a failure comes as an error message.
+    gst_element_set_state(it->pipeline, GST_STATE_PLAYING);
+    return 0;
 }
 
 } // namespace

@@ -11,12 +11,6 @@
 namespace {
 const char kSource[] = "src/core/platform/SoundDevice";
 
-// What Open returns without a back end: QMediaPlayer::ServiceMissingError.
-constexpr int kNoBackend = 5;
-// What Open returns for a path that is no readable regular file: what the
-// player reports for a path it cannot load, QMediaPlayer::FormatError.
-constexpr int kNoFile = 2;
-
 // The module beside the core library, wherever that was loaded from (the
 // application folder, an installed prefix).
 QString modulePath()
@@ -51,9 +45,10 @@ int SoundDevice::Open(const QString& file, std::function<void()> onEnd, std::fun
     *id = 0;
     const QFileInfo info(file);
     if (!info.isFile() || !info.isReadable())
-        return kNoFile;
+        // What the player reports for a path it cannot load.
+        return kFormatError;
     const SoundBackend* sound = backend();
-    return sound ? sound->open(info.absoluteFilePath(), std::move(onEnd), std::move(onFail), id) : kNoBackend;
+    return sound ? sound->open(info.absoluteFilePath(), std::move(onEnd), std::move(onFail), id) : kServiceMissingError;
 }
 
 int SoundDevice::Play(quint32 id)

@@ -1,7 +1,7 @@
-// Sound devices over Qt Multimedia: open a file into a player, play it with an
-// end notification, close it. Each open player has a non-zero device id; the
-// table from id to player and end callback is process-wide and used on the
-// GUI thread only. Nothing here waits: the media loads while the event loop
+// Sound devices over GStreamer, audio only: open a file into a player, play
+// it with an end notification, close it. Each open player has a non-zero
+// device id; the table from id to player and end callback is process-wide
+// and used on the GUI thread only. Nothing here waits: the media loads while the event loop
 // runs, and a load that fails is reported through a callback.
 #ifndef CANOPY_SOUNDDEVICE_H
 #define CANOPY_SOUNDDEVICE_H
@@ -15,8 +15,12 @@
 
 class CORE_EXPORT SoundDevice {
 public:
-    // Result codes: 0 on success, otherwise the player's error
-    // (QMediaPlayer::Error); kUnknownDevice for an id that is not open.
+    // Result codes: 0 on success, otherwise the player's error (numbered as
+    // Qt Multimedia's QMediaPlayer::Error); kUnknownDevice for an id that is
+    // not open.
+    static constexpr int kResourceError = 1;
+    static constexpr int kFormatError = 2;
+    static constexpr int kServiceMissingError = 5;
     static constexpr int kUnknownDevice = 263;
 
     // Opens a player for the file and starts loading its media. Only a
