@@ -102,6 +102,28 @@ TitleBar::TitleBar(QWidget* parent, int type)
     setFocusPolicy(Qt::NoFocus);
     for (QToolButton* button : {m_pBtnMinimize, m_pBtnMaximize, m_pBtnRestore, m_pBtnClose})
         button->setFocusPolicy(Qt::NoFocus);
+    nameButtons();
+}
+
+// The buttons show only images: screen readers name them as the system
+// menu names the same commands, in the current language.
+void TitleBar::nameButtons()
+{
+    const QList<QPair<QToolButton*, const char*>> names = {{m_pBtnMinimize, "IDS_SYSMENU_MINIMIZE"},
+                                                           {m_pBtnMaximize, "IDS_SYSMENU_MAXIMIZE"},
+                                                           {m_pBtnRestore, "IDS_SYSMENU_RESTORE"},
+                                                           {m_pBtnClose, "IDS_SYSMENU_CLOSE"}};
+    for (const auto& name : names) {
+        QString text = Change::tr(QLatin1String(name.second), QStringLiteral("CanopyPlugin"));
+        name.first->setAccessibleName(text.remove(QLatin1Char('&')));
+    }
+}
+
+void TitleBar::changeEvent(QEvent* e)
+{
+    QFrame::changeEvent(e);
+    if (e && e->type() == QEvent::LanguageChange)
+        nameButtons();
 }
 
 // A window that goes away while parked gives its cell back.
