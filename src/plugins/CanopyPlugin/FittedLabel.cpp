@@ -31,6 +31,8 @@ void FittedLabel::setFullText(const QString& text)
         return;
     m_strFull = text;
     setText(text);
+    // Screen readers read the whole text, also while the field shows it elided.
+    setAccessibleName(text);
     setToolTip(CommonUtils::PlainTextToolTip(m_strDetails));
     updateGeometry();
     if (m_bFitQueued)

@@ -80,6 +80,13 @@ QString caption(const char* id)
     return CommandSearch::displayText(menuText);
 }
 
+// The box shows its purpose only while empty: screen readers get it as its name.
+void nameSearchBox(SearchLineEdit* edit)
+{
+    edit->setPlaceholderText(caption("IDS_MENU_SEARCH"));
+    edit->setAccessibleName(edit->placeholderText());
+}
+
 IPluginContainer* container()
 {
     return Startup::GetPluginContainer();
@@ -180,7 +187,7 @@ void MainWindow::retranslate()
     m_pToolBar->retranslate();
     m_pStatus->retranslate();
     if (SearchLineEdit* edit = m_pToolBar->searchEdit())
-        edit->setPlaceholderText(caption("IDS_MENU_SEARCH"));
+        nameSearchBox(edit);
     if (m_pTray)
         m_pTray->setToolTip(windowTitle());
 }
@@ -543,7 +550,8 @@ void MainWindow::toggleSearch()
 
 void MainWindow::connectSearchBox(SearchLineEdit* edit)
 {
-    edit->setPlaceholderText(caption("IDS_MENU_SEARCH"));
+    edit->setObjectName(QStringLiteral("SearchBox"));
+    nameSearchBox(edit);
     connect(edit, &QLineEdit::textChanged, this, [this](const QString& query) {
         m_search.find(query, m_pMenus->commandActions());
         showSearchResult();

@@ -186,6 +186,8 @@ void ToolBarPane::applyTip(const ToolItem& item)
     const QString plugin = m_owners.value(item.m_strResource).name;
     item.m_pButton->setToolTip(tipText(m_tips.value(item.m_strResource, item.m_strResource),
                                        plugin.isEmpty() ? QLatin1String(kPlugin) : plugin));
+    // The button shows only its image: screen readers name it by its tooltip.
+    item.m_pButton->setAccessibleName(item.m_pButton->toolTip());
 }
 
 void ToolBarPane::retranslate()
