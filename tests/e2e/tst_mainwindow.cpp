@@ -381,7 +381,7 @@ void TestMainWindow::languageSwitchFromTheMenu()
     const QImage before = button("IDS_MENU_CONNECT")->icon().pixmap(24, 24).toImage();
     entry(menu("IDS_MENU_TOOLS"), "IDS_MENU_LANG_AR")->trigger();
     QCOMPARE(QApplication::layoutDirection(), Qt::RightToLeft);
-    QCOMPARE(m_window->menuBar()->actions().first()->text(), QStringLiteral("ملف"));
+    QCOMPARE(m_window->menuBar()->actions().first()->text(), QStringLiteral("&ملف"));
     const QImage after = button("IDS_MENU_CONNECT")->icon().pixmap(24, 24).toImage();
     QCOMPARE(after.convertToFormat(QImage::Format_ARGB32),
              before.mirrored(true, false).convertToFormat(QImage::Format_ARGB32));
