@@ -625,9 +625,6 @@ void MainWindow::showAbout(bool operatorService)
     dialog->changeSize(pane->size());
     dialog->setWindowTitle(caption(operatorService ? "IDS_MENU_ABOUT_OPERATOR" : "IDS_MENU_ABOUT"));
     connect(pane, &AboutPane::done, dialog, &QWidget::close);
-    // Escape rejects the dialog, which only hides it: it closes as from its
-    // button, so that it goes and the next About opens a new one.
-    connect(dialog, &QDialog::rejected, dialog, &QWidget::close);
     dialog->setWindowModality(Qt::WindowModal);
     m_pAbout = dialog;
     dialog->show();
