@@ -4,6 +4,7 @@
 #include "IMainFrameUIService.h"
 #include "Startup.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
@@ -60,6 +61,11 @@ QToolButton* button(const QMainWindow* window, const char* id)
         return nullptr;
     auto* buttons = bar->findChild<QWidget*>(QStringLiteral("ToolBar_CanopyPlugin"));
     return buttons ? buttons->findChild<QToolButton*>(QLatin1String(id)) : nullptr;
+}
+
+QAction* entry(const QMainWindow* window, const char* id)
+{
+    return window->findChild<QAction*>(QLatin1String(id));
 }
 
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+class QAction;
 class QMainWindow;
 class QToolButton;
 class Startup;
@@ -22,6 +23,8 @@ void stop(QMainWindow*& window, std::unique_ptr<Startup>& startup);
 QString status(const QMainWindow* window, const char* field);
 // A button of the main frame's toolbar by command id, or null.
 QToolButton* button(const QMainWindow* window, const char* id);
+// A menu entry of the window's menus by command id, or null.
+QAction* entry(const QMainWindow* window, const char* id);
 }
 
 #endif

@@ -29,6 +29,19 @@ QPushButton* MessageAnswer::find(const QString& button)
     return nullptr;
 }
 
+void MessageAnswer::whenShown(const QString& button, std::function<void(QPushButton*)> act)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, button, act] {
+        if (QPushButton* found = find(button)) {
+            timer->stop();
+            timer->deleteLater();
+            act(found);
+        }
+    });
+    timer->start(kPollMs);
+}
+
 void MessageAnswer::tryClick()
 {
     QPushButton* button = find(m_strButton);

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 
 class QPushButton;
 class QWidget;
@@ -18,6 +19,9 @@ public:
 
     // The button of that name in a visible frameless dialog, or null.
     static QPushButton* find(const QString& button);
+    // Runs act once, inside the loop of the box that holds the button,
+    // when such a box is shown. Call before the call that asks.
+    static void whenShown(const QString& button, std::function<void(QPushButton*)> act);
 
     bool clicked() const { return m_bClicked; }
     // The box's text and the window the dialog stood over, when clicked.

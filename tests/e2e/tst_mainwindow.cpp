@@ -7,6 +7,7 @@
 #include "ContainerFiles.h"
 #include "DemoWindow.h"
 #include "FaderWidget.h"
+#include "InstalledFixture.h"
 #include "InstalledTexts.h"
 #include "IMainFrameUIService.h"
 #include "IPluginContainer.h"
@@ -112,32 +113,6 @@ QString fileStamp(const QString& path)
         return QStringLiteral("missing");
     return QStringLiteral("%1 %2.%3").arg(st.st_ino).arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec);
 }
-
-// The fixture UI plug-in, installed into the application folder with a
-// registry drop-in for as long as this lives.
-class InstalledFixture {
-public:
-    InstalledFixture()
-    {
-        QFile::copy(QStringLiteral(CANOPY_TEST_DIR "/FixUI.so"), file(kLibrary));
-        QDir().mkpath(QFileInfo(file(kDropIn)).absolutePath());
-        QFile dropIn(file(kDropIn));
-        if (dropIn.open(QIODevice::WriteOnly))
-            dropIn.write(ContainerFiles::dropIn(ContainerFiles::plugin("FixUI", "FIXTURE-FixUI", "FixUI", 0, true, true),
-                                                "<common><item clsid=\"FIXTURE-FixUI\"/></common>"));
-    }
-    ~InstalledFixture()
-    {
-        QFile::remove(file(kLibrary));
-        QFile::remove(file(kDropIn));
-    }
-    bool installed() const { return QFile::exists(file(kLibrary)) && QFile::exists(file(kDropIn)); }
-
-private:
-    static constexpr const char* kLibrary = "FixUI.so";
-    static constexpr const char* kDropIn = "config/plugins.d/FixUI.xml";
-    static QString file(const char* relative) { return CommonUtils::GetPluginLibraryPath() + '/' + relative; }
-};
 
 // The entries of a menu by text id, separators as "-".
 QStringList entryIds(const QMenu* menu)
