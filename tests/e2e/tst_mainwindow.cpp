@@ -156,7 +156,7 @@ private slots:
     void subscriptionPanelOpensAgain();
     void longStatusTextsAreElided_data();
     void longStatusTextsAreElided();
-    void windowFadesInWhenFirstShown();
+    void windowIsSettledWhenFirstPainted();
     void quitClosesTheWindow();
     void deviceArrivalPlaysTheChime_data();
     void deviceArrivalPlaysTheChime();
@@ -730,22 +730,43 @@ void TestMainWindow::longStatusTextsAreElided()
     QCOMPARE(label->toolTip(), QString());
 }
 
-// The window fades in from white: an overlay over all of it, which lets
-// clicks through and goes away once the fade is over.
-void TestMainWindow::windowFadesInWhenFirstShown()
+namespace {
+// What the first paint of the main window, or of a widget inside it, found.
+class FirstPaintLook : public QObject {
+public:
+    FirstPaintLook() { QCoreApplication::instance()->installEventFilter(this); }
+    bool painted = false;
+    bool fading = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (painted || event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        QWidget* window = static_cast<QWidget*>(watched)->window();
+        if (window->objectName() != QLatin1String("CanopyMainWindow"))
+            return false;
+        painted = true;
+        for (const FaderWidget* fader : window->findChildren<FaderWidget*>())
+            fading = fading || fader->isVisible();
+        return false;
+    }
+};
+}
+
+// The window's first picture is the window itself, not a white overlay
+// fading away; once it shows the device step's outcome it says so.
+void TestMainWindow::windowIsSettledWhenFirstPainted()
 {
+    FirstPaintLook look;
     START(kDemoDevices);
-    const QList<FaderWidget*> faders = m_window->findChildren<FaderWidget*>();
-    QCOMPARE(faders.size(), 1);
-    FaderWidget* fader = faders.first();
-    QCOMPARE(fader->parentWidget(), static_cast<QWidget*>(m_window));
-    QCOMPARE(fader->geometry(), m_window->rect());
-    QVERIFY(fader->testAttribute(Qt::WA_TransparentForMouseEvents));
-    QTRY_VERIFY_WITH_TIMEOUT(!fader->isVisible(), kWaitMs);
-    // Shown again (the subscription panel's OK hands back), no second fade.
+    QTRY_VERIFY_WITH_TIMEOUT(look.painted, kWaitMs);
+    QVERIFY(!look.fading);
+    QVERIFY(m_window->property("settled").toBool());
+    // Shown again (the subscription panel's OK hands back), still no fader.
     QTest::mouseClick(m_window->findChild<QPushButton*>(QStringLiteral("SelectionUIService_UserOKBtn")), Qt::LeftButton);
-    QCOMPARE(m_window->findChildren<FaderWidget*>().size(), 1);
-    QVERIFY(!fader->isVisible());
+    for (const FaderWidget* fader : m_window->findChildren<FaderWidget*>())
+        QVERIFY(!fader->isVisible());
 }
 
 // Quit asks first: No keeps the window, Yes closes it.

@@ -5,7 +5,6 @@
 #include "CommonUtils.h"
 #include "Contributors.h"
 #include "ExtendDialog.h"
-#include "FaderWidget.h"
 #include "ICallUIPlugin.h"
 #include "IDeviceMgr.h"
 #include "IPluginContainer.h"
@@ -44,6 +43,9 @@
 namespace {
 const char kSource[] = "src/plugins/CanopyPlugin/MainWindow";
 const int kMessageMs = 5000;
+// The window's dynamic property that turns true once it shows the outcome of
+// the start's device step: a picture taken earlier would say "detecting".
+const char kSettled[] = "settled";
 // The demo's web site, opened from the Help menu.
 const char kWebsite[] = "http://www.canopy.test/";
 
@@ -174,6 +176,7 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
     retranslate();
 
     // The device step runs on its own thread; show its outcome once it ends.
+    setProperty(kSettled, false);
     connect(m_pDeviceTimer, &QTimer::timeout, this, &MainWindow::updateDevice);
     m_pDeviceTimer->start(200);
 }
@@ -273,8 +276,9 @@ void MainWindow::setConnected(bool connected)
 
 void MainWindow::showMainFrame()
 {
-    if (!m_pFader)
-        fadeIn();
+    // The first showing paints the device step's outcome when it is known.
+    if (m_pDeviceTimer->isActive())
+        updateDevice();
     show();
     // Now with the window system's frame, and grown for its texts.
     CommonUtils::FitToScreen(this);
@@ -282,25 +286,6 @@ void MainWindow::showMainFrame()
     activateWindow();
     m_bChoosingType = false;
     updateSubscription();
-}
-
-// The first showing fades in from white. The fader stays, hidden, once done.
-void MainWindow::fadeIn()
-{
-    m_pFader = new FaderWidget(this);
-    m_pFader->setObjectName(QStringLiteral("MainWindowFader"));
-    // Clicks during the fade reach the window underneath.
-    m_pFader->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_pFader->raise();
-    m_pFader->start();
-}
-
-// The fader keeps covering the whole window while it grows for its texts.
-void MainWindow::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    if (m_pFader)
-        m_pFader->resize(size());
 }
 
 void MainWindow::showFromTray()
@@ -432,6 +417,7 @@ void MainWindow::updateDevice()
     QObject* service = c->GetPlugin(QLatin1String(Clsid::DeviceManager), InterfaceNo::Service);
     auto* mgr = qobject_cast<IDeviceMgr*>(service);
     onDeviceKnown(mgr ? mgr->GetLastUsedDevice() : QString());
+    setProperty(kSettled, true);
     // Later on the device manager tells of devices that come, go or change,
     // and of plug-ins that its rules switched on or off meanwhile.
     if (mgr && service->metaObject()->indexOfSignal("deviceChanged(QString)") >= 0)

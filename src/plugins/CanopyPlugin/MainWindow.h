@@ -13,7 +13,6 @@
 #include <QPointer>
 
 class ExtendDialog;
-class FaderWidget;
 class KwSound;
 class QDialog;
 class MenuBinder;
@@ -55,7 +54,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
@@ -96,7 +94,6 @@ private:
     // The default skin's sheet and widget style; force reads the file again
     // (and brings the skin's style back after a built-in one was chosen).
     void applySkin(bool force);
-    void fadeIn();
     bool confirmClose();
 
     QLabel* m_pHeading;
@@ -109,7 +106,6 @@ private:
     ToolBarPane* m_pToolBar;
     StatusLine* m_pStatus;
     WindowChrome* m_pChrome = nullptr;
-    FaderWidget* m_pFader = nullptr;
     QPointer<ExtendDialog> m_pAbout;
     // The close question while it is open.
     QDialog* m_pQuestion = nullptr;
