@@ -1,6 +1,5 @@
 #include "Screenshot.h"
 
-#include "FaderWidget.h"
 #include "IMainFrameUIService.h"
 #include "Startup.h"
 
@@ -8,29 +7,24 @@
 #include <QWidget>
 
 namespace {
-const int kPollMs = 100;
 const int kGiveUpMs = 30000;
-// Polls the window must have been visible for, so that it has painted.
-const int kSettlePolls = 5;
 
-// A window still fading in would be saved half white.
-bool fading(const QWidget* window)
+QWidget* mainWindow()
 {
-    for (const FaderWidget* fader : window->findChildren<FaderWidget*>()) {
-        if (fader->isVisible())
-            return true;
-    }
-    return false;
+    IMainFrameUIService* service = Startup::GetMainFrameService();
+    return service ? service->GetMainWidget() : nullptr;
 }
 }
 
 Screenshot::Screenshot(const QString& file, QObject* parent)
     : QObject(parent)
     , m_strFile(file)
+    , m_settled(&mainWindow)
 {
-    connect(&m_timer, &QTimer::timeout, this, &Screenshot::poll);
-    m_timer.start(kPollMs);
-    m_waited.start();
+    connect(&m_settled, &SettledWindow::ready, this, &Screenshot::save);
+    m_giveUp.setSingleShot(true);
+    connect(&m_giveUp, &QTimer::timeout, this, &Screenshot::giveUp);
+    m_giveUp.start(kGiveUpMs);
 }
 
 QString Screenshot::Describe(int result, const QString& file)
@@ -42,18 +36,15 @@ QString Screenshot::Describe(int result, const QString& file)
     return QStringLiteral("no main window appeared, no picture saved");
 }
 
-void Screenshot::poll()
+void Screenshot::save()
 {
-    IMainFrameUIService* service = Startup::GetMainFrameService();
-    QWidget* window = service ? service->GetMainWidget() : nullptr;
-    if (window && window->isVisible() && !fading(window) && ++m_nShownPolls >= kSettlePolls) {
-        m_timer.stop();
-        m_nResult = window->grab().save(m_strFile) ? kSaved : kNotWritten;
-        emit finished(m_nResult);
-        return;
-    }
-    if (m_waited.elapsed() > kGiveUpMs) {
-        m_timer.stop();
-        emit finished(m_nResult);
-    }
+    m_giveUp.stop();
+    m_nResult = mainWindow()->grab().save(m_strFile) ? kSaved : kNotWritten;
+    emit finished(m_nResult);
+}
+
+void Screenshot::giveUp()
+{
+    m_settled.disconnect(this);
+    emit finished(m_nResult);
 }

@@ -1,11 +1,12 @@
-// Saves the main window's picture once it is shown and tells with
-// finished(): for runs without anyone looking at the screen, which then
-// quit, and for a second start that asks the running canopy for its
-// picture.
+// Saves the main window's picture once it shows what it settled on and
+// tells with finished(): for runs without anyone looking at the screen,
+// which then quit, and for a second start that asks the running canopy for
+// its picture.
 #ifndef CANOPY_SCREENSHOT_H
 #define CANOPY_SCREENSHOT_H
 
-#include <QElapsedTimer>
+#include "SettledWindow.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -28,14 +29,13 @@ public:
 signals:
     void finished(int result);
 
-private slots:
-    void poll();
-
 private:
+    void save();
+    void giveUp();
+
     QString m_strFile;
-    QTimer m_timer;
-    QElapsedTimer m_waited;
-    int m_nShownPolls = 0;
+    SettledWindow m_settled;
+    QTimer m_giveUp;
     int m_nResult = kNoWindow;
 };
 
