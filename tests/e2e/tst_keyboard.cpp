@@ -244,9 +244,8 @@ void TestKeyboard::tabReachesEveryButton()
 {
     const QList<QWidget*> stops = tabStops(m_window);
     const QList<QAbstractButton*> buttons = buttonsOf(m_window);
-    QVERIFY(DemoWindow::button(m_window, "IDS_MENU_SEARCH"));
     QVERIFY(buttons.contains(DemoWindow::button(m_window, "IDS_MENU_SEARCH")));
-    QVERIFY(buttons.size() >= 6);
+    QVERIFY(buttons.contains(m_window->findChild<QPushButton*>(QStringLiteral("SelectionUIService_UserOKBtn"))));
     QVERIFY2(unreached(buttons, stops).isEmpty(), qPrintable(unreached(buttons, stops)));
     auto* selector = m_window->findChild<QComboBox*>(QStringLiteral("PageSelector"));
     QVERIFY(selector && selector->isVisible());
