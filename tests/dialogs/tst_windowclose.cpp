@@ -29,11 +29,6 @@ protected:
         return false;
     }
 };
-
-QPoint centreOf(QWidget* w)
-{
-    return w->mapToGlobal(w->rect().center());
-}
 }
 
 class TestWindowClose : public QObject {
@@ -50,7 +45,7 @@ private slots:
         m_frame.reset();
     }
 
-    // A box left open is then ended by a real click on its accept button.
+    // A box left open is then ended by its accept button.
     void altF4_data()
     {
         QTest::addColumn<bool>("custom");
@@ -86,10 +81,11 @@ private slots:
             if (!QTest::qWaitFor([&] { return requests.count > 0; }, 10000))
                 return;
             stillOpen = dialog->isVisible() && RealX::isViewable(window);
-            if (stillOpen) {
-                RealX::mouseMove(centreOf(MessageCall::button(dialog, kAccept)));
-                RealX::click(1);
-            }
+            // Ended through its accept button: what is tested is the close
+            // request, and a click faked in the server can be taken by the
+            // window manager while it still handles the Alt+F4.
+            if (stillOpen)
+                QMetaObject::invokeMethod(MessageCall::button(dialog, kAccept), "click", Qt::QueuedConnection);
         });
         const int result = driver.run(
             [&](QDialog** out) { return MessageCall::showMessage(out, customize, nullptr, closable); });
