@@ -195,7 +195,7 @@ QMenu* TestKeyboard::menu(const char* name) const
 void TestKeyboard::openMenu(const char* name, const QString& lang)
 {
     // The window manager hands the keyboard back once a dialog has closed.
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(m_window), kWaitMs);
     const QString title = langText(QStringLiteral("CanopyPlugin"), lang, QLatin1String(name));
     const int key = mnemonicKey(title);
     QVERIFY2(key, qPrintable(lang + ": no mnemonic in " + title));
@@ -265,7 +265,7 @@ void TestKeyboard::closeQuestionAnsweredNoThenYes()
         MessageAnswer::whenShown(QLatin1String(answer), [&](QPushButton* button) {
             asked = true;
             QWidget* dialog = button->window();
-            if (!QTest::qWaitForWindowActive(dialog))
+            if (!QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, kWaitMs))
                 reached = QStringLiteral("(the question never became active) ");
             const QList<QWidget*> stops = tabStops(dialog);
             reached += unreached(buttonsOf(dialog), stops);
