@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The settled cost of canopy with a device present and its arrival chime
+# played, against a bare QMainWindow with a menu bar, a toolbar and a status
+# bar (bench/bare_mainwindow), under Xvfb: the CPU time and the peak memory
+# of each process from its start until it has been idle for a while after
+# its first paint. Each run is ended then (SIGKILL, so that no shutdown work
+# counts) and its figures are the kernel's own for the whole process
+# (wait4: user + system time of every thread, ru_maxrss as VmHWM). The chime
+# plays at its real pace into GStreamer's fake sink, never the machine's
+# output; each canopy run must show the chime accepted in its log. Medians
+# over the runs, taken in turns after one run of each that is not counted.
+#   bench/settled.sh [build folder] [runs] [seconds to settle]
+set -euo pipefail
+build=${1:-build}
+runs=${2:-9}
+settle=${3:-3}
+app="$build/app/canopy"
+bare="$build/bench/bare_mainwindow"
+[ -x "$app" ] && [ -x "$bare" ] || { echo "build first: $app and $bare"; exit 1; }
+
+# On an Xvfb server of its own, whatever display there is.
+if [ -z "${CANOPY_BENCH_XVFB:-}" ]; then
+  CANOPY_BENCH_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+fi
+export QT_XCB_GL_INTEGRATION=none QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+unset QT_LOGGING_RULES DBUS_SESSION_BUS_ADDRESS
+export QT_GSTREAMER_PLAYBIN_AUDIOSINK="fakesink sync=true"
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+# The demo's user data: its simulated modem, present from the start.
+export CANOPY_USER_DATA="$tmp/userdata"
+mkdir -p "$CANOPY_USER_DATA"
+cp "$(dirname "$0")/../scripts/demo-devices.conf" "$CANOPY_USER_DATA/devices.conf"
+
+# Runs a program until it has reported its first paint (its "CPU time"
+# line), lets it settle, ends it and prints "<CPU ms> <peak MiB>"; its
+# standard error goes to the file given first.
+measure() {  # stderr file, command...
+  python3 - "$settle" "$@" <<'EOF'
+import os, signal, subprocess, sys, time
+settle, errfile, command = float(sys.argv[1]), sys.argv[2], sys.argv[3:]
+with open(errfile, "wb") as err:
+    child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=err)
+    deadline = time.monotonic() + 60
+    for line in child.stdout:
+        if line.startswith(b"CPU time ") or time.monotonic() > deadline:
+            break
+    time.sleep(settle)
+    os.kill(child.pid, signal.SIGKILL)
+    _, _, usage = os.wait4(child.pid, 0)
+    child.returncode = -signal.SIGKILL  # reaped by wait4
+print("%.1f %.1f" % ((usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss / 1024))
+EOF
+}
+
+# The chime was opened and its play accepted, and nothing failed.
+chime_played() {  # stderr file
+  [ "$(grep -c 'KwSoundWin: sendString: Play Return = 0' "$1")" -ge 2 ] &&
+    ! grep -q 'KwSoundWin: sendString: err(' "$1"
+}
+
+bare_run() { measure "$tmp/bare.err" "$bare" >> "$tmp/bare.txt"; }
+canopy_run() {
+  measure "$tmp/canopy.err" "$app" --quiet --profile --verbose >> "$tmp/canopy.txt"
+  chime_played "$tmp/canopy.err" || { echo "canopy: the chime did not play; its log:"; cat "$tmp/canopy.err"; exit 1; }
+}
+
+# One uncounted run each; then the two in turns, so that a change in the
+# machine's load falls on both.
+bare_run; canopy_run
+: > "$tmp/bare.txt"; : > "$tmp/canopy.txt"
+for _ in $(seq "$runs"); do
+  bare_run
+  canopy_run
+done
+
+median() {  # one column of numbers
+  sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'
+}
+col() { awk -v c="$2" '{ print $c }' "$tmp/$1.txt" | median; }
+bare_cpu=$(col bare 1); bare_peak=$(col bare 2)
+app_cpu=$(col canopy 1); app_peak=$(col canopy 2)
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
+goal() { awk -v a="$1" -v b="$2" -v g="$3" 'BEGIN { print (a <= g * b ? "met" : "missed") }'; }
+
+echo "Medians of $runs runs each, ${settle} s settled after the first paint, Xvfb 1280x800x24:"
+printf '%-22s %12s %12s\n' "" "CPU time" "peak memory"
+printf '%-22s %9s ms %8s MiB\n' "bare QMainWindow" "$bare_cpu" "$bare_peak"
+printf '%-22s %9s ms %8s MiB\n' "canopy, chime played" "$app_cpu" "$app_peak"
+printf '%-22s %12s %12s\n' "canopy / bare" "$(ratio "$app_cpu" "$bare_cpu")" "$(ratio "$app_peak" "$bare_peak")"
+echo "Goals: CPU time at most 2x: $(goal "$app_cpu" "$bare_cpu" 2);" \
+     "peak memory at most 1.5x: $(goal "$app_peak" "$bare_peak" 1.5)"
