@@ -58,12 +58,13 @@ done
 
 version=$("$prefix/bin/canopy" --version) || fail "the installed canopy does not start"
 version=${version#canopy }
+# Manual pages are installed compressed, as Debian has them.
 for page in canopy canopy-check; do
-  man="$prefix/share/man/man1/$page.1"
-  [ -f "$man" ] || fail "no manual page $page.1"
-  warnings=$(groff -man -ww -z "$man" 2>&1)
+  man="$prefix/share/man/man1/$page.1.gz"
+  [ -f "$man" ] || fail "no manual page $page.1.gz"
+  warnings=$(zcat "$man" | groff -man -ww -z 2>&1)
   [ -z "$warnings" ] || fail "the manual page $page.1 does not render cleanly: $warnings"
-  grep -qF "\"Canopy $version\"" "$man" || fail "the manual page $page.1 is not of version $version"
+  zcat "$man" | grep -qF "\"Canopy $version\"" || fail "the manual page $page.1 is not of version $version"
 done
 grep -qF "<release version=\"$version\"" "$metainfo" || fail "the metainfo's release is not $version"
 grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$prefix/share/doc/canopy/LICENSE" 2>/dev/null ||
