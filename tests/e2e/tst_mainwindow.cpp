@@ -802,7 +802,8 @@ void TestMainWindow::deviceArrivalPlaysTheChime()
     QFETCH(int, opened);
     LogCapture log;
     START(devices);
-    QCOMPARE(log.matching(QStringLiteral("KwSoundWin: sendString: hwnd = ")).size(), opened);
+    // The chime of a device found before the window's first paint follows it.
+    QTRY_COMPARE_WITH_TIMEOUT(log.matching(QStringLiteral("KwSoundWin: sendString: hwnd = ")).size(), opened, kWaitMs);
     QCOMPARE(log.matching(QStringLiteral("KwSoundWin: sendString: err(")).size(), 0);
 }
 

@@ -46,6 +46,9 @@ const int kMessageMs = 5000;
 // The window's dynamic property that turns true once it shows the outcome of
 // the start's device step: a picture taken earlier would say "detecting".
 const char kSettled[] = "settled";
+// How often the window looks whether the device step has ended: soon after
+// the step, the status bar shows its outcome (a look costs a flag's read).
+const int kDeviceLookMs = 10;
 // The demo's web site, opened from the Help menu.
 const char kWebsite[] = "http://www.canopy.test/";
 
@@ -178,7 +181,7 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
     // The device step runs on its own thread; show its outcome once it ends.
     setProperty(kSettled, false);
     connect(m_pDeviceTimer, &QTimer::timeout, this, &MainWindow::updateDevice);
-    m_pDeviceTimer->start(200);
+    m_pDeviceTimer->start(kDeviceLookMs);
 }
 
 void MainWindow::retranslate()
@@ -355,6 +358,10 @@ void MainWindow::placeSelectionPanel()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_pPageArea && event->type() == QEvent::Paint && m_bChimeAfterPaint) {
+        m_bChimeAfterPaint = false;
+        QTimer::singleShot(0, this, &MainWindow::playArrivalSound);
+    }
     if (watched == m_pPageArea && event->type() == QEvent::Resize && isVisible()) {
         if (panelWanted())
             placeSelectionPanel();
@@ -432,7 +439,11 @@ void MainWindow::onDeviceKnown(const QString& device)
 {
     const bool arrived = !m_bDevicePresent && !device.isEmpty();
     m_bDevicePresent = !device.isEmpty();
-    if (arrived)
+    // Before the window's first paint the chime waits for it: loading the
+    // sound output takes longer than painting the window.
+    if (arrived && !isVisible())
+        m_bChimeAfterPaint = true;
+    else if (arrived)
         playArrivalSound();
     m_pStatus->setDevice(device);
     m_pStatus->updateNetwork();

@@ -121,6 +121,7 @@ private:
     bool m_bPluginsChanged = false;  // since the bars were built
     QString m_strBarsCustomization;  // the customization the bars were built with
     KwSound* m_pArrivalSound = nullptr;
+    bool m_bChimeAfterPaint = false;  // a device came before the first paint
 };
 
 #endif
