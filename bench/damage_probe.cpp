@@ -10,6 +10,7 @@
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -22,6 +23,8 @@
 namespace {
 // The program gets this long to show anything at all.
 const int kGiveUpMs = 60000;
+// How often it looks whether the program has ended meanwhile.
+const int kEndLookMs = 50;
 
 double nowMs()
 {
@@ -63,10 +66,17 @@ pid_t start(char** argv)
     return pid;
 }
 
+// The program has ended (crashed, or given up on its start).
+bool ended(pid_t pid)
+{
+    return waitpid(pid, nullptr, WNOHANG) == pid;
+}
+
 // Reads the server's events until quietMs pass without damage after the
-// first; first and last are in milliseconds since startedAt, or negative
-// when nothing came.
-void watch(xcb_connection_t* x, int damageEvent, double startedAt, int quietMs, double* first, double* last)
+// first, or the program ends; first and last are in milliseconds since
+// startedAt, or negative when nothing came. True when the program ended.
+bool watch(xcb_connection_t* x, int damageEvent, pid_t pid, double startedAt, int quietMs, double* first,
+           double* last)
 {
     *first = *last = -1;
     pollfd fd {xcb_get_file_descriptor(x), POLLIN, 0};
@@ -80,13 +90,13 @@ void watch(xcb_connection_t* x, int damageEvent, double startedAt, int quietMs, 
             free(event);
         }
         if (xcb_connection_has_error(x))
-            return;
+            return false;
         const double waited = nowMs() - startedAt;
         const double left = *first < 0 ? kGiveUpMs - waited : *last + quietMs - waited;
-        if (left <= 0)
-            return;
-        if (poll(&fd, 1, int(left) + 1) < 0 && errno != EINTR)
-            return;
+        if (ended(pid))
+            return true;
+        if (left <= 0 || (poll(&fd, 1, std::min(int(left) + 1, kEndLookMs)) < 0 && errno != EINTR))
+            return false;
     }
 }
 }
@@ -109,16 +119,20 @@ int main(int argc, char** argv)
     const pid_t pid = start(argv + 2);
     double first = 0;
     double last = 0;
-    watch(x, damageEvent, startedAt, quietMs, &first, &last);
+    const bool programEnded = watch(x, damageEvent, pid, startedAt, quietMs, &first, &last);
     std::fflush(stdout);
-    if (first < 0)
+    if (programEnded)
+        std::printf("damage_probe: the program ended by itself\n");
+    else if (first < 0)
         std::printf("damage_probe: nothing was drawn\n");
     else
         std::printf("seen from the X server: first drawing %.1f ms, last before %d ms of quiet %.1f ms\n", first,
                     quietMs, last);
     std::fflush(stdout);
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    if (!programEnded) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
     xcb_disconnect(x);
-    return first < 0 ? 1 : 0;
+    return programEnded || first < 0 ? 1 : 0;
 }

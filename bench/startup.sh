@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Start-up of canopy against a bare Qt program that shows one window, under
+# Start-up of canopy against a bare Qt program that shows a main window
+# with a menu bar, a toolbar and a status bar (bench/bare_mainwindow), under
 # Xvfb: the time from the process's start to the first paint of the main
-# window (canopy --profile) or of the window (bench/bare_window), and the
-# CPU time and peak memory of the process at that moment. Both programs
-# report the figures themselves when their window has been painted, with
-# the same code; each run is ended as soon as its report is read. Medians
-# over the runs, taken in turns after one run of each that is not counted.
+# window (canopy --profile) or of the window, with the CPU time and peak
+# memory of the process at that moment, which both programs report
+# themselves with the same code; and the time it is fully shown, the last
+# drawing before 300 ms in which nothing is drawn, as the X server sees it
+# (bench/damage_probe, which starts the program and ends it after that
+# quiet). Medians over the runs, taken in turns after one run of each that
+# is not counted.
 #   bench/startup.sh [build folder] [runs]
 set -euo pipefail
 build=${1:-build}
 runs=${2:-15}
 app="$build/app/canopy"
-bare="$build/bench/bare_window"
-[ -x "$app" ] && [ -x "$bare" ] || { echo "build first: $app and $bare"; exit 1; }
+bare="$build/bench/bare_mainwindow"
+probe="$build/bench/damage_probe"
+quiet_ms=300
+[ -x "$app" ] && [ -x "$bare" ] && [ -x "$probe" ] || { echo "build first: $app, $bare and $probe"; exit 1; }
 
 # On an Xvfb server of its own, whatever display there is.
 if [ -z "${CANOPY_BENCH_XVFB:-}" ]; then
@@ -31,27 +36,29 @@ export CANOPY_USER_DATA="$tmp/userdata"
 mkdir -p "$CANOPY_USER_DATA"
 cp "$(dirname "$0")/../scripts/demo-devices.conf" "$CANOPY_USER_DATA/devices.conf"
 
-# Runs the program until it has printed its report (up to the "CPU time"
-# line), prints the report and ends the program.
+# Runs the program under the probe until the probe has seen it settle,
+# prints the program's report and the probe's line, and ends both.
 report() {
   local line
-  coproc PROGRAM { exec "$@" 2>/dev/null; }
+  coproc PROGRAM { exec "$probe" "$quiet_ms" "$@" 2>/dev/null; }
   local pid=$PROGRAM_PID
-  while IFS= read -r -t 60 line <&"${PROGRAM[0]}"; do
+  while IFS= read -r -t 90 line <&"${PROGRAM[0]}"; do
     echo "$line"
-    [[ $line == "CPU time "* ]] && break
+    [[ $line == "seen from the X server: "* || $line == "damage_probe: "* ]] && break
   done
   kill -TERM "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 }
 
-# "<first paint ms> <CPU ms> <peak MiB>" from a report; the first paint is
-# the line that names it.
+# "<first paint ms> <CPU ms> <peak MiB> <fully shown ms>" from a report;
+# the first paint is the line that names it, fully shown the probe's last
+# drawing.
 figures() {  # pattern of the first-paint line, awk field of its time
   awk -v pattern="$1" -v field="$2" '
     $0 ~ pattern { paint = $field }
     /^CPU time / { cpu = $3; peak = $(NF - 1) }
-    END { if (paint == "" || cpu == "") exit 1; print paint, cpu, peak }'
+    /^seen from the X server: / { shown = $(NF - 1) }
+    END { if (paint == "" || cpu == "" || shown == "") exit 1; print paint, cpu, peak, shown }'
 }
 
 median() {  # one column of numbers
@@ -79,18 +86,20 @@ for _ in $(seq "$runs"); do
 done
 
 col() { awk -v c="$2" '{ print $c }' "$tmp/$1.txt" | median; }
-bare_paint=$(col bare 1); bare_cpu=$(col bare 2); bare_peak=$(col bare 3)
-app_paint=$(col canopy 1); app_cpu=$(col canopy 2); app_peak=$(col canopy 3)
+bare_paint=$(col bare 1); bare_cpu=$(col bare 2); bare_peak=$(col bare 3); bare_shown=$(col bare 4)
+app_paint=$(col canopy 1); app_cpu=$(col canopy 2); app_peak=$(col canopy 3); app_shown=$(col canopy 4)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
 goal() { awk -v a="$1" -v b="$2" -v g="$3" 'BEGIN { print (a <= g * b ? "met" : "missed") }'; }
 
-echo "Medians of $runs runs each, Xvfb 1280x800x24, QT_XCB_GL_INTEGRATION=none:"
-printf '%-18s %12s %12s %12s\n' "" "first paint" "CPU time" "peak memory"
-printf '%-18s %9s ms %9s ms %8s MiB\n' "bare Qt window" "$bare_paint" "$bare_cpu" "$bare_peak"
-printf '%-18s %9s ms %9s ms %8s MiB\n' "canopy" "$app_paint" "$app_cpu" "$app_peak"
-printf '%-18s %12s %12s %12s\n' "canopy / bare" "$(ratio "$app_paint" "$bare_paint")" \
-  "$(ratio "$app_cpu" "$bare_cpu")" "$(ratio "$app_peak" "$bare_peak")"
-echo "Goals: first paint at most 1.5x: $(goal "$app_paint" "$bare_paint" 1.5);" \
+echo "Medians of $runs runs each, Xvfb 1280x800x24, QT_XCB_GL_INTEGRATION=none;"
+echo "fully shown: the last drawing the X server saw before $quiet_ms ms without any:"
+printf '%-20s %12s %12s %12s %12s\n' "" "first paint" "fully shown" "CPU time" "peak memory"
+printf '%-20s %9s ms %9s ms %9s ms %8s MiB\n' "bare QMainWindow" "$bare_paint" "$bare_shown" "$bare_cpu" "$bare_peak"
+printf '%-20s %9s ms %9s ms %9s ms %8s MiB\n' "canopy" "$app_paint" "$app_shown" "$app_cpu" "$app_peak"
+printf '%-20s %12s %12s %12s %12s\n' "canopy / bare" "$(ratio "$app_paint" "$bare_paint")" \
+  "$(ratio "$app_shown" "$bare_shown")" "$(ratio "$app_cpu" "$bare_cpu")" "$(ratio "$app_peak" "$bare_peak")"
+echo "Goals: first paint at most 1.3x: $(goal "$app_paint" "$bare_paint" 1.3);" \
+     "fully shown at most 1.3x: $(goal "$app_shown" "$bare_shown" 1.3);" \
      "peak memory at most 2x: $(goal "$app_peak" "$bare_peak" 2)"
 echo
 echo "canopy's last run:"
