@@ -29,6 +29,20 @@ namespace {
 const int kWaitMs = 30000;
 const char kSim[] = "org.freedesktop.ModemManager1.Sim";
 const char kNoModem[] = "No modem connected";
+
+// What the status bar's device field of the watched window showed when the
+// arrival chime was opened (its first log line); null until then.
+QMainWindow* g_chimeWindow = nullptr;
+QString g_statusAtChime;
+QtMessageHandler g_nextHandler = nullptr;
+
+void watchChime(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (g_chimeWindow && g_statusAtChime.isNull() && message.contains(QLatin1String("KwSoundWin: sendString: hwnd = ")))
+        g_statusAtChime = DemoWindow::status(g_chimeWindow, "StatusDevice");
+    if (g_nextHandler)
+        g_nextHandler(type, context, message);
+}
 }
 
 class TestModemWindow : public QObject {
@@ -42,6 +56,7 @@ private slots:
 
     void windowShowsTheModemAndItsOperator();
     void modemPluggedInAndOutWhileRunning();
+    void arrivalShowsTheModemBeforeTheChime();
     void imsiRulesFollowTheSim();
     void serviceGoingAwayLeavesNoModem();
     void severalModemsShowTheOneInUse_data();
@@ -81,6 +96,11 @@ void TestModemWindow::init()
 
 void TestModemWindow::cleanup()
 {
+    // A test function that ended while watching the chime.
+    if (g_chimeWindow) {
+        qInstallMessageHandler(g_nextHandler);
+        g_chimeWindow = nullptr;
+    }
     DemoWindow::stop(m_window, m_startup);
     m_env.reset();
     m_fake.reset();
@@ -139,6 +159,19 @@ void TestModemWindow::modemPluggedInAndOutWhileRunning()
     m_fake->removeModem(modem);
     QTRY_COMPARE_WITH_TIMEOUT(status("StatusDevice"), QLatin1String(kNoModem), kWaitMs);
     QCOMPARE(status("StatusNetwork"), QStringLiteral("No network"));
+}
+
+// The chime of an arrival starts only once the status bar shows the model.
+void TestModemWindow::arrivalShowsTheModemBeforeTheChime()
+{
+    START();
+    QCOMPARE(status("StatusDevice"), QLatin1String(kNoModem));
+    g_statusAtChime = QString();
+    g_chimeWindow = m_window;
+    g_nextHandler = qInstallMessageHandler(watchChime);
+    m_fake->addModem(QStringLiteral("E3372"), QStringLiteral("20801"));
+    QTRY_VERIFY_WITH_TIMEOUT(!g_statusAtChime.isNull(), kWaitMs);
+    QCOMPARE(g_statusAtChime, QStringLiteral("Modem: E3372"));
 }
 
 // The demo's IMSI rule for 262 07 removes the call plug-in that the E3372's

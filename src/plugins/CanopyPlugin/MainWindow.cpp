@@ -444,7 +444,9 @@ void MainWindow::onDeviceKnown(const QString& device)
     if (arrived && !isVisible())
         m_bChimeAfterPaint = true;
     else if (arrived)
-        playArrivalSound();
+        // Once the status bar shows the device: a zero timer runs after the
+        // posted events, the status bar's repaint among them.
+        QTimer::singleShot(0, this, &MainWindow::playArrivalSound);
     m_pStatus->setDevice(device);
     m_pStatus->updateNetwork();
     if (m_bPluginsChanged || !m_bPluginsTold || customization() != m_strBarsCustomization)
