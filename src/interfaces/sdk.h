@@ -91,6 +91,82 @@ SDK_EXPORT long DVKT_DevSrv_RegisterDevMgrCallback(DVKT_EVENT_CALLBACK callback)
 SDK_EXPORT long DVKT_DevSrv_UnRegisterDevInitEventCallback(DVKT_EVENT_CALLBACK callback);
 SDK_EXPORT long DVKT_DevSrv_UnRegisterDevMgrCallback(DVKT_EVENT_CALLBACK callback);
 
+// Connecting the device in use. With ModemManager's modems the system's
+// NetworkManager makes the connection; with the devices file there is no
+// modem, and the connection is only simulated. Every change of the state or
+// of NetworkManager's presence is raised as DVKT_EVENT_NET_CHANGED on the
+// DevMgr source.
+#define DVKT_EVENT_NET_CHANGED 6620
+
+// How a connection can be made (DVKT_NET_STATUS.mode).
+#define DVKT_NET_NO_SERVICE 0  // NetworkManager is not on the system bus: none can
+#define DVKT_NET_SERVICE 1     // through NetworkManager
+#define DVKT_NET_SIMULATED 2   // a simulated one, for the devices file
+
+// The connection's state: NetworkManager's active-connection states.
+#define DVKT_NET_STATE_UNKNOWN 0
+#define DVKT_NET_STATE_ACTIVATING 1
+#define DVKT_NET_STATE_ACTIVATED 2
+#define DVKT_NET_STATE_DEACTIVATING 3
+#define DVKT_NET_STATE_DEACTIVATED 4
+
+// Why the state changed: NetworkManager's reasons (0 to 14, as its
+// StateChanged signal gives them), and the SDK's own from 100 on.
+#define DVKT_NET_REASON_UNKNOWN 0
+#define DVKT_NET_REASON_NONE 1
+#define DVKT_NET_REASON_USER_DISCONNECTED 2
+#define DVKT_NET_REASON_DEVICE_DISCONNECTED 3
+#define DVKT_NET_REASON_SERVICE_STOPPED 4
+#define DVKT_NET_REASON_IP_CONFIG_INVALID 5
+#define DVKT_NET_REASON_CONNECT_TIMEOUT 6
+#define DVKT_NET_REASON_SERVICE_START_TIMEOUT 7
+#define DVKT_NET_REASON_SERVICE_START_FAILED 8
+#define DVKT_NET_REASON_NO_SECRETS 9
+#define DVKT_NET_REASON_LOGIN_FAILED 10
+#define DVKT_NET_REASON_CONNECTION_REMOVED 11
+#define DVKT_NET_REASON_DEPENDENCY_FAILED 12
+#define DVKT_NET_REASON_DEVICE_REALIZE_FAILED 13
+#define DVKT_NET_REASON_DEVICE_REMOVED 14
+// NetworkManager refused the request (DVKT_Net_GetError has its words).
+#define DVKT_NET_REASON_REFUSED 100
+// NetworkManager has no device for the modem.
+#define DVKT_NET_REASON_NO_DEVICE 101
+// NetworkManager left the system bus.
+#define DVKT_NET_REASON_SERVICE_GONE 102
+
+// The IP versions of a profile.
+#define DVKT_NET_IP_V4 0
+#define DVKT_NET_IP_V6 1
+#define DVKT_NET_IP_V4V6 2
+
+typedef struct DVKT_NET_PROFILE {
+    const char16_t* name;      // the connection's name
+    const char16_t* apn;
+    const char16_t* user;      // may be empty
+    const char16_t* password;  // may be empty; the SDK keeps no copy
+    int32_t ipType;            // DVKT_NET_IP_...
+} DVKT_NET_PROFILE;
+
+typedef struct DVKT_NET_STATUS {
+    int32_t mode;         // DVKT_NET_NO_SERVICE, _SERVICE or _SIMULATED
+    int32_t state;        // DVKT_NET_STATE_...
+    int32_t reason;       // DVKT_NET_REASON_... of the last change
+    int64_t activatedMs;  // when it was activated (ms since the epoch), 0 while not
+} DVKT_NET_STATUS;
+
+// The connection's status into the caller's record. Status 0;
+// DVKT_ERR_INVALID_ARG for a null record.
+SDK_EXPORT long DVKT_Net_GetStatus(DVKT_NET_STATUS* status);
+// NetworkManager's own words on the request it refused last, as a new UTF-16
+// text (outside text: show it as plain text); empty when there are none.
+SDK_EXPORT long DVKT_Net_GetError(char16_t** text);
+// Starts connecting the device in use with the profile and returns at once;
+// the state follows in events. Status 0 when started; DVKT_ERR_NOT_FOUND
+// without a modem; DVKT_ERR_INVALID_ARG for a null profile or text.
+SDK_EXPORT long DVKT_Net_Connect(const DVKT_NET_PROFILE* profile);
+// Starts ending the connection; returns at once.
+SDK_EXPORT long DVKT_Net_Disconnect(void);
+
 #ifdef __cplusplus
 }
 #endif

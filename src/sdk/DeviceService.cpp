@@ -143,6 +143,12 @@ bool DeviceService::copyImsi(char* imsi)
     return !m_imsi.empty();
 }
 
+std::string DeviceService::modemPath()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_modemPath;
+}
+
 void DeviceService::fillDeviceList(DVKT_DEVICE_LIST* list)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -263,6 +269,7 @@ void DeviceService::chooseSource()
         qWarning("%s: %s: CANOPY_DEVICE_SOURCE=%s is none of modemmanager, file and auto; choosing by the system bus",
                  kSource, "chooseSource", wanted.constData());
     m_source = Source::File;
+    m_bModemManager = false;
     const auto useFile = [](const char* reason) {
         qInfo("%s: %s: the devices come from the devices file %s (%s)", kSource, "chooseSource",
               qPrintable(SdkPaths::devicesFile()), reason);
@@ -280,6 +287,7 @@ void DeviceService::chooseSource()
     }
     m_source = Source::ModemManager;
     m_pModems = std::move(modems);
+    m_bModemManager = true;
     qInfo("%s: %s: the devices come from ModemManager on the system bus%s", kSource, "chooseSource",
           forced ? " (CANOPY_DEVICE_SOURCE=modemmanager)" : "");
     if (!m_pModems->isConnected())
@@ -300,6 +308,7 @@ void DeviceService::takeModems(const std::vector<Modem>& modems, int source, int
         m_mcc.clear();
         m_mnc.clear();
         m_imsi.clear();
+        m_modemPath = modems.empty() ? std::string() : modems.front().path.toStdString();
         for (const Modem& modem : modems) {
             m_devices.push_back(DeviceText::toLocal8Bit(modem.model, DVKT_DEVICE_NAME_SIZE - 1).toStdString());
             if (m_mcc.empty())
@@ -334,6 +343,7 @@ void DeviceService::reset()
     const auto forget = [this] {
         m_pModems.reset();
         m_source = Source::Undecided;
+        m_bModemManager = false;
     };
     if (thread)
         thread->call(forget);
@@ -345,6 +355,7 @@ void DeviceService::reset()
     m_mcc.clear();
     m_mnc.clear();
     m_imsi.clear();
+    m_modemPath.clear();
 }
 
 // Delivers what is queued, in order.

@@ -8,6 +8,7 @@
 
 #include "sdk.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -36,6 +37,10 @@ public:
     bool copyOperator(char* mcc, char* mnc);
     // False, with the buffer emptied, while no IMSI is known.
     bool copyImsi(char* imsi);
+    // Whether the devices come from ModemManager (else from the devices file).
+    bool fromModemManager() const { return m_bModemManager; }
+    // The ModemManager object path of the modem in use, empty for none.
+    std::string modemPath();
 
     long registerCallback(int source, DVKT_EVENT_CALLBACK callback);
     void unregisterCallback(int source, DVKT_EVENT_CALLBACK callback);
@@ -75,6 +80,8 @@ private:
     std::string m_mcc;  // empty while no network is known
     std::string m_mnc;
     std::string m_imsi;  // empty while no IMSI is known
+    std::string m_modemPath;  // the first modem's object path
+    std::atomic<bool> m_bModemManager{false};
     std::vector<DVKT_EVENT_CALLBACK> m_callbacks[2];
     std::deque<Event> m_queue;
     DVKT_EVENT_CALLBACK m_running = nullptr;  // the callback being called now

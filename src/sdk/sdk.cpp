@@ -2,6 +2,7 @@
 #include "sdk.h"
 #include "sdk_control.h"
 
+#include "ConnectionService.h"
 #include "DeviceService.h"
 #include "SdkPaths.h"
 #include "SettingsStore.h"
@@ -153,6 +154,7 @@ void DVKT_Control_Reset(void)
 {
     SettingsStore::instance().reset();
     DeviceService::instance().reset();
+    sdk::ConnectionService::instance().reset();
 }
 
 }

@@ -34,8 +34,8 @@ SDK_EXPORT void DVKT_Control_FlushEvents(void);
 // files; null returns to the folder of the SDK library itself.
 SDK_EXPORT void DVKT_Control_SetInstallDirectory(const char16_t* path);
 // Writes pending settings, forgets the open stores, the devices, the
-// customize name and the network, so the next call starts over from the
-// environment (CANOPY_USER_DATA) and the files.
+// customize name, the network and the connection's state, so the next call
+// starts over from the environment (CANOPY_USER_DATA) and the files.
 SDK_EXPORT void DVKT_Control_Reset(void);
 
 #ifdef __cplusplus

@@ -1,0 +1,57 @@
+// The SDK's connection side: connects the modem in use with a profile and
+// tells how the connection stands. With ModemManager's modems the work is
+// NetworkManager's (NetworkManagerSource, on a thread of its own); with the
+// devices file there is no real modem, and the connection is simulated.
+// Every change is raised as DVKT_EVENT_NET_CHANGED on the DevMgr source.
+#ifndef CANOPY_SDK_CONNECTIONSERVICE_H
+#define CANOPY_SDK_CONNECTIONSERVICE_H
+
+#include "NetworkManagerSource.h"
+#include "sdk.h"
+
+#include <memory>
+#include <mutex>
+
+namespace sdk {
+
+class EventThread;
+
+class ConnectionService {
+public:
+    static ConnectionService& instance();
+
+    void status(DVKT_NET_STATUS* status);
+    // The service's own words on the last refused request, empty for none.
+    QString error();
+    long connect(const NetProfile& profile);
+    long disconnect();
+    // Forgets the state, as at the start (tests and tools).
+    void reset();
+
+private:
+    ConnectionService() = default;
+    ~ConnectionService();
+    // The thread and the NetworkManager source, made on first use while a
+    // Qt application exists; null otherwise.
+    EventThread* thread();
+    static void stopThread();
+    void take(int state, int reason, const QString& error);
+    bool simulated() const;
+    void simulate(int state, int reason);
+    void changed();
+
+    std::mutex m_mutex;
+    bool m_bPresent = false;
+    int m_nState = DVKT_NET_STATE_DEACTIVATED;
+    int m_nReason = DVKT_NET_REASON_NONE;
+    QString m_strError;
+    int64_t m_nActivatedMs = 0;
+    EventThread* m_pThread = nullptr;
+    bool m_bStopping = false;
+    // Used on the thread only.
+    std::unique_ptr<NetworkManagerSource> m_pNetwork;
+};
+
+}
+
+#endif
