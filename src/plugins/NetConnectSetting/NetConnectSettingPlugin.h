@@ -1,17 +1,33 @@
 // The reference connection-settings plug-in: keeps the active connection
-// profile in the settings store ("NetConnect": "ActiveProfile").
+// profile's name in the settings store ("NetConnect": "ActiveProfile") and
+// the profiles themselves (ProfileStore); proposes one from the provider
+// database for a SIM without one; offers the profile page from the
+// Connection menu.
 #ifndef CANOPY_NETCONNECTSETTINGPLUGIN_H
 #define CANOPY_NETCONNECTSETTINGPLUGIN_H
 
 #include "INetConnectSetting.h"
+#include "IUICommandPlugin.h"
+#include "ProfileStore.h"
 #include "ServicePlugin.h"
 
-class NetConnectSettingService : public QObject, public INetConnectSetting {
+class NetConnectSettingService : public QObject, public INetConnectSetting, public IUICommandPlugin {
     Q_OBJECT
-    Q_INTERFACES(INetConnectSetting)
+    Q_INTERFACES(INetConnectSetting IUICommandPlugin)
 
 public:
+    static const char kProfileCommand[];
+
     void SetActiveProfile(const QString& profileName) override;
+    bool GetActiveProfile(NetConnectProfile& profile) override;
+    void RunCommand(const QString& id) override;
+    UICommandState GetCommandState(const QString& id) override;
+
+private:
+    // The saved profile, else the proposed one with the provider it comes from.
+    bool activeProfile(NetConnectProfile* profile, bool* keepInSettings, QString* provider);
+
+    ProfileStore m_store;
 };
 
 class NetConnectSettingPlugin : public ServicePlugin {
@@ -21,6 +37,11 @@ class NetConnectSettingPlugin : public ServicePlugin {
 
 public:
     NetConnectSettingPlugin();
+    // The service also under the command number, for its menu entry.
+    bool QueryInterface(int nInterface, QObject** ppOut) override;
+
+private:
+    NetConnectSettingService* m_pSettings;
 };
 
 #endif
