@@ -397,7 +397,7 @@ void TestContributions::triggeringAnEntryRunsItsPlugin()
     QCOMPARE(calls().filter(":Run="), QStringList({"FixCmdA:Run=" + id}));
     // The main frame's own commands still go to the main frame.
     entry(this->menu("IDS_MENU_CONNECTION"), "IDS_MENU_CONNECT")->trigger();
-    QCOMPARE(DemoWindow::status(m_window, "StatusConnection"), QStringLiteral("Connected"));
+    QVERIFY(DemoWindow::status(m_window, "StatusConnection").startsWith(QStringLiteral("Connected (simulated) ")));
     QCOMPARE(calls().filter(":Run=").size(), 1);
 }
 

@@ -47,6 +47,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QXmlStreamReader>
+#include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 #include <sys/stat.h>
@@ -273,7 +274,8 @@ void TestMainWindow::barsAreBuiltFromTheDefinitionFiles()
     QVERIFY(languages);
     QCOMPARE(entryIds(languages), QStringList({"IDS_MENU_LANG_EN", "IDS_MENU_LANG_DE", "IDS_MENU_LANG_AR"}));
     QCOMPARE(entryIds(menu("IDS_MENU_CONNECTION")),
-             QStringList({"IDS_MENU_CONNECT", "IDS_MENU_DISCONNECT", "-", "IDS_MENU_SUBSCRIPTION"}));
+             QStringList({"IDS_MENU_CONNECT", "IDS_MENU_DISCONNECT", "-", "IDS_MENU_SUBSCRIPTION",
+                          "IDS_NETCONNECT_PROFILE"}));
     QCOMPARE(entry(menu("IDS_MENU_CONNECTION"), "IDS_MENU_SUBSCRIPTION")->isEnabled(), subscription);
 
     // The operator's section replaces the About entry.
@@ -322,7 +324,11 @@ void TestMainWindow::trayMenuComesFromTheSameFile()
     // It connects like the menu bar's entry: the status bar follows.
     QVERIFY(!entry(tray, "IDS_MENU_DISCONNECT")->isEnabled());
     entry(tray, "IDS_MENU_CONNECT")->trigger();
-    QCOMPARE(status("StatusConnection"), QStringLiteral("Connected"));
+    // The devices file has no modem behind it: the connection says it is simulated.
+    QVERIFY2(QRegularExpression(QStringLiteral("^Connected \\(simulated\\) \\d\\d:\\d\\d:\\d\\d$"))
+                 .match(status("StatusConnection"))
+                 .hasMatch(),
+             qPrintable(status("StatusConnection")));
     QVERIFY(!entry(tray, "IDS_MENU_CONNECT")->isEnabled());
     QVERIFY(entry(menu("IDS_MENU_CONNECTION"), "IDS_MENU_DISCONNECT")->isEnabled());
     QCOMPARE(button("IDS_MENU_CONNECT")->toolTip(), QStringLiteral("Disconnect (Ctrl+D)"));

@@ -3,6 +3,7 @@
 #include "AboutPane.h"
 #include "Change.h"
 #include "CommonUtils.h"
+#include "ConnectionControl.h"
 #include "Contributors.h"
 #include "ExtendDialog.h"
 #include "ICallUIPlugin.h"
@@ -167,7 +168,12 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
     // No plug-in of this installation offers messages or contacts.
     setCommandEnabled(QStringLiteral("IDS_TOOL_SMS"), false);
     setCommandEnabled(QStringLiteral("IDS_TOOL_CONTACTS"), false);
-    setConnected(false);
+    m_pConnection = new ConnectionControl(this);
+    connect(m_pConnection, &ConnectionControl::changed, this, &MainWindow::updateConnection);
+    connect(m_pConnection, &ConnectionControl::timeChanged, this,
+            [this] { m_pStatus->setConnection(m_pConnection->statusText()); });
+    connect(m_pConnection, &ConnectionControl::failed, this, &MainWindow::showConnectionFailure);
+    updateConnection();
     buildBars();
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_pTray = new QSystemTrayIcon(
@@ -192,6 +198,8 @@ void MainWindow::retranslate()
     m_pMenus->retranslate();
     m_pToolBar->retranslate();
     m_pStatus->retranslate();
+    if (m_pConnection)
+        m_pStatus->setConnection(m_pConnection->statusText());
     if (SearchLineEdit* edit = m_pToolBar->searchEdit())
         nameSearchBox(edit);
     if (m_pTray)
@@ -229,8 +237,14 @@ void MainWindow::registerCommands()
         {"IDS_MENU_STYLE_SKIN", [this] { applySkin(true); }},
         {"IDS_MENU_QUIT", [this] { requestClose(); }},
         {"IDS_MENU_SHOW", [this] { showFromTray(); }},
-        {"IDS_MENU_CONNECT", [this] { setConnected(!m_bConnected); }},
-        {"IDS_MENU_DISCONNECT", [this] { setConnected(false); }},
+        {"IDS_MENU_CONNECT",
+         [this] {
+             if (m_pConnection->isUp())
+                 m_pConnection->disconnectNow();
+             else
+                 m_pConnection->connectNow();
+         }},
+        {"IDS_MENU_DISCONNECT", [this] { m_pConnection->disconnectNow(); }},
         {"IDS_MENU_SUBSCRIPTION",
          [this] {
              m_pPages->select(QLatin1String(PageSwitcher::kSubscription));
@@ -263,18 +277,36 @@ void MainWindow::setCommandEnabled(const QString& id, bool enabled)
     m_pToolBar->setCommandEnabled(id, enabled);
 }
 
-// The simulated connection: the menu offers what can be done next, the
-// toolbar's button toggles.
-void MainWindow::setConnected(bool connected)
+// Connect is offered with a modem and a way to connect; Disconnect while
+// the connection is on its way or up. The toolbar's one button does either,
+// and says why it cannot.
+void MainWindow::updateConnection()
 {
-    m_bConnected = connected;
-    m_pStatus->setConnected(connected);
+    const bool up = m_pConnection->isUp();
+    const bool possible = m_bDevicePresent && !m_pConnection->needsService();
     const QString connect = QStringLiteral("IDS_MENU_CONNECT");
-    m_pMenus->setCommandEnabled(connect, m_bDevicePresent && !connected);
-    m_pMenus->setCommandEnabled(QStringLiteral("IDS_MENU_DISCONNECT"), connected);
-    m_pToolBar->setCommandEnabled(connect, m_bDevicePresent || connected);
-    m_pToolBar->setCommandTip(connect, connected ? QStringLiteral("IDS_MENU_DISCONNECT") : connect);
+    const QString disconnect = QStringLiteral("IDS_MENU_DISCONNECT");
+    m_pStatus->setConnection(m_pConnection->statusText());
+    m_pMenus->setCommandEnabled(connect, possible && !up);
+    m_pMenus->setCommandEnabled(disconnect, up);
+    m_pToolBar->setCommandEnabled(connect, possible || up);
+    m_pToolBar->setCommandTip(connect, m_pConnection->needsService() ? QStringLiteral("IDS_CANOPY_NET_NEEDS_NM")
+                                       : up                          ? disconnect
+                                                                     : connect);
     refreshCommandStates();
+}
+
+// Besides the status bar, a box tells of the failure, one at a time; it
+// opens from the event loop, not inside the event that told of it.
+void MainWindow::showConnectionFailure(const QString& sentence)
+{
+    QTimer::singleShot(0, this, [this, sentence] {
+        if (m_pFailure)
+            return;
+        CommonUtils::ShowMessage(QMessageBox::Warning, this, windowTitle(), sentence, QStringLiteral("IDS_CANOPY_OK"),
+                                 QString(), QString(), false, Qt::WindowTitleHint | Qt::WindowCloseButtonHint,
+                                 &m_pFailure, QStringLiteral("IDS_CANOPY_OK"), true);
+    });
 }
 
 void MainWindow::showMainFrame()
@@ -405,6 +437,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     if (m_pQuestion)
         m_pQuestion->close();
+    if (m_pFailure)
+        m_pFailure->close();
     if (!isMaximized() && !(m_pChrome && (m_pChrome->isParked() || m_pChrome->titleBar()->IsMaximized())))
         WindowPlacement::save(this);
     CommonUtils::WaitThreadsStop();
@@ -451,7 +485,7 @@ void MainWindow::onDeviceKnown(const QString& device)
     m_pStatus->updateNetwork();
     if (m_bPluginsChanged || !m_bPluginsTold || customization() != m_strBarsCustomization)
         rebuildBars();
-    setConnected(m_bConnected);
+    updateConnection();
     m_pMenus->setCommandEnabled(QStringLiteral("IDS_MENU_SUBSCRIPTION"),
                                 CommonUtils::IsPluginAvailable(QLatin1String(Clsid::Tierpick)));
 }

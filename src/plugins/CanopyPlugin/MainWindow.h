@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class ConnectionControl;
 class ExtendDialog;
 class KwSound;
 class QDialog;
@@ -82,7 +83,8 @@ private:
     bool panelWanted() const;
     void placeSelectionPanel();
     void openSubscriptionPanel();
-    void setConnected(bool connected);
+    void updateConnection();
+    void showConnectionFailure(const QString& sentence);
     void setCommandEnabled(const QString& id, bool enabled);
     void toggleSearch();
     void connectSearchBox(SearchLineEdit* edit);
@@ -114,7 +116,9 @@ private:
     QTimer* m_pDeviceTimer;
     CommandSearch m_search;
     CommandTable m_commands;
-    bool m_bConnected = false;
+    ConnectionControl* m_pConnection = nullptr;
+    // The box that tells of a failed connection, while it is open.
+    QDialog* m_pFailure = nullptr;
     bool m_bChoosingType = false;
     bool m_bDevicePresent = false;
     bool m_bPluginsTold = false;     // the device manager tells of plug-in changes

@@ -78,9 +78,9 @@ void StatusLine::setProfile(const QString& profile)
     showProfile();
 }
 
-void StatusLine::setConnected(bool connected)
+void StatusLine::setConnection(const QString& text)
 {
-    m_bConnected = connected;
+    m_strConnection = text;
     showConnection();
 }
 
@@ -137,5 +137,5 @@ void StatusLine::showProfile()
 
 void StatusLine::showConnection()
 {
-    m_pConnection->setFullText(text(m_bConnected ? "IDS_CANOPY_CONNECTED" : "IDS_CANOPY_DISCONNECTED"));
+    m_pConnection->setFullText(m_strConnection.isEmpty() ? text("IDS_CANOPY_DISCONNECTED") : m_strConnection);
 }

@@ -1,6 +1,6 @@
 // The main window's status bar: the modem, the network the SIM is registered
-// with (named from the operator list), the connection profile and whether
-// the (simulated) connection is up.
+// with (named from the operator list), the connection profile and how the
+// connection stands.
 #ifndef CANOPY_STATUSLINE_H
 #define CANOPY_STATUSLINE_H
 
@@ -23,7 +23,8 @@ public:
     void updateNetwork();
     // The active connection profile, empty while no subscription type is chosen.
     void setProfile(const QString& profile);
-    void setConnected(bool connected);
+    // How the connection stands, as the connection control says it.
+    void setConnection(const QString& text);
     // The name shown for the network, empty when there is none.
     QString networkName() const { return m_strNetworkName; }
     void retranslate();
@@ -45,7 +46,7 @@ private:
     QString m_strMnc;
     QString m_strNetworkName;
     QString m_strProfile;
-    bool m_bConnected = false;
+    QString m_strConnection;
 };
 
 #endif
