@@ -1,7 +1,9 @@
 #include "LibraryCheck.h"
 
 #include "Findings.h"
+#include "LibraryProbe.h"
 #include "PluginContainer.h"
+#include "PluginSdkVersion.h"
 #include "RecordCheck.h"
 #include "Registry.h"
 
@@ -62,14 +64,39 @@ void LibraryCheck::checkRecord(const PluginInfo& record)
                                           "starts with the url, and loads it as the plug-in %3")
                                .arg(record.m_strUrl, first, plugin));
     }
+    QString error;
     for (const QString& file : files) {
-        if (!QPluginLoader(file).metaData().isEmpty())
-            return;
+        QPluginLoader loader(file);
+        const QJsonObject metaData = loader.metaData();
+        if (metaData.isEmpty()) {
+            if (error.isEmpty())
+                error = loader.errorString();
+            continue;
+        }
+        checkLoad(file, metaData, plugin, at);
+        return;
     }
     m_findings.error("library-not-plugin", at.file, at.pos,
                      QStringLiteral("%1, the library of the plug-in %2, is not a Qt plug-in (it has no plug-in "
-                                    "metadata): it cannot be loaded")
-                         .arg(first, plugin));
+                                    "metadata): it cannot be loaded (%3)")
+                         .arg(first, plugin, error));
+}
+
+// The library the container would load: refused for another SDK, or not
+// loadable (tried in a child process, so none of its code runs here).
+void LibraryCheck::checkLoad(const QString& file, const QJsonObject& metaData, const QString& plugin, const Place& at)
+{
+    const QString name = QFileInfo(file).fileName();
+    const QString refusal = PluginSdkVersion::Refusal(PluginSdkVersion::Recorded(metaData));
+    if (!refusal.isEmpty()) {
+        m_findings.error("library-sdk-version", at.file, at.pos,
+                         QStringLiteral("%1, the library of the plug-in %2, is not loaded: %3").arg(name, plugin, refusal));
+        return;
+    }
+    const QString error = LibraryProbe::LoadError(file);
+    if (!error.isEmpty())
+        m_findings.error("library-not-loadable", at.file, at.pos,
+                         QStringLiteral("%1, the library of the plug-in %2, cannot be loaded: %3").arg(name, plugin, error));
 }
 
 QString LibraryCheck::ownerOf(const QString& file, const QString& except) const

@@ -2,10 +2,13 @@
 // container's own look-up: a url that names no library, a url that is only
 // the start of another plug-in's library (which the look-up would take), a
 // url found only in a longer library name (a renamed library still loads),
-// and libraries that are not Qt plug-ins (their metadata is read, the
-// library is not loaded).
+// libraries that are not Qt plug-ins or were built for another SDK (their
+// metadata is read, the library is not loaded), and libraries the loader
+// cannot load (a missing symbol: tried in a child process).
 #ifndef CANOPY_CHECK_LIBRARYCHECK_H
 #define CANOPY_CHECK_LIBRARYCHECK_H
+
+#include "Place.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +17,7 @@ class Findings;
 class RecordCheck;
 class Registry;
 class PluginInfo;
+class QJsonObject;
 
 class LibraryCheck {
 public:
@@ -23,6 +27,7 @@ public:
 
 private:
     void checkRecord(const PluginInfo& record);
+    void checkLoad(const QString& file, const QJsonObject& metaData, const QString& plugin, const Place& at);
     // The plug-in whose own library (its url and a library suffix) the file is.
     QString ownerOf(const QString& file, const QString& except) const;
 

@@ -272,6 +272,24 @@ const QList<Fault>& faults()
              t.copyLibrary("FixProbeA", "Probe");
          },
          "library-not-plugin", "error", kLib, "<url>Probe", true},
+        {"library is no ELF file",
+         [](TinyInstallation& t) {
+             t.writeRegistry(TinyInstallation::record("Text", kOther, "Text"));
+             t.write("Text.so", "This is no library.\n");
+         },
+         "library-not-plugin", "error", kLib, "<url>Text", true},
+        {"library built for another SDK",
+         [](TinyInstallation& t) {
+             t.writeRegistry(TinyInstallation::record("Other", kOther, "Other"));
+             t.copyLibrary("FixOtherSdk", "Other");
+         },
+         "library-sdk-version", "error", kLib, "<url>Other", true},
+        {"library needs a symbol no library has",
+         [](TinyInstallation& t) {
+             t.writeRegistry(TinyInstallation::record("Broken", kOther, "Broken"));
+             t.copyLibrary("FixUnresolved", "Broken");
+         },
+         "library-not-loadable", "error", kLib, "<url>Broken", true},
         {"library found only by its name's start",
          [](TinyInstallation& t) {
              t.remove("Main.so");
@@ -598,6 +616,8 @@ private slots:
     void tinyInstallationIsClean();
     void placedContributionIsClean();
     void refusedPopupIsOneFinding();
+    void libraryFindingsSayWhy_data();
+    void libraryFindingsSayWhy();
     void windowsEncodedFilesAreClean_data();
     void windowsEncodedFilesAreClean();
     void fault_data();
@@ -673,6 +693,33 @@ void CheckTest::refusedPopupIsOneFinding()
     QCOMPARE(found.first().code, QStringLiteral("menu-id-taken"));
     QVERIFY2(found.first().message.contains(QStringLiteral("this popup is refused with every entry in it")),
              qPrintable(found.first().message));
+}
+
+void CheckTest::libraryFindingsSayWhy_data()
+{
+    QTest::addColumn<QString>("fixture");  // empty: a text file
+    QTest::addColumn<QString>("why");
+    QTest::newRow("no ELF file") << QString() << "Lib.so' is not an ELF object";
+    QTest::newRow("another SDK") << "FixOtherSdk" << "is not loaded: it was built for the Canopy SDK 7.0";
+    QTest::newRow("missing symbol") << "FixUnresolved" << "undefined symbol: canopy_fixture_undefined_function";
+}
+
+// A library finding ends with the loader's own words, or the SDK's.
+void CheckTest::libraryFindingsSayWhy()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, why);
+    TinyInstallation tiny;
+    tiny.writeRegistry(TinyInstallation::record("Lib", kOther, "Lib"));
+    if (fixture.isEmpty())
+        tiny.write("Lib.so", "This is no library.\n");
+    else
+        tiny.copyLibrary(fixture, "Lib");
+    const Run run = check({tiny.path()});
+    const QList<Found> found = parseText(run.out);
+    QCOMPARE(found.size(), 1);
+    QVERIFY2(found.first().message.contains(why), qPrintable(found.first().message));
+    QCOMPARE(run.exitCode, 1);
 }
 
 void CheckTest::windowsEncodedFilesAreClean_data()

@@ -521,6 +521,64 @@ private slots:
             QCOMPARE(nameOf(c.GetPlugin("C-WILD", 0)), loaded);
     }
 
+    // The SDK version a plug-in's metadata records is read before its
+    // library is loaded: another major version is refused, with the reason
+    // in the log and on the record; a later minor version of this one and a
+    // plug-in that records none are loaded.
+    void pluginBuiltForAnotherSdk()
+    {
+        m_files->writeLib("C-MAIN", registry() + Files::plugin("FixOtherSdk", "C-SDK7", "FixOtherSdk")
+                                        + Files::plugin("FixLaterMinor", "C-MINOR", "FixLaterMinor"));
+        m_files->writeConfig(QString(kRules) + R"(<common><item clsid="C-SDK7"/><item clsid="C-MINOR"/></common>)");
+        PluginContainer c = make();
+        LogCapture log;
+        QVERIFY(!c.GetPlugin("C-SDK7", 0));
+        QVERIFY(!c.IsPluginLoaded("C-SDK7"));
+        const QString path = QStringLiteral(CANOPY_TEST_DIR "/FixOtherSdk.so");
+        const QString reason = QStringLiteral("it was built for the Canopy SDK 7.0, and this installation's core is of SDK ");
+        const QString warning =
+            LogCapture::expect("%s: %s: %s: %s is not loaded: ", kSrc, "loadPlugin", "FixOtherSdk", qPrintable(path));
+        QCOMPARE(log.lines(QtWarningMsg).filter(warning + reason).size(), 1);
+        QCOMPARE(loadError(c, "C-SDK7").left(path.size() + 2 + reason.size()), path + ": " + reason);
+        QVERIFY(c.GetPlugin("C-MINOR", 0));
+        QVERIFY(loadError(c, "C-MINOR").isEmpty());
+        QCOMPARE(calls(), QStringList({"FixLaterMinor:Init"}));
+        QVERIFY(c.GetPlugin("C-NB", 0));
+        QVERIFY(log.has(QtDebugMsg, LogCapture::expect("%s: %s: %s records no SDK version; it is loaded without a version "
+                                                       "check", kSrc, "loadPlugin", CANOPY_TEST_DIR "/FixNotBase.so")));
+    }
+
+    void loaderErrorOnTheRecord_data()
+    {
+        QTest::addColumn<QByteArray>("content");  // of FixBroken.so
+        QTest::addColumn<QString>("error");       // what the record's text holds
+        QTest::newRow("not ELF") << QByteArray("This is no library.\n") << "is not an ELF object";
+        QTest::newRow("missing symbol") << fixtureBytes("FixUnresolved.so")
+                                        << "undefined symbol: canopy_fixture_undefined_function";
+    }
+
+    // Why the loader could not load a library stays on the plug-in's record.
+    void loaderErrorOnTheRecord()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, error);
+        QVERIFY(!content.isEmpty());
+        AppFolder app;
+        app.write("FixBroken.so", content);
+        m_files->writeLib("C-MAIN", registry() + Files::plugin("FixBroken", "C-BROKEN", "FixBroken"));
+        m_files->writeConfig(QString(kRules) + R"(<common><item clsid="C-BROKEN"/></common>)");
+        PluginContainer c = make();
+        QVERIFY(loadError(c, "C-BROKEN").isEmpty());
+        LogCapture log;
+        QVERIFY(!c.GetPlugin("C-BROKEN", 0));
+        const QString path = AppFolder::path() + QStringLiteral("/FixBroken.so");
+        const QString recorded = loadError(c, "C-BROKEN");
+        QVERIFY2(recorded.startsWith(path + ": ") && recorded.contains(error), qPrintable(recorded));
+        QVERIFY(log.has(LogCapture::expect("%s: %s: %s: error : %s", kSrc, "loadPlugin", qPrintable(path),
+                                           qPrintable(recorded.mid(path.size() + 2)))));
+        QVERIFY(calls().isEmpty());
+    }
+
     void registryQueries()
     {
         PluginContainer c = make();
@@ -540,6 +598,15 @@ private:
     }
 
     QStringList calls() const { return Files::calls(m_env->userData()); }
+
+    static QString loadError(PluginContainer& c, const QString& clsid)
+    {
+        for (const PluginInfo& record : c.GetPluginRecords()) {
+            if (record.m_strClsid == clsid)
+                return record.m_strLoadError;
+        }
+        return QStringLiteral("no record");
+    }
 
     std::unique_ptr<TestEnv> m_env;
     std::unique_ptr<Files> m_files;

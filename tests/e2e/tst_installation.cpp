@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QtTest>
 #include <cstring>
+#include <tuple>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -333,20 +334,24 @@ void TestInstallation::brokenPluginLibrary_data()
     QTest::addColumn<QString>("library");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
-    const QString noMainFrame = kMessage + QStringLiteral("no library of the plug-in CanopyPlugin could be loaded from %2");
+    // The reason ends with the library tried and the loader's own words.
+    const QString noMainFrame = kMessage + QStringLiteral("no library of the plug-in CanopyPlugin could be loaded from "
+                                                          "%2: %2/CanopyPlugin.so: ");
     // What replaces the library: "not ELF", "truncated", or a fixture library
-    // built under another name.
-    const QList<QPair<const char*, const char*>> libraries = {
-        {"not ELF", "not ELF"},
-        {"truncated", "truncated"},
-        {"missing a symbol", "FixUnresolved"},
-        {"not a plug-in", "FixProbeA"},
+    // built under another name; and what the loader says of it.
+    const QList<std::tuple<const char*, const char*, const char*>> libraries = {
+        {"not ELF", "not ELF", "'%2/CanopyPlugin.so' is not an ELF object"},
+        {"truncated", "truncated", "'%2/CanopyPlugin.so' is an invalid ELF object"},
+        {"missing a symbol", "FixUnresolved",
+         "Cannot load library %2/CanopyPlugin.so: (%2/CanopyPlugin.so: undefined symbol: "
+         "canopy_fixture_undefined_function)\n"},
+        {"not a plug-in", "FixProbeA", "Failed to extract plugin meta data from '%2/CanopyPlugin.so'\n"},
     };
-    for (const auto& library : libraries) {
-        QTest::newRow(qPrintable(QStringLiteral("main frame %1").arg(library.first)))
-            << "CanopyPlugin" << library.second << 2 << noMainFrame;
+    for (const auto& [row, replacement, said] : libraries) {
+        QTest::newRow(qPrintable(QStringLiteral("main frame %1").arg(row)))
+            << "CanopyPlugin" << replacement << 2 << noMainFrame + QLatin1String(said);
         for (const char* url : {"DeviceMgr", "Tierpick"})
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(url, library.first))) << url << library.second << 0 << QString();
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(url, row))) << url << replacement << 0 << QString();
     }
 }
 
@@ -372,7 +377,7 @@ void TestInstallation::brokenPluginLibrary()
     if (exitCode == 0)
         expectLine(kSaved + shot);
     if (!message.isEmpty())
-        expectLine(expand(message, QString()) + '\n');
+        expectLine(expand(message, QString()));
 }
 
 void TestInstallation::pluginCrashingInInit_data()

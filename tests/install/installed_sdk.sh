@@ -24,14 +24,8 @@ failLog() { echo "FAIL: $2"; echo "--- $1:"; tail -40 "$1"; exit 1; }
 
 "$cmake" --install "$build" --prefix "$prefix" > "$out/install.txt" 2>&1 || failLog "$out/install.txt" "cmake --install failed"
 
-# Every header that declares an exported class, function or plug-in
-# interface is installed; the modem stand-in's control calls are not.
-missing=()
-for h in $(grep -rlE 'CORE_EXPORT|SDK_EXPORT|Q_DECLARE_INTERFACE' "$src/src/core" "$src/src/sdk" "$src/src/interfaces" \
-             --include='*.h' | grep -v '/sdk_control\.h$'); do
-  [ -f "$inc/$(basename "$h")" ] || missing+=("$(basename "$h")")
-done
-[ ${#missing[@]} -eq 0 ] || fail "public headers not installed: ${missing[*]}"
+# Which headers are installed, installed_headers.sh checks; the modem
+# stand-in's control calls come with the testing component.
 [ ! -e "$inc/sdk_control.h" ] || fail "sdk_control.h is installed without the testing component"
 "$cmake" --install "$build" --prefix "$out/testing" --component testing > "$out/install-testing.txt" 2>&1 \
   || failLog "$out/install-testing.txt" "cmake --install --component testing failed"

@@ -1,5 +1,6 @@
 // Construction and destruction of the plug-in container.
 #include "PluginContainer.h"
+#include "PluginContainer_p.h"
 
 #include "CInitConfigThread.h"
 #include "Change.h"
@@ -26,6 +27,12 @@ PluginContainer::PluginContainer(bool bQuietStart)
     , m_bQuietStart(bQuietStart)
     , m_pInitThread(nullptr)
     , m_bUseUserLocale(false)
+    , d(new PluginContainerPrivate(this))
+{
+}
+
+PluginContainerPrivate::PluginContainerPrivate(PluginContainer* container)
+    : q(container)
 {
 }
 
@@ -33,7 +40,7 @@ PluginContainer::PluginContainer(QString strPluginsFile, QString strConfigFile, 
     : PluginContainer(bQuietStart)
 {
     CLOG_DEBUG("%s: %s: entered, strPluginsFile = %s", kSource, "PluginContainer", CLOG_L8(strPluginsFile));
-    if (!tablesReady()) {
+    if (!d->tablesReady()) {
         CLOG_DEBUG("%s: %s: m_pHashPlugins or m_pListPlugins is NULL", kSource, "PluginContainer");
         return;
     }
@@ -41,11 +48,11 @@ PluginContainer::PluginContainer(QString strPluginsFile, QString strConfigFile, 
     m_strCustomizeName = CommonUtils::GetSettings(QStringLiteral("customize"), QStringLiteral("operator"));
     CLOG_DEBUG("getDeviceName: m_strCustomizeName =>%s<=", CLOG_L8(m_strCustomizeName));
 
-    readConfiguration(strPluginsFile, strConfigFile);
+    d->readConfiguration(strPluginsFile, strConfigFile);
     updateCommonOperatorCustomization();
-    applyCrashGuard();
+    d->applyCrashGuard();
     GetPlugin(QLatin1String(Clsid::DeviceManager), InterfaceNo::Service);
-    startInitThread();
+    d->startInitThread();
     setStartupLanguage();
     Change::GetSettingDefaultLang();
     if (!Change::LoadLangFile(QStringLiteral("CanopyPlugin"))) {
@@ -58,32 +65,32 @@ PluginContainer* PluginContainer::ReadConfiguration(QString strPluginsFile, QStr
                                                     QString strCustomizeName)
 {
     auto* container = new PluginContainer(false);
-    if (!container->tablesReady())
+    if (!container->d->tablesReady())
         return container;
     container->m_strCustomizeName = strCustomizeName;
-    container->readConfiguration(strPluginsFile, strConfigFile);
+    container->d->readConfiguration(strPluginsFile, strConfigFile);
     container->updateCommonOperatorCustomization();
     return container;
 }
 
-bool PluginContainer::tablesReady() const
+bool PluginContainerPrivate::tablesReady() const
 {
-    return m_pHashPlugins && m_pListPlugins && m_pSetCommon && m_pHashEnable && m_pHashDisable;
+    return q->m_pHashPlugins && q->m_pListPlugins && q->m_pSetCommon && q->m_pHashEnable && q->m_pHashDisable;
 }
 
 // Records of the main file, then of the drop-ins; then the rules in the same
 // order, so that any rule may name any record.
-void PluginContainer::readConfiguration(const QString& strPluginsFile, const QString& strConfigFile)
+void PluginContainerPrivate::readConfiguration(const QString& strPluginsFile, const QString& strConfigFile)
 {
-    populatePluginInfo(strPluginsFile);
+    q->populatePluginInfo(strPluginsFile);
     const DropIns dropIns = readDropInRecords(strPluginsFile);
-    populatePluginsConfig(strConfigFile);
+    q->populatePluginsConfig(strConfigFile);
     readDropInRules(dropIns);
 }
 
 PluginContainer::~PluginContainer()
 {
-    stopInitThread();
+    d->stopInitThread();
     QMutexLocker lock(&m_mutex);
     if (m_pListPlugins && m_pHashPlugins)
         UnloadAllPlugins();
@@ -99,6 +106,7 @@ PluginContainer::~PluginContainer()
     delete m_pSetCommon;
     delete m_pHashEnable;
     delete m_pHashDisable;
+    delete d;
 }
 
 void PluginContainer::Release()

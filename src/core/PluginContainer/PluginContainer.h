@@ -4,7 +4,6 @@
 #define CANOPY_PLUGINCONTAINER_H
 
 #include "CoreExport.h"
-#include "CrashGuard.h"
 #include "IPluginContainer.h"
 #include "LanguageInfoEx.h"
 #include "PluginInfo.h"
@@ -24,6 +23,7 @@
 
 class CInitConfigThread;
 class IBasePlugin;
+class PluginContainerPrivate;
 class QXmlStreamReader;
 
 class CORE_EXPORT PluginContainer : public IPluginContainer {
@@ -112,60 +112,28 @@ public:
     static QRecursiveMutex m_LockStrDevName;
 
 private:
+    friend class PluginContainerPrivate;
     using RuleTable = QMultiHash<QString, QString>;
 
     // The members, with empty tables; reads nothing.
     explicit PluginContainer(bool bQuietStart);
-    bool tablesReady() const;
-    // The records of the registry file and the drop-ins, then their rules.
-    void readConfiguration(const QString& strPluginsFile, const QString& strConfigFile);
-
-    // A registry drop-in that was read well: its file and its content.
-    using DropIns = QList<QPair<QString, QByteArray>>;
 
     // Configuration files.
     bool populatePluginInfo(QString path);
-    bool readRegistry(QXmlStreamReader& xml, const QString& path, bool dropIn, QList<PluginInfo*>& records);
-    PluginInfo* readPluginElement(QXmlStreamReader& xml);
     void populatePluginsConfig(QString path);
-    bool readRules(QXmlStreamReader& xml, const QString& path, bool dropIn);
-    void readCommonElements(QXmlStreamReader& xml);
     void readDeviceElements(const QString& key, QXmlStreamReader& xml);
     void readCustomizeElements(QXmlStreamReader& xml);
     bool isPluginInList(QString clsid);
     void addToDisEnableList(QString key, RuleTable* table, QStringView clsid, bool enable);
     void removePluginInfo(QString clsid);
-    void noteConfigError(const QString& text);
-    // A reader's error: the file, line, column and the reader's text.
-    static QString configErrorText(const QXmlStreamReader& xml, const QString& path);
-
-    // Registry drop-ins (config/plugins.d beside pluginslib.xml).
-    DropIns readDropInRecords(const QString& pluginsFile);
-    bool readDropIn(const QString& path, QByteArray& content);
-    void addDropInRecord(PluginInfo* info, const QString& path);
-    const PluginInfo* registeredAs(const PluginInfo* info) const;
-    void readDropInRules(const DropIns& dropIns);
-    bool keepsMainFrame(const QString& clsid);
 
     // Loading and lifetime.
     QObject* loadPlugin(PluginInfo* info, QString url);
-    QObject* loadLibrary(PluginInfo* info, const QString& url);
-    QFileInfoList libraryFiles(const QString& url);
     void initPlugin(QObject* plugin, QString clsid, PluginInfo* info);
     QObject* getPlugin(QString id, bool bInit, int nInterface);
     bool unloadPlugin(PluginInfo* info);
     void loadAllStaticOrActivePlugin();
-    bool loadRecord(PluginInfo* info);
     QString getPluginNameByClsid(QString clsid);
-    PluginInfo* findRecord(const QString& clsidOrName);
-    IBasePlugin* initialisedPlugin(const QString& clsid);
-    IBasePlugin* notifiablePlugin(const QString& clsid, PluginInfo** info);
-    bool isMainFrame(const PluginInfo* info) const;
-
-    // Plug-ins left out.
-    void applyCrashGuard();
-    void decideAfterCrash(const CrashGuard::Entry& entry);
-    void refusePlugin(PluginInfo* info, const char* what);
 
     // Customization.
     void updatePluginInfo(QString clsid, bool enable);
@@ -174,10 +142,7 @@ private:
     void processFromList(QString key, const RuleTable& table, bool enable);
     void updateDeviceCustomization(QString key);
     void disableAllPlugins();
-    static bool ruleMatches(const QString& key, const QString& ruleKey);
     QString getDeviceName();
-    void startInitThread();
-    void stopInitThread();
 
     // Start-up language.
     void setStartupLanguage();
@@ -189,9 +154,6 @@ private:
     QString getShortLan(const QString& longName, const QList<LanguageInfoEx>& entries);
 
     QDir m_dirPlugins;
-    // The files of m_dirPlugins, listed on the first look-up that needs them.
-    QFileInfoList m_listFolderFiles;
-    bool m_bFolderListed = false;
     QString m_strMainPlugin;
     QHash<QString, PluginInfo*>* m_pHashPlugins;
     QList<PluginInfo*>* m_pListPlugins;
@@ -207,11 +169,8 @@ private:
     bool m_bQuietStart;
     CInitConfigThread* m_pInitThread;
     bool m_bUseUserLocale;
-    QString m_strConfigError;
-    // The drop-in whose rules are being read; empty otherwise.
-    QString m_strDropIn;
-    CrashGuard m_guard;
-    QSet<QString> m_setLeftOut;
+    // The rest of the container's state (PluginContainer_p.h); owned.
+    PluginContainerPrivate* const d;
 };
 
 #endif

@@ -1,5 +1,6 @@
 // Reading pluginslib.xml (the registry) and PluginsConfig.xml (the rules).
 #include "PluginContainer.h"
+#include "PluginContainer_p.h"
 
 #include "Log.h"
 
@@ -70,19 +71,19 @@ bool PluginContainer::populatePluginInfo(QString path)
     QFile file(path);
     QString error;
     if (!openConfig(file, path, error)) {
-        noteConfigError(error);
+        d->noteConfigError(error);
         return false;
     }
     QXmlStreamReader xml(&file);
     QList<PluginInfo*> records;
-    const bool read = readRegistry(xml, path, false, records);
+    const bool read = d->readRegistry(xml, path, false, records);
     // Records read before an error are kept.
     for (PluginInfo* info : qAsConst(records)) {
         m_pHashPlugins->insert(info->m_strClsid, info);
         m_pListPlugins->append(info);
     }
     if (!read) {
-        noteConfigError(configErrorText(xml, path));
+        d->noteConfigError(d->configErrorText(xml, path));
         return false;
     }
     CLOG_DEBUG("Parsing %s done... ", CLOG_L8(path));
@@ -92,7 +93,7 @@ bool PluginContainer::populatePluginInfo(QString path)
 // The main plug-in and the plugin records of a registry file, to its end (so
 // an error anywhere in the file is seen). A drop-in names no main plug-in,
 // and its rules section (a config element) is left to the rules reader.
-bool PluginContainer::readRegistry(QXmlStreamReader& xml, const QString& path, bool dropIn, QList<PluginInfo*>& records)
+bool PluginContainerPrivate::readRegistry(QXmlStreamReader& xml, const QString& path, bool dropIn, QList<PluginInfo*>& records)
 {
     while (!xml.atEnd()) {
         xml.readNext();
@@ -107,8 +108,8 @@ bool PluginContainer::readRegistry(QXmlStreamReader& xml, const QString& path, b
                 xml.skipCurrentElement();
                 continue;
             }
-            m_strMainPlugin = xml.readElementText();
-            CLOG_DEBUG("%s: %s: m_strMainPlugin = %s", kSource, "populatePluginInfo", CLOG_L8(m_strMainPlugin));
+            q->m_strMainPlugin = xml.readElementText();
+            CLOG_DEBUG("%s: %s: m_strMainPlugin = %s", kSource, "populatePluginInfo", CLOG_L8(q->m_strMainPlugin));
         } else if (xml.name() == QLatin1String("plugin")) {
             PluginInfo* info = readPluginElement(xml);
             if (!info) {
@@ -129,7 +130,7 @@ bool PluginContainer::readRegistry(QXmlStreamReader& xml, const QString& path, b
 // a static element the record runs on into the next plugin element; at the
 // end of the file it is completed with static false. A broken file gives no
 // record.
-PluginInfo* PluginContainer::readPluginElement(QXmlStreamReader& xml)
+PluginInfo* PluginContainerPrivate::readPluginElement(QXmlStreamReader& xml)
 {
     QString name, clsid, url;
     int type = 0;
@@ -176,12 +177,12 @@ void PluginContainer::populatePluginsConfig(QString path)
     QFile file(path);
     QString error;
     if (!openConfig(file, path, error)) {
-        noteConfigError(error);
+        d->noteConfigError(error);
         return;
     }
     QXmlStreamReader xml(&file);
-    if (!readRules(xml, path, false)) {
-        noteConfigError(configErrorText(xml, path));
+    if (!d->readRules(xml, path, false)) {
+        d->noteConfigError(d->configErrorText(xml, path));
         return;
     }
     CLOG_DEBUG("Parsing %s done... ", CLOG_L8(path));
@@ -189,7 +190,7 @@ void PluginContainer::populatePluginsConfig(QString path)
 
 // The rule elements of a rules file; in a drop-in, its records section (a
 // plugins element) is the registry reader's.
-bool PluginContainer::readRules(QXmlStreamReader& xml, const QString& path, bool dropIn)
+bool PluginContainerPrivate::readRules(QXmlStreamReader& xml, const QString& path, bool dropIn)
 {
     while (!xml.atEnd()) {
         xml.readNext();
@@ -202,15 +203,15 @@ bool PluginContainer::readRules(QXmlStreamReader& xml, const QString& path, bool
         } else if (tag == QLatin1String("common")) {
             readCommonElements(xml);
         } else if (tag == QLatin1String("device")) {
-            readDeviceElements(name, xml);
+            q->readDeviceElements(name, xml);
         } else if (tag == QLatin1String("IMSI")) {
-            readDeviceElements(QStringLiteral("IMSI") + name, xml);
+            q->readDeviceElements(QStringLiteral("IMSI") + name, xml);
         } else if (tag == QLatin1String("GID")) {
-            m_listGIDGroups.append(name);
-            readDeviceElements(QStringLiteral("GID") + name, xml);
+            q->m_listGIDGroups.append(name);
+            q->readDeviceElements(QStringLiteral("GID") + name, xml);
         } else if (tag == QLatin1String("customize")) {
-            if (name == m_strCustomizeName)
-                readCustomizeElements(xml);
+            if (name == q->m_strCustomizeName)
+                q->readCustomizeElements(xml);
             else
                 xml.skipCurrentElement();
         }
@@ -222,7 +223,7 @@ bool PluginContainer::readRules(QXmlStreamReader& xml, const QString& path, bool
     return true;
 }
 
-void PluginContainer::readCommonElements(QXmlStreamReader& xml)
+void PluginContainerPrivate::readCommonElements(QXmlStreamReader& xml)
 {
     while (!xml.atEnd()) {
         xml.readNext();
@@ -231,10 +232,10 @@ void PluginContainer::readCommonElements(QXmlStreamReader& xml)
         if (!xml.isStartElement() || xml.name() != QLatin1String("item"))
             continue;
         const QString clsid = xml.attributes().value(QLatin1String("clsid")).toString();
-        if (!isPluginInList(clsid))
+        if (!q->isPluginInList(clsid))
             continue;
-        m_pSetCommon->insert(clsid);
-        m_pHashEnable->insert(QStringLiteral("common"), clsid);
+        q->m_pSetCommon->insert(clsid);
+        q->m_pHashEnable->insert(QStringLiteral("common"), clsid);
     }
 }
 
@@ -243,7 +244,7 @@ void PluginContainer::readDeviceElements(const QString& key, QXmlStreamReader& x
     readAddRemove(xml, [&](bool add, const QString& clsid) {
         if (add)
             addToDisEnableList(key, m_pHashEnable, clsid, true);
-        else if (!keepsMainFrame(clsid))
+        else if (!d->keepsMainFrame(clsid))
             addToDisEnableList(key, m_pHashDisable, clsid, false);
     });
 }
@@ -257,7 +258,7 @@ void PluginContainer::readCustomizeElements(QXmlStreamReader& xml)
             m_pHashEnable->insert(QStringLiteral("common"), clsid);
             m_pSetCommon->insert(clsid);
             CLOG_DEBUG("readCustomizeElements: %s will be enabled by default", CLOG_L8(clsid));
-        } else if (!keepsMainFrame(clsid)) {
+        } else if (!d->keepsMainFrame(clsid)) {
             CLOG_DEBUG("readCustomizeElements: %s will be removed", CLOG_L8(clsid));
             removePluginInfo(clsid);
         }
@@ -306,14 +307,14 @@ QList<QString> PluginContainer::GetGIDGroups()
     return m_listGIDGroups;
 }
 
-void PluginContainer::noteConfigError(const QString& text)
+void PluginContainerPrivate::noteConfigError(const QString& text)
 {
     if (!m_strConfigError.isEmpty())
         m_strConfigError += QStringLiteral("; ");
     m_strConfigError += text;
 }
 
-QString PluginContainer::configErrorText(const QXmlStreamReader& xml, const QString& path)
+QString PluginContainerPrivate::configErrorText(const QXmlStreamReader& xml, const QString& path)
 {
     return QStringLiteral("%1 at line %2, column %3: %4")
         .arg(path)
@@ -324,5 +325,5 @@ QString PluginContainer::configErrorText(const QXmlStreamReader& xml, const QStr
 
 QString PluginContainer::GetConfigError() const
 {
-    return m_strConfigError;
+    return d->m_strConfigError;
 }

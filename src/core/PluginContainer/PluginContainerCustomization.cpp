@@ -1,6 +1,7 @@
 // Enabled flags from the common, operator, device, IMSI and GID rules, and
 // the start-up device step.
 #include "PluginContainer.h"
+#include "PluginContainer_p.h"
 
 #include "CInitConfigThread.h"
 #include "CommonUtils.h"
@@ -71,7 +72,7 @@ void PluginContainer::updateCommonOperatorCustomization()
 // An IMSI key matches every rule key that occurs in it (so a rule for an
 // IMSI prefix matches every IMSI with that prefix); other keys match only
 // equal rule keys.
-bool PluginContainer::ruleMatches(const QString& key, const QString& ruleKey)
+bool PluginContainerPrivate::ruleMatches(const QString& key, const QString& ruleKey)
 {
     if (key.startsWith(QLatin1String("IMSI")))
         return key.contains(ruleKey);
@@ -81,7 +82,7 @@ bool PluginContainer::ruleMatches(const QString& key, const QString& ruleKey)
 void PluginContainer::processFromList(QString key, const RuleTable& table, bool enable)
 {
     for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
-        if (ruleMatches(key, it.key()))
+        if (d->ruleMatches(key, it.key()))
             updatePluginInfo(it.value(), enable);
     }
 }
@@ -132,7 +133,7 @@ bool PluginContainer::IsCustomizationForDevice(QString strKey)
     QMutexLocker lock(&m_mutex);
     CLOG_DEBUG("%s: %s: entered,,,", kSource, "IsCustomizationForDevice");
     for (auto it = m_pHashEnable->constBegin(); it != m_pHashEnable->constEnd(); ++it) {
-        if (!ruleMatches(strKey, it.key()))
+        if (!d->ruleMatches(strKey, it.key()))
             continue;
         const PluginInfo* info = m_pHashPlugins->value(it.value());
         if (info && !info->m_bEnabled) {
@@ -141,7 +142,7 @@ bool PluginContainer::IsCustomizationForDevice(QString strKey)
         }
     }
     for (auto it = m_pHashDisable->constBegin(); it != m_pHashDisable->constEnd(); ++it) {
-        if (!ruleMatches(strKey, it.key()))
+        if (!d->ruleMatches(strKey, it.key()))
             continue;
         const PluginInfo* info = m_pHashPlugins->value(it.value());
         if (info && info->m_bEnabled) {
@@ -267,33 +268,33 @@ bool PluginContainer::OnDevMgrEvent(int enNotifyType, void*)
     return true;
 }
 
-void PluginContainer::startInitThread()
+void PluginContainerPrivate::startInitThread()
 {
     {
         QMutexLocker lock(&s_mutexWait);
         s_bStopWaiting = false;
     }
-    if (!m_pInitThread)
-        m_pInitThread = new CInitConfigThread;
-    m_pInitThread->Init(this);
-    m_pInitThread->start(QThread::InheritPriority);
+    if (!q->m_pInitThread)
+        q->m_pInitThread = new CInitConfigThread;
+    q->m_pInitThread->Init(q);
+    q->m_pInitThread->start(QThread::InheritPriority);
 }
 
 // Ends a running start-up step at once: the device wait is woken and the
 // thread waited for without the registry mutex, which the step may need.
-void PluginContainer::stopInitThread()
+void PluginContainerPrivate::stopInitThread()
 {
-    if (!m_pInitThread)
+    if (!q->m_pInitThread)
         return;
     {
         QMutexLocker lock(&s_mutexWait);
         s_bStopWaiting = true;
         s_waitDevice.wakeAll();
     }
-    if (m_pInitThread->isRunning())
-        CommonUtils::WaitForThreadToStop(m_pInitThread, 5);
+    if (q->m_pInitThread->isRunning())
+        CommonUtils::WaitForThreadToStop(q->m_pInitThread, 5);
     // A thread that could not be stopped is left to run, never deleted running.
-    if (!m_pInitThread->isRunning())
-        delete m_pInitThread;
-    m_pInitThread = nullptr;
+    if (!q->m_pInitThread->isRunning())
+        delete q->m_pInitThread;
+    q->m_pInitThread = nullptr;
 }

@@ -2,6 +2,7 @@
 // PluginsConfig.xml by the same readers, so that a plug-in installed on its
 // own keeps its record and rules when the main files are rewritten.
 #include "PluginContainer.h"
+#include "PluginContainer_p.h"
 
 #include "Log.h"
 
@@ -30,10 +31,10 @@ QStringList PluginContainer::GetDropInFiles(const QString& strPluginsFile)
 // read or is not well formed is skipped whole, with a warning; the others
 // are still read. Nothing here counts as a configuration error: a drop-in
 // never stops an installation from starting.
-PluginContainer::DropIns PluginContainer::readDropInRecords(const QString& pluginsFile)
+PluginContainerPrivate::DropIns PluginContainerPrivate::readDropInRecords(const QString& pluginsFile)
 {
     DropIns dropIns;
-    for (const QString& path : GetDropInFiles(pluginsFile)) {
+    for (const QString& path : q->GetDropInFiles(pluginsFile)) {
         QByteArray content;
         if (readDropIn(path, content))
             dropIns.append({path, content});
@@ -42,7 +43,7 @@ PluginContainer::DropIns PluginContainer::readDropInRecords(const QString& plugi
 }
 
 // Adds the drop-in's records when the whole file is well formed.
-bool PluginContainer::readDropIn(const QString& path, QByteArray& content)
+bool PluginContainerPrivate::readDropIn(const QString& path, QByteArray& content)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -53,7 +54,7 @@ bool PluginContainer::readDropIn(const QString& path, QByteArray& content)
     content = file.readAll();
     QXmlStreamReader xml(content);
     QList<PluginInfo*> records;
-    QMutexLocker lock(&m_mutex);
+    QMutexLocker lock(&q->m_mutex);
     if (!readRegistry(xml, path, true, records)) {
         qDeleteAll(records);
         CLOG_WARNING("%s: %s: %s; the drop-in is skipped", kSource, "readDropIn", CLOG_L8(configErrorText(xml, path)));
@@ -67,7 +68,7 @@ bool PluginContainer::readDropIn(const QString& path, QByteArray& content)
 
 // The record already registered first wins: a drop-in record whose CLSID or
 // name is taken is dropped with a warning.
-void PluginContainer::addDropInRecord(PluginInfo* info, const QString& path)
+void PluginContainerPrivate::addDropInRecord(PluginInfo* info, const QString& path)
 {
     if (const PluginInfo* known = registeredAs(info)) {
         CLOG_WARNING("%s: %s: %s: the plug-in %s (%s) repeats the registered %s (%s); the registered one is kept",
@@ -76,17 +77,17 @@ void PluginContainer::addDropInRecord(PluginInfo* info, const QString& path)
         delete info;
         return;
     }
-    m_pHashPlugins->insert(info->m_strClsid, info);
-    m_pListPlugins->append(info);
+    q->m_pHashPlugins->insert(info->m_strClsid, info);
+    q->m_pListPlugins->append(info);
 }
 
-const PluginInfo* PluginContainer::registeredAs(const PluginInfo* info) const
+const PluginInfo* PluginContainerPrivate::registeredAs(const PluginInfo* info) const
 {
-    if (const PluginInfo* known = m_pHashPlugins->value(info->m_strClsid))
+    if (const PluginInfo* known = q->m_pHashPlugins->value(info->m_strClsid))
         return known;
     if (info->m_strName.isEmpty())
         return nullptr;
-    for (const PluginInfo* known : qAsConst(*m_pListPlugins)) {
+    for (const PluginInfo* known : qAsConst(*q->m_pListPlugins)) {
         if (known->m_strName == info->m_strName)
             return known;
     }
@@ -95,7 +96,7 @@ const PluginInfo* PluginContainer::registeredAs(const PluginInfo* info) const
 
 // The rules of the drop-ins whose records were read, in the same order; they
 // add to the rules of the same keys.
-void PluginContainer::readDropInRules(const DropIns& dropIns)
+void PluginContainerPrivate::readDropInRules(const DropIns& dropIns)
 {
     for (const auto& dropIn : dropIns) {
         m_strDropIn = dropIn.first;
@@ -107,12 +108,12 @@ void PluginContainer::readDropInRules(const DropIns& dropIns)
 
 // A drop-in may add, but not take away the main frame: its remove rules for
 // the main plug-in are ignored with a warning.
-bool PluginContainer::keepsMainFrame(const QString& clsid)
+bool PluginContainerPrivate::keepsMainFrame(const QString& clsid)
 {
     if (m_strDropIn.isEmpty() || clsid.isEmpty())
         return false;
-    const PluginInfo* main = findRecord(m_strMainPlugin);
-    if (clsid != m_strMainPlugin && !(main && clsid == main->m_strClsid))
+    const PluginInfo* main = findRecord(q->m_strMainPlugin);
+    if (clsid != q->m_strMainPlugin && !(main && clsid == main->m_strClsid))
         return false;
     CLOG_WARNING("%s: %s: %s: the main plug-in %s cannot be removed by a drop-in; the rule is ignored", kSource,
                  "readDropInRules", CLOG_L8(m_strDropIn), CLOG_L8(clsid));

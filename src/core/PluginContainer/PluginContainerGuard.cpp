@@ -3,6 +3,7 @@
 // whose Init threw, and in safe mode all but the main frame and the device
 // manager.
 #include "PluginContainer.h"
+#include "PluginContainer_p.h"
 
 #include "Change.h"
 #include "CommonUtils.h"
@@ -68,17 +69,17 @@ int ask(const QString& name)
 bool PluginContainer::IsPluginLeftOut(QString strClsid)
 {
     QMutexLocker lock(&m_mutex);
-    return m_setLeftOut.contains(strClsid);
+    return d->m_setLeftOut.contains(strClsid);
 }
 
 // Before the first plug-in is loaded: what the crash guard's record and the
 // stored answers say, then safe mode.
-void PluginContainer::applyCrashGuard()
+void PluginContainerPrivate::applyCrashGuard()
 {
     const QList<CrashGuard::Entry> entries = m_guard.takeLastStart();
     for (const CrashGuard::Entry& entry : entries)
         decideAfterCrash(entry);
-    for (const PluginInfo* info : qAsConst(*m_pListPlugins)) {
+    for (const PluginInfo* info : qAsConst(*q->m_pListPlugins)) {
         if (!isMainFrame(info) && !m_setLeftOut.contains(info->m_strClsid)
             && storedAnswer(info->m_strClsid) == QLatin1String(kSkip)) {
             m_setLeftOut.insert(info->m_strClsid);
@@ -91,15 +92,15 @@ void PluginContainer::applyCrashGuard()
         return;
     CLOG_WARNING("%s: %s: safe mode: only the main frame and the device manager are loaded", kSource,
                  "applyCrashGuard");
-    for (const PluginInfo* info : qAsConst(*m_pListPlugins)) {
+    for (const PluginInfo* info : qAsConst(*q->m_pListPlugins)) {
         if (!isMainFrame(info) && info->m_strClsid != QLatin1String(Clsid::DeviceManager))
             m_setLeftOut.insert(info->m_strClsid);
     }
 }
 
-void PluginContainer::decideAfterCrash(const CrashGuard::Entry& entry)
+void PluginContainerPrivate::decideAfterCrash(const CrashGuard::Entry& entry)
 {
-    const PluginInfo* info = m_pHashPlugins->value(entry.clsid);
+    const PluginInfo* info = q->m_pHashPlugins->value(entry.clsid);
     const QString name = info ? info->m_strName : entry.name;
     CLOG_WARNING("%s: %s: %s (%s) stopped the last start while it was loaded or initialised", kSource,
                  "applyCrashGuard", CLOG_L8(name), CLOG_L8(entry.clsid));
@@ -153,7 +154,7 @@ void PluginContainer::decideAfterCrash(const CrashGuard::Entry& entry)
 
 // An exception that escaped the plug-in's Init: the plug-in is handed out no
 // more, and the next start asks about it as about a crash.
-void PluginContainer::refusePlugin(PluginInfo* info, const char* what)
+void PluginContainerPrivate::refusePlugin(PluginInfo* info, const char* what)
 {
     m_setLeftOut.insert(info->m_strClsid);
     m_guard.keep({info->m_strClsid, info->m_strName});

@@ -2,6 +2,7 @@
 // languages it offers, the language table and the Windows language id; and
 // a language switch handed to the UI plug-ins.
 #include "PluginContainer.h"
+#include "PluginContainer_p.h"
 
 #include "CommonUtils.h"
 #include "IUIPlugin.h"
@@ -40,7 +41,7 @@ int PluginContainer::ChangeLangOfUIPlugins(const QString& strLang)
     QMutexLocker lock(&m_mutex);
     QList<QPair<QString, QPointer<QObject>>> plugins;
     for (const PluginInfo* info : *m_pListPlugins) {
-        if (info->m_nType == 0 && info->m_bLoaded && info->m_bInitialized && !isMainFrame(info))
+        if (info->m_nType == 0 && info->m_bLoaded && info->m_bInitialized && !d->isMainFrame(info))
             plugins.append({info->m_strName, info->m_pPlugin});
     }
     int called = 0;

@@ -1,11 +1,13 @@
 // Loading, initialising, handing out and unloading plug-ins, and the
 // queries over the registry.
 #include "PluginContainer.h"
+#include "PluginContainer_p.h"
 
 #include "IBasePlugin.h"
 #include "LibraryName.h"
 #include "Log.h"
 #include "PluginIds.h"
+#include "PluginSdkVersion.h"
 #include "StartupProfile.h"
 
 #include <QFileInfo>
@@ -32,16 +34,16 @@ bool isDeferred(const QString& clsid)
 // filter ignored it. The exact file is looked for by its name first; the
 // folder is listed only when that does not settle it, and once for the
 // container's life, so loading many plug-ins stays linear.
-QFileInfoList PluginContainer::libraryFiles(const QString& url)
+QFileInfoList PluginContainerPrivate::libraryFiles(const QString& url)
 {
     const QString exactName = LibraryName::Exact(url);
     if (!exactName.isEmpty()) {
-        const QFileInfo exact(m_dirPlugins, exactName);
+        const QFileInfo exact(q->m_dirPlugins, exactName);
         if (exact.isFile())
             return {exact};
     }
     if (!m_bFolderListed) {
-        m_listFolderFiles = m_dirPlugins.entryInfoList(QStringList(), QDir::Files, QDir::Unsorted);
+        m_listFolderFiles = q->m_dirPlugins.entryInfoList(QStringList(), QDir::Files, QDir::Unsorted);
         m_bFolderListed = true;
     }
     QFileInfoList exact, prefixed;
@@ -56,16 +58,16 @@ QFileInfoList PluginContainer::libraryFiles(const QString& url)
     return exact.isEmpty() ? prefixed : exact;
 }
 
-bool PluginContainer::isMainFrame(const PluginInfo* info) const
+bool PluginContainerPrivate::isMainFrame(const PluginInfo* info) const
 {
-    return info->m_strClsid == m_strMainPlugin;
+    return info->m_strClsid == q->m_strMainPlugin;
 }
 
-PluginInfo* PluginContainer::findRecord(const QString& clsidOrName)
+PluginInfo* PluginContainerPrivate::findRecord(const QString& clsidOrName)
 {
-    PluginInfo* info = m_pHashPlugins->value(clsidOrName);
+    PluginInfo* info = q->m_pHashPlugins->value(clsidOrName);
     if (!info)
-        info = m_pHashPlugins->value(GetClsidByName(clsidOrName));
+        info = q->m_pHashPlugins->value(q->GetClsidByName(clsidOrName));
     return info;
 }
 
@@ -76,19 +78,23 @@ QObject* PluginContainer::loadPlugin(PluginInfo* info, QString url)
     // names no library; as a prefix it would match every one in the folder.
     if (url.isEmpty()) {
         CLOG_WARNING("%s: %s: %s has no url, no library is loaded", kSource, "loadPlugin", CLOG_L8(info->m_strName));
+        info->m_strLoadError = QStringLiteral("its record has no url");
         return nullptr;
     }
     const qint64 begin = StartupProfile::Now();
-    QObject* plugin = loadLibrary(info, url);
+    QObject* plugin = d->loadLibrary(info, url);
     StartupProfile::AddSpan(QStringLiteral("load ") + info->m_strName + (plugin ? QString() : QStringLiteral(" (failed)")),
                             begin);
     return plugin;
 }
 
-// The first library for the url whose root object can be created.
-QObject* PluginContainer::loadLibrary(PluginInfo* info, const QString& url)
+// The first library for the url whose root object can be created. The
+// record keeps why each file tried failed.
+QObject* PluginContainerPrivate::loadLibrary(PluginInfo* info, const QString& url)
 {
     const QFileInfoList files = libraryFiles(url);
+    info->m_strLoadError.clear();
+    QStringList errors;
     for (const QFileInfo& file : files) {
         const QString path = file.absoluteFilePath();
         CLOG_DEBUG("%s: %s: strFileName = %s", kSource, "loadPlugin", CLOG_L8(path));
@@ -97,8 +103,9 @@ QObject* PluginContainer::loadLibrary(PluginInfo* info, const QString& url)
         // loaded library has fails here, with the loader's error, instead of
         // ending the process when the function is first called.
         loader->setLoadHints(loader->loadHints() | QLibrary::ResolveAllSymbolsHint);
+        const QString refused = refusal(*loader, info, path);
         QObject* plugin = nullptr;
-        {
+        if (refused.isEmpty()) {
             CrashGuard::Scope inside(m_guard, info->m_strClsid, info->m_strName);
             plugin = loader->instance();
         }
@@ -106,12 +113,33 @@ QObject* PluginContainer::loadLibrary(PluginInfo* info, const QString& url)
             CLOG_DEBUG("%s: %s: strFileName = %s, QObject* plugin loaded successfully %s", kSource, "loadPlugin",
                        CLOG_L8(path), CLOG_L8(url));
             info->m_pLoader = loader;
+            info->m_strLoadError.clear();
             return plugin;
         }
-        CLOG_DEBUG("%s: %s: %s: error : %s", kSource, "loadPlugin", CLOG_L8(path), CLOG_L8(loader->errorString()));
+        const QString error = refused.isEmpty() ? loader->errorString() : refused;
+        CLOG_DEBUG("%s: %s: %s: error : %s", kSource, "loadPlugin", CLOG_L8(path), CLOG_L8(error));
+        errors << path + QStringLiteral(": ") + error;
         delete loader;
     }
+    info->m_strLoadError = errors.join(QStringLiteral("; "));
     return nullptr;
+}
+
+// The SDK version the library's metadata records, read before the library
+// is loaded (loading runs its code).
+QString PluginContainerPrivate::refusal(QPluginLoader& loader, const PluginInfo* info, const QString& path)
+{
+    const QString recorded = PluginSdkVersion::Recorded(loader.metaData());
+    if (recorded.isEmpty()) {
+        CLOG_DEBUG("%s: %s: %s records no SDK version; it is loaded without a version check", kSource,
+                   "loadPlugin", CLOG_L8(path));
+        return QString();
+    }
+    const QString why = PluginSdkVersion::Refusal(recorded);
+    if (!why.isEmpty())
+        CLOG_WARNING("%s: %s: %s: %s is not loaded: %s", kSource, "loadPlugin", CLOG_L8(info->m_strName),
+                     CLOG_L8(path), CLOG_L8(why));
+    return why;
 }
 
 void PluginContainer::initPlugin(QObject* plugin, QString clsid, PluginInfo* info)
@@ -135,12 +163,12 @@ void PluginContainer::initPlugin(QObject* plugin, QString clsid, PluginInfo* inf
     bool ok = false;
     // The plug-in boundary: an exception that escapes Init ends here.
     try {
-        CrashGuard::Scope inside(m_guard, clsid, info->m_strName);
+        CrashGuard::Scope inside(d->m_guard, clsid, info->m_strName);
         ok = base->Init();
     } catch (const std::exception& e) {
-        refusePlugin(info, e.what());
+        d->refusePlugin(info, e.what());
     } catch (...) {
-        refusePlugin(info, "not a std::exception");
+        d->refusePlugin(info, "not a std::exception");
     }
     const int elapsedMs = static_cast<int>((StartupProfile::Now() - begin) / 1000);
     StartupProfile::AddSpan(QStringLiteral("Init ") + info->m_strName, begin);
@@ -163,7 +191,7 @@ QObject* PluginContainer::getPlugin(QString id, bool bInit, int nInterface)
         CLOG_DEBUG("%s: %s: %s not enabled", kSource, "getPlugin", CLOG_L8(id));
         return nullptr;
     }
-    if (m_setLeftOut.contains(id)) {
+    if (d->m_setLeftOut.contains(id)) {
         CLOG_DEBUG("%s: %s: %s is left out of this start", kSource, "getPlugin", CLOG_L8(id));
         return nullptr;
     }
@@ -183,7 +211,7 @@ QObject* PluginContainer::getPlugin(QString id, bool bInit, int nInterface)
         info->SetPlugin(plugin);
         if (bInit && !info->m_bInitialized)
             initPlugin(plugin, id, info);
-        if (m_setLeftOut.contains(id))
+        if (d->m_setLeftOut.contains(id))
             return nullptr;
     }
     if (nInterface == InterfaceNo::Self)
@@ -215,13 +243,13 @@ bool PluginContainer::IsPluginAvailable(QString strPluginClsid)
 }
 
 // Loads a record's library when it is not loaded yet; true when loaded.
-bool PluginContainer::loadRecord(PluginInfo* info)
+bool PluginContainerPrivate::loadRecord(PluginInfo* info)
 {
     if (info->m_bLoaded)
         return true;
     if (m_setLeftOut.contains(info->m_strClsid))
         return false;
-    QObject* plugin = loadPlugin(info, info->m_strUrl);
+    QObject* plugin = q->loadPlugin(info, info->m_strUrl);
     if (!plugin)
         return false;
     info->SetLoaded(true);
@@ -241,7 +269,7 @@ void PluginContainer::loadAllStaticOrActivePlugin()
             continue;
         }
         CLOG_DEBUG("%s: %s: %s to be loaded...", kSource, "loadAllStaticOrActivePlugin", CLOG_L8(info->m_strUrl));
-        loadRecord(info);
+        d->loadRecord(info);
     }
     for (PluginInfo* info : *m_pListPlugins) {
         if (!info->m_bLoaded)
@@ -266,11 +294,11 @@ void PluginContainer::UpdateAllStaticOrActivePlugins()
             CLOG_DEBUG("%s: %s: %s to be loaded...", kSource, "UpdateAllStaticOrActivePlugins",
                        CLOG_L8(info->m_strUrl));
             if (!info->m_bLoaded) {
-                loadRecord(info);
+                d->loadRecord(info);
                 CLOG_DEBUG("%s: %s: Loaded plugin: %s.", kSource, "UpdateAllStaticOrActivePlugins",
                            CLOG_L8(info->m_strName));
             }
-        } else if (!info->m_bEnabled && info->m_bLoaded && !isMainFrame(info)) {
+        } else if (!info->m_bEnabled && info->m_bLoaded && !d->isMainFrame(info)) {
             // Its SDK callbacks go before its code does.
             if (info->m_bInitialized) {
                 UnRegisterFormPluginContainer(info->m_strClsid);
@@ -312,7 +340,7 @@ bool PluginContainer::unloadPlugin(PluginInfo* info)
 bool PluginContainer::UnloadPlugin(QString strClsidOrName)
 {
     QMutexLocker lock(&m_mutex);
-    PluginInfo* info = findRecord(strClsidOrName);
+    PluginInfo* info = d->findRecord(strClsidOrName);
     if (!info || !info->m_bLoaded)
         return false;
     return unloadPlugin(info);
@@ -321,12 +349,12 @@ bool PluginContainer::UnloadPlugin(QString strClsidOrName)
 // The IBasePlugin of a plug-in that is loaded and initialised, reached
 // through GetPlugin (so a disabled one gives null). Looked up afresh on every
 // call: a plug-in told to stop may unload another one. Never loads a library.
-IBasePlugin* PluginContainer::initialisedPlugin(const QString& clsid)
+IBasePlugin* PluginContainerPrivate::initialisedPlugin(const QString& clsid)
 {
-    const PluginInfo* info = m_pHashPlugins->value(clsid);
+    const PluginInfo* info = q->m_pHashPlugins->value(clsid);
     if (!info || !info->m_bLoaded || !info->m_bInitialized)
         return nullptr;
-    return qobject_cast<IBasePlugin*>(GetPlugin(clsid, InterfaceNo::Self));
+    return qobject_cast<IBasePlugin*>(q->GetPlugin(clsid, InterfaceNo::Self));
 }
 
 bool PluginContainer::UnloadAllPlugins()
@@ -334,25 +362,25 @@ bool PluginContainer::UnloadAllPlugins()
     QMutexLocker lock(&m_mutex);
     QList<QString> others;
     for (const PluginInfo* info : qAsConst(*m_pListPlugins)) {
-        if (info->m_bLoaded && info->m_bInitialized && !isMainFrame(info) && !others.contains(info->m_strClsid))
+        if (info->m_bLoaded && info->m_bInitialized && !d->isMainFrame(info) && !others.contains(info->m_strClsid))
             others << info->m_strClsid;
     }
     for (const QString& clsid : qAsConst(others)) {
-        if (IBasePlugin* base = initialisedPlugin(clsid))
+        if (IBasePlugin* base = d->initialisedPlugin(clsid))
             base->UnSDKRegisterEvent();
     }
     for (const QString& clsid : qAsConst(others)) {
-        if (IBasePlugin* base = initialisedPlugin(clsid))
+        if (IBasePlugin* base = d->initialisedPlugin(clsid))
             base->OnDestroy();
     }
-    if (IBasePlugin* main = initialisedPlugin(m_strMainPlugin))
+    if (IBasePlugin* main = d->initialisedPlugin(m_strMainPlugin))
         main->UnSDKRegisterEvent();
-    if (IBasePlugin* main = initialisedPlugin(m_strMainPlugin))
+    if (IBasePlugin* main = d->initialisedPlugin(m_strMainPlugin))
         main->OnDestroy();
     CLOG_DEBUG("%s: %s: bUnloaded %i", kSource, "UnloadAllPlugins", 1);
     bool all = true;
     for (PluginInfo* info : *m_pListPlugins) {
-        if (info->m_bLoaded && !isMainFrame(info))
+        if (info->m_bLoaded && !d->isMainFrame(info))
             all = unloadPlugin(info) && all;
     }
     CLOG_DEBUG("%s: %s: bUnloaded %i", kSource, "UnloadAllPlugins", all ? 1 : 0);
@@ -362,9 +390,9 @@ bool PluginContainer::UnloadAllPlugins()
 
 // The IBasePlugin of a loaded and initialised plug-in other than the main
 // frame, for DestroyPlugin and UnRegisterFormPluginContainer.
-IBasePlugin* PluginContainer::notifiablePlugin(const QString& clsid, PluginInfo** info)
+IBasePlugin* PluginContainerPrivate::notifiablePlugin(const QString& clsid, PluginInfo** info)
 {
-    *info = m_pHashPlugins->value(clsid);
+    *info = q->m_pHashPlugins->value(clsid);
     if (!*info || !(*info)->m_bLoaded || !(*info)->m_bInitialized || isMainFrame(*info))
         return nullptr;
     return qobject_cast<IBasePlugin*>((*info)->m_pPlugin);
@@ -375,7 +403,7 @@ bool PluginContainer::DestroyPlugin(QString strClsid)
     QMutexLocker lock(&m_mutex);
     CLOG_DEBUG("%s: %s: entered. Plugin: %s", kSource, "DestroyPlugin", CLOG_L8(strClsid));
     PluginInfo* info = nullptr;
-    IBasePlugin* base = notifiablePlugin(strClsid, &info);
+    IBasePlugin* base = d->notifiablePlugin(strClsid, &info);
     if (base) {
         CLOG_DEBUG("Destroying Plugin Name: %s, Plugin ClsID: %s", CLOG_L8(info->m_strName), CLOG_L8(strClsid));
         base->OnDestroy();
@@ -389,7 +417,7 @@ bool PluginContainer::UnRegisterFormPluginContainer(QString strClsid)
     QMutexLocker lock(&m_mutex);
     CLOG_DEBUG("%s: %s: entered. Plugin: %s", kSource, "UnRegisterFormPluginContainer", CLOG_L8(strClsid));
     PluginInfo* info = nullptr;
-    IBasePlugin* base = notifiablePlugin(strClsid, &info);
+    IBasePlugin* base = d->notifiablePlugin(strClsid, &info);
     if (base) {
         CLOG_DEBUG("UnSDKRegisterEvent Plugin Name: %s, Plugin ClsID: %s", CLOG_L8(info->m_strName),
                    CLOG_L8(strClsid));
@@ -488,7 +516,7 @@ QStringList PluginContainer::GetLibraryFiles(QString strUrl)
     QStringList out;
     if (strUrl.isEmpty())
         return out;
-    for (const QFileInfo& file : libraryFiles(strUrl))
+    for (const QFileInfo& file : d->libraryFiles(strUrl))
         out << file.absoluteFilePath();
     return out;
 }

@@ -30,6 +30,12 @@ public:
     int m_nType;
     QObject* m_pPlugin;         // the loader's root object; not owned
     QPluginLoader* m_pLoader;   // owned by the container, not by this record
+    // Why the last load of the plug-in's library failed: for each library
+    // file tried, the file and the loader's error text (a missing symbol, a
+    // file that is no library) or why the container refused it; empty
+    // before a load, after one that succeeded, and when the folder holds no
+    // library for the url (nothing was tried).
+    QString m_strLoadError;
 };
 
 #endif

@@ -196,7 +196,13 @@ QString Startup::whyNoMainFrame(const QString& id)
         return QStringLiteral("the plug-in %1 was refused: its Init threw an exception").arg(name);
     if (m_pPluginContainer->IsPluginLoaded(clsid))
         return QStringLiteral("the plug-in %1 is not a window plug-in (IUIPlugin)").arg(name);
-    return QStringLiteral("no library of the plug-in %1 could be loaded from %2").arg(name, folder);
+    const QString why = QStringLiteral("no library of the plug-in %1 could be loaded from %2").arg(name, folder);
+    // The loader's own words: a missing symbol, a file that is no library.
+    for (const PluginInfo& record : m_pPluginContainer->GetPluginRecords()) {
+        if (record.m_strClsid == clsid && !record.m_strLoadError.isEmpty())
+            return why + QStringLiteral(": ") + record.m_strLoadError;
+    }
+    return why;
 }
 
 // The default is the first splash element inside the first function
