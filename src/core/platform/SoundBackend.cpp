@@ -2,9 +2,9 @@
 #include "SoundDevice.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHash>
 #include <QTimer>
-#include <QUrl>
 
 #include <gst/gst.h>
 
@@ -12,13 +12,9 @@ namespace {
 
 // How long the pipeline may take to load the media before the open fails.
 constexpr int kLoadTimeoutMs = 10000;
-// playbin's GST_PLAY_FLAG_AUDIO (the enumeration lives in the plug-in, not in
-// a header): decode and play the audio stream only. Without the video flag
-// no video sink, converter or GL context is made.
-constexpr guint kPlayAudioOnly = 0x2;
 // The audio sink by element name, as Qt's player took it, or a description
 // such as "fakesink sync=true"; the tests name GStreamer's fake sink. Unset:
-// playbin's own choice (autoaudiosink).
+// the automatic choice of the sound output (autoaudiosink).
 const char kSinkVariable[] = "QT_GSTREAMER_PLAYBIN_AUDIOSINK";
 
 struct Device {
@@ -162,31 +158,35 @@ GstBusSyncReply onMessage(GstBus*, GstMessage* message, gpointer data)
     return GST_BUS_DROP;
 }
 
-// The named sink, or else the automatic choice of the sound output.
-GstElement* makeSink(bool* automatic)
+// A WAV file's samples converted to what the sound output takes; the output
+// is the named sink, or else the automatic choice, "output". No typefinding,
+// decoder or video chain is made: a file that is no WAV fails in wavparse.
+QByteArray pipelineDescription()
 {
     const QByteArray sinkName = qgetenv(kSinkVariable);
-    *automatic = sinkName.isEmpty();
-    if (*automatic)
-        return gst_element_factory_make("autoaudiosink", nullptr);
-    return gst_parse_bin_from_description(sinkName.constData(), TRUE, nullptr);
+    return QByteArrayLiteral("filesrc name=source ! wavparse ! audioconvert ! audioresample ! ")
+        + (sinkName.isEmpty() ? QByteArrayLiteral("autoaudiosink name=output") : sinkName);
 }
 
-// playbin for the audio stream alone; *output is the automatic sink, if
-// that is the one taken.
+// *output is the automatic sink, if that is the one taken.
 GstElement* makePipeline(const QString& file, GstElement** output)
 {
     *output = nullptr;
-    GstElement* pipeline = gst_element_factory_make("playbin", nullptr);
+    GstElement* pipeline = gst_parse_launch(pipelineDescription().constData(), nullptr);
     if (!pipeline)
         return nullptr;
-    const QByteArray uri = QUrl::fromLocalFile(file).toEncoded();
-    g_object_set(pipeline, "uri", uri.constData(), "flags", kPlayAudioOnly, nullptr);
-    bool automatic = false;
-    if (GstElement* sink = makeSink(&automatic)) {
-        g_object_set(pipeline, "audio-sink", sink, nullptr);
-        if (automatic)
-            *output = sink;
+    gst_object_ref_sink(pipeline);
+    GstElement* source = gst_bin_get_by_name(GST_BIN(pipeline), "source");
+    if (!source) {
+        gst_object_unref(pipeline);
+        return nullptr;
+    }
+    g_object_set(source, "location", QFile::encodeName(file).constData(), nullptr);
+    gst_object_unref(source);
+    if (GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "output")) {
+        // The pipeline keeps its own reference, as long as the device lives.
+        *output = sink;
+        gst_object_unref(sink);
     }
     return pipeline;
 }

@@ -1,8 +1,9 @@
-// Sound devices over GStreamer, audio only: open a file into a player, play
-// it with an end notification, close it. Each open player has a non-zero
-// device id; the table from id to player and end callback is process-wide
-// and used on the GUI thread only. Nothing here waits: the media loads while the event loop
-// runs, and a load that fails is reported through a callback.
+// Sound devices for short sounds, WAV files played over GStreamer with no
+// video path: open a file into a player, play it with an end notification,
+// close it. Each open player has a non-zero device id; the table from id to
+// player and end callback is process-wide and used on the GUI thread only.
+// Nothing here waits: the media loads while the event loop runs, and a load
+// that fails (no WAV, no sound output) is reported through a callback.
 #ifndef CANOPY_SOUNDDEVICE_H
 #define CANOPY_SOUNDDEVICE_H
 
