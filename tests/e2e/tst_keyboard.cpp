@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -46,6 +47,25 @@ int mnemonicKey(const QString& text)
     if (at < 0 || at + 1 >= text.size())
         return 0;
     return int(text.at(at + 1).toUpper().unicode());
+}
+
+// Entries of one menu (and of each submenu) whose mnemonics clash: with
+// two, a key press picks the first and the other is out of the keyboard's
+// reach in one press.
+QStringList clashingMnemonics(const QMenu* menu)
+{
+    QStringList clashes;
+    QHash<int, QString> seen;
+    for (const QAction* action : menu->actions()) {
+        const int key = mnemonicKey(action->text());
+        if (key && seen.contains(key))
+            clashes << seen.value(key) + QLatin1String(" / ") + action->text();
+        else if (key)
+            seen.insert(key, action->text());
+        if (action->menu())
+            clashes << clashingMnemonics(action->menu());
+    }
+    return clashes;
 }
 
 // A key beyond Latin-1 (an Arabic letter) carries its character as text.
@@ -227,6 +247,8 @@ void TestKeyboard::menusOpenWithTheirAltKeys()
     for (QAction* top : menus) {
         const QByteArray name = top->menu()->objectName().toLatin1();
         keys << mnemonicKey(top->text());
+        const QStringList clashes = clashingMnemonics(top->menu());
+        QVERIFY2(clashes.isEmpty(), qPrintable(lang + ": " + clashes.join(QLatin1String(", "))));
         openMenu(name.constData(), lang);
         if (QTest::currentTestFailed())
             return;
