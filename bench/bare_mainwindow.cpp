@@ -1,6 +1,8 @@
-// The baseline for the settled-cost benchmark (bench/settled.sh): a bare
-// QMainWindow with a menu bar, a toolbar and a status bar, which reports its
-// first paint as bare_window does and then stays idle until it is ended.
+// The baseline for the start-up and settled-cost benchmarks (bench/startup.sh,
+// bench/settled.sh): a bare QMainWindow with a menu bar, a toolbar and a
+// status bar, which reports its first paint the way `canopy --profile` does,
+// in milliseconds since the process started, with its CPU time and peak
+// memory at that moment, and then stays idle until it is ended.
 #include "FirstPaint.h"
 #include "ProcessStats.h"
 
