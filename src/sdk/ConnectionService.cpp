@@ -64,10 +64,12 @@ bool ConnectionService::simulated() const
     return !DeviceService::instance().fromModemManager();
 }
 
+// NetworkManager is looked for once the modems come from ModemManager.
 void ConnectionService::status(DVKT_NET_STATUS* status)
 {
-    thread();
     const bool simulation = simulated();
+    if (!simulation)
+        thread();
     std::lock_guard<std::mutex> lock(m_mutex);
     status->mode = simulation ? DVKT_NET_SIMULATED : m_bPresent ? DVKT_NET_SERVICE : DVKT_NET_NO_SERVICE;
     status->state = m_nState;

@@ -44,6 +44,7 @@ ConnectionControl::ConnectionControl(QObject* parent)
     m_pClock->setInterval(1000);
     connect(m_pClock, &QTimer::timeout, this, &ConnectionControl::timeChanged);
     s_pControl = this;
+    DVKT_DevSrv_RegisterDevInitEventCallback(&ConnectionControl::onEvent);
     DVKT_DevSrv_RegisterDevMgrCallback(&ConnectionControl::onEvent);
     DVKT_Net_GetStatus(&m_status);
 }
@@ -53,13 +54,19 @@ ConnectionControl::ConnectionControl(QObject* parent)
 ConnectionControl::~ConnectionControl()
 {
     s_pControl = nullptr;
+    DVKT_DevSrv_UnRegisterDevInitEventCallback(&ConnectionControl::onEvent);
     DVKT_DevSrv_UnRegisterDevMgrCallback(&ConnectionControl::onEvent);
 }
 
+// The connection's changes, and the device's: whether a connection is real
+// or simulated follows where the devices come from.
 bool ConnectionControl::onEvent(int enNotifyType, void*)
 {
     ConnectionControl* control = s_pControl;
-    if (enNotifyType == DVKT_EVENT_NET_CHANGED && control)
+    const bool followed = enNotifyType == DVKT_EVENT_NET_CHANGED || enNotifyType == DVKT_EVENT_DEV_DETECTED
+        || enNotifyType == DVKT_EVENT_DEV_DEVICE_INVALID || enNotifyType == DVKT_EVENT_DEV_REMOVED
+        || enNotifyType == DVKT_EVENT_DEV_CHANGED;
+    if (followed && control)
         QMetaObject::invokeMethod(control, "refresh", Qt::QueuedConnection);
     return true;
 }

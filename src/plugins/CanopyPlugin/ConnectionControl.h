@@ -1,7 +1,7 @@
 // The main window's connection: Connect and Disconnect through the
 // device-service SDK with the active profile of the connection-settings
 // plug-in, and how the connection stands, as the status bar and the
-// commands show it. The SDK's DVKT_EVENT_NET_CHANGED events (on its own
+// commands show it. The SDK's connection and device events (on its own
 // thread) are followed on the GUI thread; the connected time counts while
 // the connection is up.
 #ifndef CANOPY_CONNECTIONCONTROL_H
