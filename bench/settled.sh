@@ -66,23 +66,11 @@ canopy_run() {
   chime_played "$tmp/canopy.err" || { echo "canopy: the chime did not play; its log:"; cat "$tmp/canopy.err"; exit 1; }
 }
 
-# One uncounted run each; then the two in turns, so that a change in the
-# machine's load falls on both.
-bare_run; canopy_run
-: > "$tmp/bare.txt"; : > "$tmp/canopy.txt"
-for _ in $(seq "$runs"); do
-  bare_run
-  canopy_run
-done
+. "$(dirname "$0")/medians.sh"
+in_turns "$runs" bare_run canopy_run
 
-median() {  # one column of numbers
-  sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'
-}
-col() { awk -v c="$2" '{ print $c }' "$tmp/$1.txt" | median; }
 bare_cpu=$(col bare 1); bare_peak=$(col bare 2)
 app_cpu=$(col canopy 1); app_peak=$(col canopy 2)
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
-goal() { awk -v a="$1" -v b="$2" -v g="$3" 'BEGIN { print (a <= g * b ? "met" : "missed") }'; }
 
 echo "Medians of $runs runs each, ${settle} s settled after the first paint, Xvfb 1280x800x24:"
 printf '%-22s %12s %12s\n' "" "CPU time" "peak memory"

@@ -61,10 +61,6 @@ figures() {  # pattern of the first-paint line, awk field of its time
     END { if (paint == "" || cpu == "" || shown == "") exit 1; print paint, cpu, peak, shown }'
 }
 
-median() {  # one column of numbers
-  sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'
-}
-
 # The figures of each run in $tmp/<name>.txt, its last report in
 # $tmp/<name>-last.txt; "<name> <pattern> <field>" describes a program.
 run() {  # name, pattern, field, command...
@@ -76,20 +72,11 @@ run() {  # name, pattern, field, command...
 bare_run() { run bare "^first paint of the window:" 6 "$bare"; }
 canopy_run() { run canopy " first paint of the main window$" 2 "$app" --quiet --profile; }
 
-# One uncounted run each; then the two in turns, so that a change in the
-# machine's load falls on both.
-bare_run; canopy_run
-: > "$tmp/bare.txt"; : > "$tmp/canopy.txt"
-for _ in $(seq "$runs"); do
-  bare_run
-  canopy_run
-done
+. "$(dirname "$0")/medians.sh"
+in_turns "$runs" bare_run canopy_run
 
-col() { awk -v c="$2" '{ print $c }' "$tmp/$1.txt" | median; }
 bare_paint=$(col bare 1); bare_cpu=$(col bare 2); bare_peak=$(col bare 3); bare_shown=$(col bare 4)
 app_paint=$(col canopy 1); app_cpu=$(col canopy 2); app_peak=$(col canopy 3); app_shown=$(col canopy 4)
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
-goal() { awk -v a="$1" -v b="$2" -v g="$3" 'BEGIN { print (a <= g * b ? "met" : "missed") }'; }
 
 echo "Medians of $runs runs each, Xvfb 1280x800x24, QT_XCB_GL_INTEGRATION=none;"
 echo "fully shown: the last drawing the X server saw before $quiet_ms ms without any:"
