@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -142,6 +143,7 @@ private slots:
     void relativePath_data();
     void relativePath();
     void arrivalSoundPlays();
+    void noSoundOutput();
     void timing();
 };
 
@@ -371,6 +373,27 @@ void TestSound::arrivalSoundPlays()
     QVERIFY(sound.Play());
     QVERIFY(spy.wait(kWaitMs));
     QCOMPARE(spy.count(), 1);
+}
+
+// Without a sound output to play into (this program's environment ranks
+// every audio sink out of the automatic choice), Play is taken and the open
+// then fails: the error line, the object closed, no finished().
+void TestSound::noSoundOutput()
+{
+    const QByteArray named = qgetenv("QT_GSTREAMER_PLAYBIN_AUDIOSINK");
+    qunsetenv("QT_GSTREAMER_PLAYBIN_AUDIOSINK");
+    const auto restore = qScopeGuard([named] { qputenv("QT_GSTREAMER_PLAYBIN_AUDIOSINK", named); });
+    KwSound sound(tone("nowhere.wav", 200));
+    QSignalSpy spy(&sound, &KwSound::finished);
+    LogCapture log;
+    QVERIFY(sound.Play());
+    QTRY_VERIFY_WITH_TIMEOUT(!sound.IsPlaying(), kWaitMs);
+    const QStringList lines = log.matching(kSource);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(3), LogCapture::expect("%s: %s: err(%d) mciSendCommand failed ", kSource, "sendString", 1));
+    QTest::qWait(300);
+    QVERIFY(spy.isEmpty());
+    QVERIFY(!sound.Close());
 }
 
 // Reports how long Play() takes and how long after Play() finished() comes
