@@ -1,61 +1,48 @@
 #include "ConnectionService.h"
 
 #include "DeviceService.h"
-#include "EventThread.h"
 #include "sdk_control.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 
 namespace sdk {
 
+// Never destroyed: the event thread's end, which may come as late as the
+// device service's destruction, still finds it.
 ConnectionService& ConnectionService::instance()
 {
-    static ConnectionService service;
-    return service;
+    static ConnectionService* service = new ConnectionService;
+    return *service;
 }
 
-ConnectionService::~ConnectionService()
+// The source dies with the event thread, on it.
+ConnectionService::ConnectionService()
 {
-    stopThread();
+    DeviceService::instance().atEventThreadExit([this] {
+        m_pNetwork.reset();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bSourceMade = false;
+        m_bPresent = false;
+        m_nState = DVKT_NET_STATE_DEACTIVATED;
+    });
 }
 
-EventThread* ConnectionService::thread()
+bool ConnectionService::ensureSource()
 {
-    EventThread* made = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_pThread || m_bStopping || !QCoreApplication::instance())
-            return m_pThread;
-        made = m_pThread = new EventThread([this] { m_pNetwork.reset(); });
-        m_pThread->setObjectName(QStringLiteral("canopy-sdk-connection"));
-        m_pThread->start();
-        qAddPostRoutine(&ConnectionService::stopThread);
+        if (m_bSourceMade)
+            return true;
     }
-    made->call([this] {
+    return DeviceService::instance().callOnEventThread([this] {
+        if (m_pNetwork)
+            return;
         m_pNetwork = std::make_unique<NetworkManagerSource>(
             [this](int state, int reason, const QString& error) { take(state, reason, error); });
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bPresent = m_pNetwork->isPresent();
+        m_bSourceMade = true;
     });
-    return made;
-}
-
-void ConnectionService::stopThread()
-{
-    ConnectionService& self = instance();
-    EventThread* thread;
-    {
-        std::lock_guard<std::mutex> lock(self.m_mutex);
-        thread = self.m_pThread;
-        self.m_pThread = nullptr;
-        self.m_bStopping = thread != nullptr;
-    }
-    delete thread;
-    std::lock_guard<std::mutex> lock(self.m_mutex);
-    self.m_bStopping = false;
-    self.m_bPresent = false;
-    self.m_nState = DVKT_NET_STATE_DEACTIVATED;
 }
 
 // The devices file stands for a modem that is not there.
@@ -69,7 +56,7 @@ void ConnectionService::status(DVKT_NET_STATUS* status)
 {
     const bool simulation = simulated();
     if (!simulation)
-        thread();
+        ensureSource();
     std::lock_guard<std::mutex> lock(m_mutex);
     status->mode = simulation ? DVKT_NET_SIMULATED : m_bPresent ? DVKT_NET_SERVICE : DVKT_NET_NO_SERVICE;
     status->state = m_nState;
@@ -89,9 +76,8 @@ long ConnectionService::connect(const NetProfile& profile)
         simulate(DVKT_NET_STATE_ACTIVATED, DVKT_NET_REASON_NONE);
         return DVKT_OK;
     }
-    EventThread* worker = thread();
     const QString modem = QString::fromStdString(DeviceService::instance().modemPath());
-    if (!worker || modem.isEmpty())
+    if (!ensureSource() || modem.isEmpty())
         return DVKT_ERR_NOT_FOUND;
     // Under way from now on: what the source reports next is this request's.
     {
@@ -101,7 +87,7 @@ long ConnectionService::connect(const NetProfile& profile)
         m_strError.clear();
     }
     changed();
-    worker->post([this, modem, profile] {
+    DeviceService::instance().postToEventThread([this, modem, profile] {
         if (m_pNetwork)
             m_pNetwork->activate(modem, profile);
     });
@@ -114,13 +100,11 @@ long ConnectionService::disconnect()
         simulate(DVKT_NET_STATE_DEACTIVATED, DVKT_NET_REASON_USER_DISCONNECTED);
         return DVKT_OK;
     }
-    EventThread* worker = thread();
-    if (!worker)
+    if (!DeviceService::instance().postToEventThread([this] {
+            if (m_pNetwork)
+                m_pNetwork->deactivate();
+        }))
         return DVKT_ERR_NOT_FOUND;
-    worker->post([this] {
-        if (m_pNetwork)
-            m_pNetwork->deactivate();
-    });
     return DVKT_OK;
 }
 

@@ -1,6 +1,6 @@
 // The SDK's connection side: connects the modem in use with a profile and
 // tells how the connection stands. With ModemManager's modems the work is
-// NetworkManager's (NetworkManagerSource, on a thread of its own); with the
+// NetworkManager's (NetworkManagerSource, on the SDK's event thread); with the
 // devices file there is no real modem, and the connection is simulated.
 // Every change is raised as DVKT_EVENT_NET_CHANGED on the DevMgr source.
 #ifndef CANOPY_SDK_CONNECTIONSERVICE_H
@@ -13,8 +13,6 @@
 #include <mutex>
 
 namespace sdk {
-
-class EventThread;
 
 class ConnectionService {
 public:
@@ -29,26 +27,23 @@ public:
     void reset();
 
 private:
-    ConnectionService() = default;
-    ~ConnectionService();
-    // The thread and the NetworkManager source, made on first use while a
-    // Qt application exists; null otherwise.
-    EventThread* thread();
-    static void stopThread();
+    ConnectionService();
+    // The NetworkManager source, made on the SDK's event thread on first
+    // use while a Qt application exists; false without.
+    bool ensureSource();
     void take(int state, int reason, const QString& error);
     bool simulated() const;
     void simulate(int state, int reason);
     void changed();
 
     std::mutex m_mutex;
+    bool m_bSourceMade = false;
     bool m_bPresent = false;
     int m_nState = DVKT_NET_STATE_DEACTIVATED;
     int m_nReason = DVKT_NET_REASON_NONE;
     QString m_strError;
     int64_t m_nActivatedMs = 0;
-    EventThread* m_pThread = nullptr;
-    bool m_bStopping = false;
-    // Used on the thread only.
+    // Used on the event thread only.
     std::unique_ptr<NetworkManagerSource> m_pNetwork;
 };
 

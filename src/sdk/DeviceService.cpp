@@ -49,7 +49,7 @@ DeviceService::~DeviceService()
 EventThread* DeviceService::eventThread()
 {
     if (!m_pThread && !m_bStopping && QCoreApplication::instance()) {
-        m_pThread = new EventThread([this] { m_pModems.reset(); });
+        m_pThread = new EventThread([this] { threadEnds(); });
         m_pThread->start();
         qAddPostRoutine(&DeviceService::stopEventThread);
     }
@@ -320,6 +320,45 @@ void DeviceService::takeModems(const std::vector<Modem>& modems, int source, int
         }
     }
     raise(source, code);
+}
+
+void DeviceService::threadEnds()
+{
+    m_pModems.reset();
+    std::vector<std::function<void()>> hooks;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        hooks = m_exitHooks;
+    }
+    for (const auto& hook : hooks)
+        hook();
+}
+
+bool DeviceService::callOnEventThread(const std::function<void()>& fn)
+{
+    EventThread* thread;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        thread = eventThread();
+    }
+    if (thread)
+        thread->call(fn);
+    return thread != nullptr;
+}
+
+bool DeviceService::postToEventThread(std::function<void()> fn)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    EventThread* thread = eventThread();
+    if (thread)
+        thread->post(std::move(fn));
+    return thread != nullptr;
+}
+
+void DeviceService::atEventThreadExit(std::function<void()> fn)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_exitHooks.push_back(std::move(fn));
 }
 
 void DeviceService::flush()

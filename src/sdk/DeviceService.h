@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,6 +49,15 @@ public:
     void raise(int source, int code);
     void startDetection();
     void flush();
+    // Runs fn on the event thread, started if need be, and returns once it
+    // has run; false, without running it, when there is no thread (no Qt
+    // application). Objects made there belong to the thread.
+    bool callOnEventThread(const std::function<void()>& fn);
+    // Runs fn on the event thread later; false when there is none.
+    bool postToEventThread(std::function<void()> fn);
+    // fn runs on the event thread as it ends, so that the objects made
+    // there die there.
+    void atEventThreadExit(std::function<void()> fn);
     void reset();
 
 private:
@@ -56,6 +66,7 @@ private:
     DeviceService() = default;
     ~DeviceService();
     EventThread* eventThread();
+    void threadEnds();
     static void stopEventThread();
     void drain();
     void deliver(int source, int code, std::unique_lock<std::mutex>& lock);
@@ -96,6 +107,7 @@ private:
     // Used on the event thread only.
     Source m_source = Source::Undecided;
     std::unique_ptr<ModemManagerSource> m_pModems;
+    std::vector<std::function<void()>> m_exitHooks;  // under m_mutex
 };
 
 }
