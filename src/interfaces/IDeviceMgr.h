@@ -9,7 +9,10 @@
 // deviceChanged(QString model), emitted on the GUI thread once the plug-ins
 // follow a device that arrived, left or changed (the model is empty while
 // no device is present), and before it pluginsChanged() when that enabled
-// or disabled plug-ins; the main frame connects to them by name.
+// or disabled plug-ins, and statusChanged() when the device in use tells
+// another status or other facts (the SDK's DVKT_EVENT_DEV_STATUS_CHANGED):
+// its signal, network state, SIM lock, names and numbers. The main frame
+// and other plug-ins connect to them by name.
 class IDeviceMgr {
 public:
     virtual ~IDeviceMgr() {}

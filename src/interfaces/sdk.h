@@ -18,6 +18,10 @@
 #define DVKT_ERR_NOT_FOUND 2L
 #define DVKT_ERR_STORE 3L
 #define DVKT_ERR_ALREADY_REGISTERED 4L
+// The SIM refused the PIN or PUK it was given.
+#define DVKT_ERR_WRONG_CODE 5L
+// The device did not carry out the call.
+#define DVKT_ERR_FAILED 6L
 
 // Device event codes.
 #define DVKT_EVENT_DEV_DEVICE_INVALID 6016
@@ -27,6 +31,10 @@
 #define DVKT_EVENT_DEV_REMOVED 6607
 // A present device changed: its model, its network, its SIM or its state.
 #define DVKT_EVENT_DEV_CHANGED 6608
+// The device in use tells another status (DVKT_DevSrv_GetDeviceStatus) or
+// other facts of itself (DVKT_DevSrv_GetDeviceInfo): its signal, its
+// network's state, its SIM's lock, its names and numbers.
+#define DVKT_EVENT_DEV_STATUS_CHANGED 6609
 
 #define DVKT_CUSTOMIZE_NAME_SIZE 129
 #define DVKT_MAX_DEVICES 64
@@ -37,6 +45,53 @@
 #define DVKT_MNC_SIZE 4
 // Buffer for the SIM's IMSI: up to 15 digits and the terminating zero byte.
 #define DVKT_IMSI_SIZE 16
+
+// The device in use is the first present device.
+// Signal quality in percent (0-100), or unknown.
+#define DVKT_SIGNAL_UNKNOWN (-1)
+// The fastest access technology in use, by mobile generation.
+#define DVKT_TECH_UNKNOWN 0
+#define DVKT_TECH_2G 2
+#define DVKT_TECH_3G 3
+#define DVKT_TECH_4G 4
+#define DVKT_TECH_5G 5
+// Where the device stands with the network.
+#define DVKT_REG_UNKNOWN 0
+#define DVKT_REG_IDLE 1       // not registered, not searching
+#define DVKT_REG_SEARCHING 2
+#define DVKT_REG_DENIED 3
+#define DVKT_REG_HOME 4       // registered with the home network
+#define DVKT_REG_ROAMING 5    // registered with another network
+// What the SIM waits for before it can be used.
+#define DVKT_LOCK_UNKNOWN 0
+#define DVKT_LOCK_NONE 1
+#define DVKT_LOCK_SIM_PIN 2
+#define DVKT_LOCK_SIM_PUK 3
+#define DVKT_LOCK_OTHER 4     // another code (a network or PIN2 lock, say)
+#define DVKT_RETRIES_UNKNOWN (-1)
+// A PIN has 4 to 8 digits, a PUK 8.
+#define DVKT_PIN_MIN 4
+#define DVKT_PIN_MAX 8
+#define DVKT_PUK_SIZE 8
+
+// The facts DVKT_DevSrv_GetDeviceInfo gives.
+#define DVKT_INFO_MANUFACTURER 1
+#define DVKT_INFO_MODEL 2
+#define DVKT_INFO_REVISION 3      // firmware revision
+#define DVKT_INFO_IMEI 4
+#define DVKT_INFO_IMSI 5
+#define DVKT_INFO_OPERATOR_NAME 6 // the registered network's name as the network gives it
+#define DVKT_INFO_OWN_NUMBER 7    // the SIM's own telephone number
+
+typedef struct DVKT_DEVICE_STATUS {
+    int32_t signalQuality;  // 0-100 or DVKT_SIGNAL_UNKNOWN
+    int32_t technology;     // DVKT_TECH_...
+    int32_t registration;   // DVKT_REG_...
+    int32_t lock;           // DVKT_LOCK_...
+    // The tries left for the code the lock asks for (for the PIN while the
+    // SIM is unlocked), or DVKT_RETRIES_UNKNOWN.
+    int32_t retries;
+} DVKT_DEVICE_STATUS;
 
 // One present device: 8 bytes for the SDK's own use, then the model name as
 // local 8-bit text ending in a zero byte.
@@ -80,10 +135,30 @@ SDK_EXPORT long DVKT_DevSrv_GetRegisteredOperator(char* mcc, char* mnc);
 // is known; DVKT_ERR_INVALID_ARG for a null buffer.
 SDK_EXPORT long DVKT_DevSrv_GetSimImsi(char* imsi);
 
+// The status of the device in use into the caller's record. Status 0 with
+// every field known or unknown (no device: all unknown);
+// DVKT_ERR_INVALID_ARG for a null record.
+SDK_EXPORT long DVKT_DevSrv_GetDeviceStatus(DVKT_DEVICE_STATUS* status);
+// One fact (DVKT_INFO_...) of the device in use as a new UTF-16 text,
+// cleaned as every device text is. Status 0 with the text;
+// DVKT_ERR_NOT_FOUND, with a null text, while the device does not tell it;
+// DVKT_ERR_INVALID_ARG for an unknown fact or a null pointer.
+SDK_EXPORT long DVKT_DevSrv_GetDeviceInfo(int info, char16_t** text);
+// Gives the SIM of the device in use its PIN (ASCII digits), or its PUK
+// and a new PIN, and returns once the SIM has answered (at most some 20 s);
+// the lock and the tries left are current then (DVKT_DevSrv_GetDeviceStatus).
+// The SDK keeps no copy of the codes. Status 0 when the SIM took them;
+// DVKT_ERR_WRONG_CODE when it refused them; DVKT_ERR_INVALID_ARG for a code
+// that is not 4-8 digits (a PUK 8) and DVKT_ERR_NOT_FOUND without a SIM,
+// both without asking the SIM; DVKT_ERR_FAILED otherwise.
+SDK_EXPORT long DVKT_DevSrv_SendPin(const char* pin);
+SDK_EXPORT long DVKT_DevSrv_SendPuk(const char* puk, const char* newPin);
+
 // The DevInit source reports the outcome of a detection: DVKT_EVENT_DEV_DETECTED
 // with at least one device present, else DVKT_EVENT_DEV_DEVICE_INVALID. The
 // DevMgr source reports devices that arrive (DVKT_EVENT_DEV_DETECTED), go away
-// (DVKT_EVENT_DEV_REMOVED) or change (DVKT_EVENT_DEV_CHANGED) later on.
+// (DVKT_EVENT_DEV_REMOVED) or change (DVKT_EVENT_DEV_CHANGED,
+// DVKT_EVENT_DEV_STATUS_CHANGED) later on.
 SDK_EXPORT long DVKT_DevSrv_RegisterDevInitEventCallback(DVKT_EVENT_CALLBACK callback);
 SDK_EXPORT long DVKT_DevSrv_RegisterDevMgrCallback(DVKT_EVENT_CALLBACK callback);
 // Unregistering waits until no call of that function is running (unless it is

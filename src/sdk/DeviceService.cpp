@@ -4,6 +4,7 @@
 #include "EventThread.h"
 #include "ModemManagerSource.h"
 #include "SdkPaths.h"
+#include "SimUnlock.h"
 #include "UserFileReader.h"
 #include "sdk_control.h"
 
@@ -34,6 +35,11 @@ DeviceService& DeviceService::instance()
 {
     static DeviceService service;
     return service;
+}
+
+DeviceService::DeviceService()
+{
+    forgetStatus();
 }
 
 DeviceService::~DeviceService()
@@ -87,6 +93,7 @@ void DeviceService::setDevices(const std::vector<std::string>& names)
         devices.push_back(deviceName(QByteArray::fromStdString(name)));
     std::lock_guard<std::mutex> lock(m_mutex);
     m_devices = devices;
+    m_info[DVKT_INFO_MODEL] = devices.empty() ? QString() : QString::fromLocal8Bit(devices.front().c_str());
 }
 
 void DeviceService::setCustomizeName(const std::string& name)
@@ -141,6 +148,44 @@ bool DeviceService::copyImsi(char* imsi)
     std::memset(imsi, 0, DVKT_IMSI_SIZE);
     std::strncpy(imsi, m_imsi.c_str(), DVKT_IMSI_SIZE - 1);
     return !m_imsi.empty();
+}
+
+void DeviceService::forgetStatus()
+{
+    m_status = ModemFacts().status();
+    for (QString& fact : m_info)
+        fact.clear();
+}
+
+void DeviceService::copyStatus(DVKT_DEVICE_STATUS* status)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    *status = m_status;
+}
+
+bool DeviceService::info(int field, QString* text)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    *text = field >= 0 && field < int(m_info.size()) ? m_info[size_t(field)] : QString();
+    return !text->isEmpty();
+}
+
+long DeviceService::unlock(const char* method, QStringList& codes)
+{
+    EventThread* thread;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        thread = m_pThread;
+    }
+    long status = DVKT_ERR_NOT_FOUND;
+    if (thread) {
+        thread->call([&] {
+            if (m_source == Source::ModemManager && m_pModems)
+                status = m_pModems->unlock(method, codes);
+        });
+    }
+    SimUnlock::wipe(codes);
+    return status;
 }
 
 std::string DeviceService::modemPath()
@@ -299,7 +344,7 @@ void DeviceService::chooseSource()
 
 // The devices are the modems in the order they arrived, named by their
 // model as local 8-bit text; the network and the IMSI are those of the
-// first modem that has one.
+// first modem that has one; the status and the facts are the first modem's.
 void DeviceService::takeModems(const std::vector<Modem>& modems, int source, int code)
 {
     {
@@ -308,6 +353,9 @@ void DeviceService::takeModems(const std::vector<Modem>& modems, int source, int
         m_mcc.clear();
         m_mnc.clear();
         m_imsi.clear();
+        forgetStatus();
+        if (!modems.empty())
+            takeFacts(modems.front());
         m_modemPath = modems.empty() ? std::string() : modems.front().path.toStdString();
         for (const Modem& modem : modems) {
             m_devices.push_back(DeviceText::toLocal8Bit(modem.model, DVKT_DEVICE_NAME_SIZE - 1).toStdString());
@@ -320,6 +368,15 @@ void DeviceService::takeModems(const std::vector<Modem>& modems, int source, int
         }
     }
     raise(source, code);
+}
+
+void DeviceService::takeFacts(const Modem& modem)
+{
+    m_status = modem.facts.status();
+    for (int field = DVKT_INFO_MANUFACTURER; field <= DVKT_INFO_OWN_NUMBER; ++field)
+        m_info[size_t(field)] = DeviceText::clean(modem.facts.info(field));
+    m_info[DVKT_INFO_MODEL] = DeviceText::clean(modem.model);
+    m_info[DVKT_INFO_IMSI] = DeviceText::clean(modem.imsi);
 }
 
 void DeviceService::threadEnds()
@@ -395,6 +452,7 @@ void DeviceService::reset()
     m_mnc.clear();
     m_imsi.clear();
     m_modemPath.clear();
+    forgetStatus();
 }
 
 // Delivers what is queued, in order.
@@ -492,6 +550,10 @@ void DeviceService::loadDevicesFile()
         m_customizeName = customize;
     m_mcc = mcc;
     m_mnc = mnc;
+    // The file tells no more of the device than its model.
+    forgetStatus();
+    if (!devices.empty())
+        m_info[DVKT_INFO_MODEL] = QString::fromLocal8Bit(devices.front().c_str());
 }
 
 }

@@ -8,6 +8,9 @@
 
 #include "sdk.h"
 
+#include <QString>
+#include <QStringList>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -42,6 +45,13 @@ public:
     bool fromModemManager() const { return m_bModemManager; }
     // The ModemManager object path of the modem in use, empty for none.
     std::string modemPath();
+    // The status and the facts of the device in use (the first present one).
+    void copyStatus(DVKT_DEVICE_STATUS* status);
+    // False while the device does not tell the fact (DVKT_INFO_...).
+    bool info(int field, QString* text);
+    // ModemManagerSource::unlock on the event thread; DVKT_ERR_NOT_FOUND
+    // without ModemManager. The codes are overwritten.
+    long unlock(const char* method, QStringList& codes);
 
     long registerCallback(int source, DVKT_EVENT_CALLBACK callback);
     void unregisterCallback(int source, DVKT_EVENT_CALLBACK callback);
@@ -63,7 +73,7 @@ public:
 private:
     enum class Source { Undecided, File, ModemManager };
 
-    DeviceService() = default;
+    DeviceService();
     ~DeviceService();
     EventThread* eventThread();
     void threadEnds();
@@ -77,6 +87,9 @@ private:
     void loadDevicesFile();
     bool isRegistered(int source, DVKT_EVENT_CALLBACK callback) const;
     bool onEventThread() const;
+    // Both under the lock.
+    void forgetStatus();
+    void takeFacts(const Modem& modem);
     static bool splitOperator(const std::string& mccMnc, std::string* mcc, std::string* mnc);
 
     struct Event {
@@ -93,6 +106,9 @@ private:
     std::string m_imsi;  // empty while no IMSI is known
     std::string m_modemPath;  // the first modem's object path
     std::atomic<bool> m_bModemManager{false};
+    DVKT_DEVICE_STATUS m_status;
+    // The device in use's facts by DVKT_INFO_... number, cleaned; empty while unknown.
+    std::array<QString, DVKT_INFO_OWN_NUMBER + 1> m_info;
     std::vector<DVKT_EVENT_CALLBACK> m_callbacks[2];
     std::deque<Event> m_queue;
     DVKT_EVENT_CALLBACK m_running = nullptr;  // the callback being called now

@@ -1,5 +1,8 @@
 #include "ModemManagerSource.h"
 
+#include "DBusProperty.h"
+#include "SimUnlock.h"
+
 #include "sdk.h"
 #include "sdk_control.h"
 
@@ -81,47 +84,14 @@ bool isModemInterface(const QString& interface)
     return interface == QLatin1String(kModem) || interface.startsWith(text(kModem) + QLatin1Char('.'));
 }
 
-// The D-Bus type a value came as, e.g. "s" or "ay".
-QString signatureOf(const QVariant& value)
-{
-    if (value.userType() == qMetaTypeId<QDBusArgument>())
-        return value.value<QDBusArgument>().currentSignature();
-    const char* signature = QDBusMetaType::typeToSignature(value.userType());
-    return signature ? QString::fromLatin1(signature) : QStringLiteral("?");
-}
+// What a change of a modem's properties stands for.
+enum Change { NoChange = 0, DeviceChange = 1, StatusChange = 2 };
 
-// The named property when it came as the D-Bus type ModemManager gives it
-// (type is the Qt type it arrives as); a value of another type is passed
-// over with a warning naming the modem. Invalid for both.
-QVariant propertyOfType(const QVariantMap& properties, const char* name, int type, const QString& modemPath)
+int eventOf(int change)
 {
-    const auto it = properties.constFind(QLatin1String(name));
-    if (it == properties.constEnd())
-        return QVariant();
-    if (it->userType() == type)
-        return *it;
-    qWarning("%s: %s: ModemManager's %s of the modem %s came as D-Bus type %s, not %s; it is ignored", kSource,
-             "propertyOfType", name, qPrintable(modemPath), qPrintable(signatureOf(*it)),
-             QDBusMetaType::typeToSignature(type));
-    return QVariant();
-}
-
-// Sets the field and tells whether it changed.
-template <typename T>
-bool update(T& field, const T& value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
-
-// A text property (D-Bus type s), trimmed, into the field; false when it is
-// absent, of another type or the same as before.
-bool updateText(QString& field, const QVariantMap& properties, const char* name, const QString& modemPath)
-{
-    const QVariant value = propertyOfType(properties, name, QMetaType::QString, modemPath);
-    return value.isValid() && update(field, value.toString().trimmed());
+    if (change & DeviceChange)
+        return DVKT_EVENT_DEV_CHANGED;
+    return change ? DVKT_EVENT_DEV_STATUS_CHANGED : 0;
 }
 }
 
@@ -305,8 +275,11 @@ void ModemManagerSource::onInterfacesRemoved(const QDBusMessage& message)
     if (interfaces.contains(text(kModem))) {
         m_modems.erase(it);
         report(DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_REMOVED);
-    } else if (interfaces.contains(text(kModem3gpp)) && update(it->operatorCode, QString())) {
-        report(DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_CHANGED);
+    } else if (interfaces.contains(text(kModem3gpp))) {
+        const bool network = DBusProperty::update(it->operatorCode, QString());
+        const bool status = it->facts.forget3gpp();
+        if (network || status)
+            report(DVKT_SOURCE_DEV_MGR, network ? DVKT_EVENT_DEV_CHANGED : DVKT_EVENT_DEV_STATUS_CHANGED);
     }
 }
 
@@ -316,15 +289,18 @@ void ModemManagerSource::onPropertiesChanged(const QDBusMessage& message)
         return;
     const QString interface = message.arguments().at(0).toString();
     const QVariantMap properties = propertiesOf(message.arguments().at(1));
-    bool changed = false;
+    int change = NoChange;
     if (Modem* modem = find(message.path()))
-        changed = applyModemProperties(*modem, interface, properties);
+        change = applyModemProperties(*modem, interface, properties);
     else if (Modem* owner = findBySim(message.path()))
-        changed = interface == QLatin1String(kSim) && updateText(owner->imsi, properties, "Imsi", owner->path);
+        change = interface == QLatin1String(kSim)
+                && DBusProperty::updateText(owner->imsi, properties, "Imsi", owner->path)
+            ? DeviceChange
+            : NoChange;
     else if (isModemInterface(interface) && !m_bReading)
         readModems();  // a modem we do not know: its arrival missed, or the list not read yet
-    if (changed)
-        report(DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_CHANGED);
+    if (change)
+        report(DVKT_SOURCE_DEV_MGR, eventOf(change));
 }
 
 // A read under way (one that started the service, or that asks a slow one
@@ -375,28 +351,38 @@ bool ModemManagerSource::applyInterfaces(const QString& path, const QMap<QString
         modem = &m_modems.back();
         *added = true;
     }
-    bool changed = false;
+    int change = NoChange;
     for (auto it = interfaces.constBegin(); it != interfaces.constEnd(); ++it)
-        changed = applyModemProperties(*modem, it.key(), it.value()) || changed;
-    return changed || *added;
+        change |= applyModemProperties(*modem, it.key(), it.value());
+    return change || *added;
 }
 
-bool ModemManagerSource::applyModemProperties(Modem& modem, const QString& interface, const QVariantMap& properties)
+// The model, state, network code and SIM are the device's; the rest is its
+// status (DeviceChange, StatusChange or both).
+int ModemManagerSource::applyModemProperties(Modem& modem, const QString& interface, const QVariantMap& properties)
 {
-    bool changed = false;
     if (interface == QLatin1String(kModem)) {
-        changed = updateText(modem.model, properties, "Model", modem.path);
-        const QVariant state = propertyOfType(properties, "State", QMetaType::Int, modem.path);
-        if (state.isValid())
-            changed = update(modem.state, state.toInt()) || changed;
-        const QVariant sim = propertyOfType(properties, "Sim", qMetaTypeId<QDBusObjectPath>(), modem.path);
-        if (sim.isValid()) {
-            const QString imsi = modem.imsi;
-            setSim(modem, objectPath(sim));
-            changed = modem.imsi != imsi || changed;
-        }
-    } else if (interface == QLatin1String(kModem3gpp)) {
-        changed = updateText(modem.operatorCode, properties, "OperatorCode", modem.path);
+        const bool status = modem.facts.applyModem(properties, modem.path);
+        return (applyDeviceProperties(modem, properties) ? DeviceChange : NoChange) | (status ? StatusChange : NoChange);
+    }
+    if (interface != QLatin1String(kModem3gpp))
+        return NoChange;
+    const bool network = DBusProperty::updateText(modem.operatorCode, properties, "OperatorCode", modem.path);
+    const bool status = modem.facts.apply3gpp(properties, modem.path);
+    return (network ? DeviceChange : NoChange) | (status ? StatusChange : NoChange);
+}
+
+bool ModemManagerSource::applyDeviceProperties(Modem& modem, const QVariantMap& properties)
+{
+    bool changed = DBusProperty::updateText(modem.model, properties, "Model", modem.path);
+    const QVariant state = DBusProperty::ofType(properties, "State", QMetaType::Int, modem.path);
+    if (state.isValid())
+        changed = DBusProperty::update(modem.state, state.toInt()) || changed;
+    const QVariant sim = DBusProperty::ofType(properties, "Sim", qMetaTypeId<QDBusObjectPath>(), modem.path);
+    if (sim.isValid()) {
+        const QString imsi = modem.imsi;
+        setSim(modem, objectPath(sim));
+        changed = modem.imsi != imsi || changed;
     }
     return changed;
 }
@@ -432,9 +418,37 @@ void ModemManagerSource::readSim(const QString& modemPath, const QString& simPat
                     return;
                 }
                 const QVariantMap properties = propertiesOf(reply.arguments().at(0));
-                if (updateText(modem->imsi, properties, "Imsi", modem->path))
+                if (DBusProperty::updateText(modem->imsi, properties, "Imsi", modem->path))
                     report(DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_CHANGED);
             });
+}
+
+long ModemManagerSource::unlock(const char* method, QStringList& codes)
+{
+    const auto it = std::find_if(m_modems.begin(), m_modems.end(), [](const Modem& m) { return !m.simPath.isEmpty(); });
+    if (it == m_modems.end() || !m_bus.isConnected()) {
+        SimUnlock::wipe(codes);
+        return DVKT_ERR_NOT_FOUND;
+    }
+    const QString path = it->path;
+    const long status = SimUnlock::send(m_bus, it->simPath, method, codes);
+    rereadModem(path);
+    return status;
+}
+
+// The lock and its tries left after an unlock, without waiting for the
+// service's signal about them.
+void ModemManagerSource::rereadModem(const QString& path)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(text(kService), path, text(kProperties), QStringLiteral("GetAll"));
+    call << text(kModem);
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, kCallTimeoutMs);
+    Modem* modem = find(path);
+    if (!modem || reply.type() == QDBusMessage::ErrorMessage || reply.arguments().isEmpty())
+        return;
+    const int change = applyModemProperties(*modem, text(kModem), propertiesOf(reply.arguments().at(0)));
+    if (change)
+        report(DVKT_SOURCE_DEV_MGR, eventOf(change));
 }
 
 Modem* ModemManagerSource::find(const QString& path)

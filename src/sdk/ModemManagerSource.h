@@ -1,14 +1,19 @@
 // Devices from ModemManager on the system bus: the modems its object manager
 // lists, each one's model, state, 3GPP operator code and the IMSI of its SIM
 // (reached through the modem's Sim property). Modems that arrive, go away or
-// change are reported to the sink with the event to raise. Only properties
-// are read; no method that changes a modem is ever called. A property of
-// another D-Bus type than ModemManager's own is passed over with a warning.
+// change are reported to the sink with the event to raise: a change of the
+// model, state, network code or SIM is a device change, one of the other
+// facts (ModemFacts) a status change. Only properties are read; the one
+// call that changes a modem is the SIM's unlock, when asked for. A property
+// of another D-Bus type than ModemManager's own is passed over with a
+// warning.
 //
 // Lives on the SDK's event thread, where its D-Bus connection (a private one
 // of its own name) is made and used.
 #ifndef CANOPY_SDK_MODEMMANAGERSOURCE_H
 #define CANOPY_SDK_MODEMMANAGERSOURCE_H
+
+#include "ModemFacts.h"
 
 #include <QDBusConnection>
 #include <QObject>
@@ -31,6 +36,7 @@ struct Modem {
     int state = 0;         // the State property
     QString simPath;       // the Sim property; empty for none
     QString imsi;          // the SIM's IMSI, empty until known
+    ModemFacts facts;
 };
 
 class ModemManagerSource : public QObject {
@@ -54,6 +60,12 @@ public:
     // modems in time is reported with the modems known so far and asked
     // again; the modems of its late answer arrive on the DevMgr source.
     void detect(std::function<void()> done);
+    // Sends the codes to the SIM of the first modem that has one ("SendPin"
+    // with the PIN, "SendPuk" with the PUK and the new PIN; SimUnlock),
+    // then reads that modem's lock and tries left again, so they are
+    // current once this returns. The codes are overwritten. DVKT_ERR_NOT_FOUND
+    // when no modem has a SIM.
+    long unlock(const char* method, QStringList& codes);
 
 private slots:
     void onInterfacesAdded(const QDBusMessage& message);
@@ -77,7 +89,10 @@ private:
     // Applies a{sa{sv}} (interface -> properties) to the modem at path,
     // adding it when it is new; true when anything the SDK reports changed.
     bool applyInterfaces(const QString& path, const QMap<QString, QVariantMap>& interfaces, bool* added);
-    bool applyModemProperties(Modem& modem, const QString& interface, const QVariantMap& properties);
+    // What the properties changed: DeviceChange, StatusChange, both or neither.
+    int applyModemProperties(Modem& modem, const QString& interface, const QVariantMap& properties);
+    bool applyDeviceProperties(Modem& modem, const QVariantMap& properties);
+    void rereadModem(const QString& path);
     void setSim(Modem& modem, const QString& simPath);
     Modem* find(const QString& path);
     Modem* findBySim(const QString& simPath);

@@ -8,6 +8,9 @@
 #include "SettingsStore.h"
 #include "Utf16.h"
 
+#include <QStringList>
+#include <cstring>
+
 
 using sdk::DeviceService;
 using sdk::SettingsStore;
@@ -19,6 +22,21 @@ long handOut(long status, const QString& text, char16_t** out)
     if (status == DVKT_OK)
         *out = sdk::newUtf16(text);
     return status;
+}
+
+// A PIN or PUK: ASCII digits, between min and max of them.
+bool isCode(const char* code, size_t min, size_t max)
+{
+    if (!code)
+        return false;
+    const size_t length = strnlen(code, max + 1);
+    if (length < min || length > max)
+        return false;
+    for (size_t i = 0; i < length; ++i) {
+        if (code[i] < '0' || code[i] > '9')
+            return false;
+    }
+    return true;
 }
 
 }
@@ -85,6 +103,41 @@ long DVKT_DevSrv_GetSimImsi(char* imsi)
     if (!imsi)
         return DVKT_ERR_INVALID_ARG;
     return DeviceService::instance().copyImsi(imsi) ? DVKT_OK : DVKT_ERR_NOT_FOUND;
+}
+
+long DVKT_DevSrv_GetDeviceStatus(DVKT_DEVICE_STATUS* status)
+{
+    if (!status)
+        return DVKT_ERR_INVALID_ARG;
+    DeviceService::instance().copyStatus(status);
+    return DVKT_OK;
+}
+
+long DVKT_DevSrv_GetDeviceInfo(int info, char16_t** text)
+{
+    if (!text)
+        return DVKT_ERR_INVALID_ARG;
+    *text = nullptr;
+    if (info < DVKT_INFO_MANUFACTURER || info > DVKT_INFO_OWN_NUMBER)
+        return DVKT_ERR_INVALID_ARG;
+    QString value;
+    return handOut(DeviceService::instance().info(info, &value) ? DVKT_OK : DVKT_ERR_NOT_FOUND, value, text);
+}
+
+long DVKT_DevSrv_SendPin(const char* pin)
+{
+    if (!isCode(pin, DVKT_PIN_MIN, DVKT_PIN_MAX))
+        return DVKT_ERR_INVALID_ARG;
+    QStringList codes{QString::fromLatin1(pin)};
+    return DeviceService::instance().unlock("SendPin", codes);
+}
+
+long DVKT_DevSrv_SendPuk(const char* puk, const char* newPin)
+{
+    if (!isCode(puk, DVKT_PUK_SIZE, DVKT_PUK_SIZE) || !isCode(newPin, DVKT_PIN_MIN, DVKT_PIN_MAX))
+        return DVKT_ERR_INVALID_ARG;
+    QStringList codes{QString::fromLatin1(puk), QString::fromLatin1(newPin)};
+    return DeviceService::instance().unlock("SendPuk", codes);
 }
 
 long DVKT_DevSrv_RegisterDevInitEventCallback(DVKT_EVENT_CALLBACK callback)

@@ -76,6 +76,36 @@ const Event kNoDevice{DVKT_SOURCE_DEV_INIT, DVKT_EVENT_DEV_DEVICE_INVALID};
 const Event kArrived{DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_DETECTED};
 const Event kRemoved{DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_REMOVED};
 const Event kChanged{DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_CHANGED};
+const Event kStatus{DVKT_SOURCE_DEV_MGR, DVKT_EVENT_DEV_STATUS_CHANGED};
+
+DVKT_DEVICE_STATUS status()
+{
+    DVKT_DEVICE_STATUS out;
+    std::memset(&out, 0x5a, sizeof out);
+    if (DVKT_DevSrv_GetDeviceStatus(&out) != 0)
+        std::memset(&out, 0x5a, sizeof out);
+    return out;
+}
+
+// "signal/technology/registration/lock/retries".
+QString statusText()
+{
+    const DVKT_DEVICE_STATUS s = status();
+    return QStringLiteral("%1/%2/%3/%4/%5").arg(s.signalQuality).arg(s.technology).arg(s.registration).arg(s.lock).arg(
+        s.retries);
+}
+
+// A fact of the device, or "none".
+QString info(int field)
+{
+    char16_t* text = reinterpret_cast<char16_t*>(1);
+    const long status = DVKT_DevSrv_GetDeviceInfo(field, &text);
+    if (status != 0)
+        return text ? QStringLiteral("not null") : QStringLiteral("none");
+    const QString value = QString::fromUtf16(text);
+    delete[] text;
+    return value;
+}
 
 QStringList devices()
 {
@@ -336,6 +366,193 @@ private slots:
         QCOMPARE(::network(), network);
     }
 
+    // A modem's status and facts as the fake starts it: 55 %, LTE, home
+    // network, no SIM lock with three PIN tries.
+    void statusAndFactsOfTheModem()
+    {
+        START_FAKE();
+        const QString sim = m_fake->addSim(QStringLiteral("262011234567890"));
+        m_fake->addModem(QStringLiteral("EC25"), QStringLiteral("26201"), sim, FakeModemManager::Registered, false);
+        QCOMPARE(statusText(), QStringLiteral("-1/0/0/0/-1"));
+        detect();
+        QCOMPARE(statusText(), QStringLiteral("55/4/4/1/3"));
+        QCOMPARE(info(DVKT_INFO_MANUFACTURER), QLatin1String(FakeModemManager::kManufacturer));
+        QCOMPARE(info(DVKT_INFO_MODEL), QStringLiteral("EC25"));
+        QCOMPARE(info(DVKT_INFO_REVISION), QLatin1String(FakeModemManager::kRevision));
+        QCOMPARE(info(DVKT_INFO_IMEI), QLatin1String(FakeModemManager::kImei));
+        QCOMPARE(info(DVKT_INFO_OPERATOR_NAME), QLatin1String(FakeModemManager::kOperatorName));
+        QCOMPARE(info(DVKT_INFO_OWN_NUMBER), QLatin1String(FakeModemManager::kOwnNumber));
+        QTRY_COMPARE_WITH_TIMEOUT(info(DVKT_INFO_IMSI), QStringLiteral("262011234567890"), kWaitMs);
+        QCOMPARE(info(0), QStringLiteral("none"));
+        QCOMPARE(info(DVKT_INFO_OWN_NUMBER + 1), QStringLiteral("none"));
+        QCOMPARE(DVKT_DevSrv_GetDeviceInfo(DVKT_INFO_MODEL, nullptr), DVKT_ERR_INVALID_ARG);
+        QCOMPARE(DVKT_DevSrv_GetDeviceStatus(nullptr), DVKT_ERR_INVALID_ARG);
+    }
+
+    // Each change of the status is a status event, not a device change,
+    // and the SDK tells the new value.
+    void statusChangesAreStatusEvents_data()
+    {
+        QTest::addColumn<QString>("interface");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("expected");
+        using F = FakeModemManager;
+        QTest::newRow("signal 20") << kModem << "SignalQuality" << QVariant(20) << "20/4/4/1/3";
+        QTest::newRow("signal 80") << kModem << "SignalQuality" << QVariant(80) << "80/4/4/1/3";
+        QTest::newRow("signal 0") << kModem << "SignalQuality" << QVariant(0) << "0/4/4/1/3";
+        QTest::newRow("GSM and EDGE: 2G") << kModem << "AccessTechnologies" << QVariant(uint(F::TechGsm | F::TechEdge))
+                                          << "55/2/4/1/3";
+        QTest::newRow("UMTS and HSPA: 3G") << kModem << "AccessTechnologies"
+                                           << QVariant(uint(F::TechUmts | F::TechHspa)) << "55/3/4/1/3";
+        QTest::newRow("5G NR with LTE: 5G") << kModem << "AccessTechnologies"
+                                            << QVariant(uint(F::Tech5gNr | F::TechLte)) << "55/5/4/1/3";
+        QTest::newRow("no technology") << kModem << "AccessTechnologies" << QVariant(0u) << "55/0/4/1/3";
+        QTest::newRow("roaming") << kModem3gpp << "RegistrationState" << QVariant(uint(F::RegRoaming)) << "55/4/5/1/3";
+        QTest::newRow("searching") << kModem3gpp << "RegistrationState" << QVariant(uint(F::RegSearching))
+                                   << "55/4/2/1/3";
+        QTest::newRow("denied") << kModem3gpp << "RegistrationState" << QVariant(uint(F::RegDenied)) << "55/4/3/1/3";
+        QTest::newRow("idle") << kModem3gpp << "RegistrationState" << QVariant(uint(F::RegIdle)) << "55/4/1/1/3";
+        QTest::newRow("roaming, SMS only") << kModem3gpp << "RegistrationState" << QVariant(7u) << "55/4/5/1/3";
+        QTest::newRow("PIN wanted") << kModem << "UnlockRequired" << QVariant(uint(F::LockSimPin)) << "55/4/4/2/3";
+        QTest::newRow("PUK wanted, tries unknown") << kModem << "UnlockRequired" << QVariant(uint(F::LockSimPuk))
+                                                   << "55/4/4/3/10";
+        QTest::newRow("PIN2 wanted") << kModem << "UnlockRequired" << QVariant(3u) << "55/4/4/4/-1";
+        QTest::newRow("operator name") << kModem3gpp << "OperatorName" << QVariant(QStringLiteral(" Other Net "))
+                                       << "55/4/4/1/3";
+    }
+
+    void statusChangesAreStatusEvents()
+    {
+        QFETCH(QString, interface);
+        QFETCH(QString, name);
+        QFETCH(QVariant, value);
+        QFETCH(QString, expected);
+        START_FAKE();
+        const QString modem = m_fake->addModem(QStringLiteral("EC25"), QStringLiteral("26201"), QString(),
+                                               FakeModemManager::Registered, false);
+        detect();
+        QCOMPARE(statusText(), QStringLiteral("55/4/4/1/3"));
+        // The same value again is no change.
+        m_fake->setSignal(modem, FakeModemManager::kSignal);
+        if (name == QLatin1String("SignalQuality"))
+            m_fake->setSignal(modem, value.toUInt());
+        else
+            m_fake->setProperty(modem, interface, name, value);
+        QTRY_COMPARE_WITH_TIMEOUT(events().size(), 2, kWaitMs);
+        QCOMPARE(events(), (QList<Event>{kDetected, kStatus}));
+        QCOMPARE(statusText(), expected);
+        if (name == QLatin1String("OperatorName"))
+            QCOMPARE(info(DVKT_INFO_OPERATOR_NAME), QStringLiteral("Other Net"));
+        QCOMPARE(devices(), QStringList{"EC25"});
+    }
+
+    // Modem texts are outside input: cleaned as the model is.
+    void factsAreCleaned()
+    {
+        START_FAKE();
+        const QString modem = m_fake->addModem(QStringLiteral("EC25"), QStringLiteral("26201"), QString(),
+                                               FakeModemManager::Registered, false);
+        detect();
+        m_fake->setProperty(modem, QLatin1String(kModem3gpp), QStringLiteral("OperatorName"),
+                            QString::fromUtf16(u"Net\x1b[2J\u202eevil\nline"));
+        QTRY_COMPARE_WITH_TIMEOUT(info(DVKT_INFO_OPERATOR_NAME), QString::fromUtf16(u"Net\ufffd[2J\ufffdevil line"),
+                                  kWaitMs);
+    }
+
+    // A wrong PIN costs a try, and the tries left are current when the
+    // call returns; the right one unlocks.
+    void pinWrongThenRight()
+    {
+        START_FAKE();
+        const QString sim = m_fake->addSim(QStringLiteral("262011234567890"));
+        const QString modem =
+            m_fake->addModem(QStringLiteral("EC25"), QStringLiteral("26201"), sim, FakeModemManager::Registered, false);
+        m_fake->lockSim(modem, sim, QStringLiteral("1234"), QStringLiteral("12345678"), FakeModemManager::LockSimPin);
+        detect();
+        QTRY_COMPARE_WITH_TIMEOUT(statusText(), QStringLiteral("55/4/4/2/3"), kWaitMs);
+        QCOMPARE(DVKT_DevSrv_SendPin("0000"), DVKT_ERR_WRONG_CODE);
+        QCOMPARE(statusText(), QStringLiteral("55/4/4/2/2"));
+        QCOMPARE(DVKT_DevSrv_SendPin("1234"), DVKT_OK);
+        QCOMPARE(statusText(), QStringLiteral("55/4/4/1/3"));
+        QTRY_VERIFY_WITH_TIMEOUT(events().contains(kStatus), kWaitMs);
+    }
+
+    // The PIN's last try lost: the SIM wants the PUK; a wrong PUK costs one
+    // of its tries; the right one with a new PIN unlocks, and the new PIN
+    // is the SIM's from then on.
+    void pukAfterTheLastPinTry()
+    {
+        START_FAKE();
+        const QString sim = m_fake->addSim(QStringLiteral("262011234567890"));
+        const QString modem =
+            m_fake->addModem(QStringLiteral("EC25"), QStringLiteral("26201"), sim, FakeModemManager::Registered, false);
+        m_fake->lockSim(modem, sim, QStringLiteral("1234"), QStringLiteral("12345678"), FakeModemManager::LockSimPin, 1);
+        detect();
+        QTRY_COMPARE_WITH_TIMEOUT(statusText(), QStringLiteral("55/4/4/2/1"), kWaitMs);
+        QCOMPARE(DVKT_DevSrv_SendPin("9999"), DVKT_ERR_WRONG_CODE);
+        QCOMPARE(statusText(), QStringLiteral("55/4/4/3/10"));
+        QCOMPARE(DVKT_DevSrv_SendPuk("87654321", "4321"), DVKT_ERR_WRONG_CODE);
+        QCOMPARE(statusText(), QStringLiteral("55/4/4/3/9"));
+        QCOMPARE(DVKT_DevSrv_SendPuk("12345678", "4321"), DVKT_OK);
+        QCOMPARE(statusText(), QStringLiteral("55/4/4/1/3"));
+        m_fake->setProperty(modem, QLatin1String(kModem), QStringLiteral("UnlockRequired"),
+                            uint(FakeModemManager::LockSimPin));
+        QTRY_COMPARE_WITH_TIMEOUT(status().lock, DVKT_LOCK_SIM_PIN, kWaitMs);
+        QCOMPARE(DVKT_DevSrv_SendPin("1234"), DVKT_ERR_WRONG_CODE);
+        QCOMPARE(DVKT_DevSrv_SendPin("4321"), DVKT_OK);
+    }
+
+    // A code that is not 4-8 digits (a PUK 8) never reaches the SIM: no try is lost.
+    void malformedCodesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("pin");
+        QTest::addColumn<QByteArray>("puk");
+        QTest::newRow("PIN too short") << QByteArray("123") << QByteArray();
+        QTest::newRow("PIN too long") << QByteArray("123456789") << QByteArray();
+        QTest::newRow("PIN with a letter") << QByteArray("12a4") << QByteArray();
+        QTest::newRow("empty PIN") << QByteArray("") << QByteArray();
+        QTest::newRow("PUK of 7 digits") << QByteArray("1234") << QByteArray("1234567");
+        QTest::newRow("PUK with a space") << QByteArray("1234") << QByteArray("1234 678");
+        QTest::newRow("new PIN too short") << QByteArray("12") << QByteArray("12345678");
+    }
+
+    void malformedCodesAreRefused()
+    {
+        QFETCH(QByteArray, pin);
+        QFETCH(QByteArray, puk);
+        START_FAKE();
+        const QString sim = m_fake->addSim(QStringLiteral("262011234567890"));
+        const QString modem =
+            m_fake->addModem(QStringLiteral("EC25"), QStringLiteral("26201"), sim, FakeModemManager::Registered, false);
+        const int lock = puk.isNull() ? FakeModemManager::LockSimPin : FakeModemManager::LockSimPuk;
+        m_fake->lockSim(modem, sim, QStringLiteral("1234"), QStringLiteral("12345678"), lock);
+        detect();
+        QTRY_VERIFY_WITH_TIMEOUT(status().lock != DVKT_LOCK_NONE, kWaitMs);
+        const QString before = statusText();
+        if (puk.isNull())
+            QCOMPARE(DVKT_DevSrv_SendPin(pin.constData()), DVKT_ERR_INVALID_ARG);
+        else
+            QCOMPARE(DVKT_DevSrv_SendPuk(puk.constData(), pin.constData()), DVKT_ERR_INVALID_ARG);
+        QCOMPARE(DVKT_DevSrv_SendPin(nullptr), DVKT_ERR_INVALID_ARG);
+        QCOMPARE(DVKT_DevSrv_SendPuk("12345678", nullptr), DVKT_ERR_INVALID_ARG);
+        QTest::qWait(200);
+        QCOMPARE(statusText(), before);
+    }
+
+    // The devices file tells the model and nothing else; there is no SIM to unlock.
+    void devicesFileTellsOnlyTheModel()
+    {
+        qputenv("CANOPY_DEVICE_SOURCE", "file");
+        m_env->writeFile(QStringLiteral("devices.conf"), "device=E3372\n");
+        detect();
+        QCOMPARE(devices(), QStringList{"E3372"});
+        QCOMPARE(statusText(), QStringLiteral("-1/0/0/0/-1"));
+        QCOMPARE(info(DVKT_INFO_MODEL), QStringLiteral("E3372"));
+        QCOMPARE(info(DVKT_INFO_IMEI), QStringLiteral("none"));
+        QCOMPARE(DVKT_DevSrv_SendPin("1234"), DVKT_ERR_NOT_FOUND);
+    }
+
     // A service that answers late (stopped for a while): the detection ends
     // after its wait as before, the list is asked for again, and the modems
     // of the late answer arrive.
@@ -480,7 +697,7 @@ private slots:
         }
         const QString warning = LogCapture::expect(
             "%s: %s: ModemManager's %s of the modem %s came as D-Bus type %s, not %s; it is ignored",
-            "src/sdk/ModemManagerSource", "propertyOfType", qPrintable(name), qPrintable(modem),
+            "src/sdk/DBusProperty", "ofType", qPrintable(name), qPrintable(modem),
             qPrintable(received), qPrintable(wanted));
         QTRY_COMPARE_WITH_TIMEOUT(log.count(warning), 1, kWaitMs);
         if (imsi != QLatin1String("none"))

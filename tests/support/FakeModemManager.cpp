@@ -1,5 +1,7 @@
 #include "FakeModemManager.h"
 
+#include "MockProcess.h"
+
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -8,7 +10,6 @@
 #include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcessEnvironment>
 #include <QThread>
 #include <csignal>
 
@@ -26,6 +27,45 @@ const char kFlapState[] = "for i in range(args[0]):\n"
                           "    self.UpdateProperties('org.freedesktop.ModemManager1.Modem',\n"
                           "                          {'State': dbus.Int32(7 if i % 2 == 0 else 8)})\n";
 const int kWaitMs = 15000;
+
+// The SIM's unlock methods, as ModemManager's: %1 is the modem's path; the
+// SIM's codes are attributes of its mock object (pin, puk). The body sets
+// the tries left (r), the new lock and the error to answer with, if any.
+const char kUnlockPrelude[] =
+    "m = objects['%1']\n"
+    "mi = 'org.freedesktop.ModemManager1.Modem'\n"
+    "E = 'org.freedesktop.ModemManager1.Error.MobileEquipment.'\n"
+    "r = dict(m.Get(mi, 'UnlockRetries'))\n"
+    "lock = int(m.Get(mi, 'UnlockRequired'))\n"
+    "newlock = lock\n"
+    "err = None\n";
+const char kUnlockPostlude[] =
+    "m.Set(mi, 'UnlockRetries', dbus.Dictionary(r, signature='uu'))\n"
+    "m.Set(mi, 'UnlockRequired', dbus.UInt32(newlock))\n"
+    "if err:\n"
+    "    raise dbus.exceptions.DBusException('wrong code', name=E + err)\n";
+const char kSendPin[] =
+    "if lock != 2:\n"
+    "    raise dbus.exceptions.DBusException('no PIN asked for', name=E + 'Unknown')\n"
+    "if args[0] == self.pin:\n"
+    "    r[2] = dbus.UInt32(3)\n"
+    "    newlock = 1\n"
+    "else:\n"
+    "    left = int(r.get(2, 3)) - 1\n"
+    "    r[2] = dbus.UInt32(left)\n"
+    "    newlock = 2 if left > 0 else 4\n"
+    "    err = 'IncorrectPassword' if left > 0 else 'SimPuk'\n";
+const char kSendPuk[] =
+    "if lock != 4:\n"
+    "    raise dbus.exceptions.DBusException('no PUK asked for', name=E + 'Unknown')\n"
+    "if args[0] == self.puk:\n"
+    "    self.pin = args[1]\n"
+    "    r[2] = dbus.UInt32(3)\n"
+    "    r[4] = dbus.UInt32(10)\n"
+    "    newlock = 1\n"
+    "else:\n"
+    "    r[4] = dbus.UInt32(max(int(r.get(4, 10)) - 1, 0))\n"
+    "    err = 'IncorrectPassword'\n";
 
 // The object manager lists the modems only, as the real one does.
 const char kManagedObjects[] = "ret = {dbus.ObjectPath(k): objects[k].props for k in objects "
@@ -54,6 +94,29 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, MockMethod& metho
 }
 
 using Interfaces = QMap<QString, QVariantMap>;
+using Retries = QMap<uint, uint>;
+
+// SignalQuality's (ub).
+struct SignalQuality {
+    uint percent = 0;
+    bool recent = false;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const SignalQuality& quality)
+{
+    argument.beginStructure();
+    argument << quality.percent << quality.recent;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, SignalQuality& quality)
+{
+    argument.beginStructure();
+    argument >> quality.percent >> quality.recent;
+    argument.endStructure();
+    return argument;
+}
 
 QString text(const char* latin1)
 {
@@ -63,6 +126,13 @@ QString text(const char* latin1)
 
 Q_DECLARE_METATYPE(MockMethod)
 Q_DECLARE_METATYPE(Interfaces)
+Q_DECLARE_METATYPE(SignalQuality)
+
+const char FakeModemManager::kManufacturer[] = "Canopy Test";
+const char FakeModemManager::kRevision[] = "11.617.01.00.00";
+const char FakeModemManager::kImei[] = "356938035643809";
+const char FakeModemManager::kOwnNumber[] = "+491701234567";
+const char FakeModemManager::kOperatorName[] = "Canopy Net";
 
 FakeModemManager::FakeModemManager(const QString& busAddress)
     : m_strConnection(QStringLiteral("canopy-test-fake-mm-%1").arg(quintptr(this)))
@@ -71,16 +141,10 @@ FakeModemManager::FakeModemManager(const QString& busAddress)
     qDBusRegisterMetaType<MockMethod>();
     qDBusRegisterMetaType<QList<MockMethod>>();
     qDBusRegisterMetaType<Interfaces>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), busAddress);
-    m_process.setProcessEnvironment(env);
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.setStandardOutputFile(QProcess::nullDevice());
-    // Debian's python3-dbusmock belongs to Debian's own python3.
-    m_process.start(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
-                     QStringLiteral("--is-object-manager"), text(kService), text(kRoot), text(kService)});
-    if (!m_control.isConnected() || !m_process.waitForStarted(kWaitMs) || !waitForName(true)) {
+    qDBusRegisterMetaType<SignalQuality>();
+    qDBusRegisterMetaType<Retries>();
+    if (!MockProcess::start(m_process, m_control, busAddress, text(kService),
+                            {QStringLiteral("--is-object-manager"), text(kService), text(kRoot), text(kService)})) {
         qWarning("FakeModemManager: the fake service did not come up");
         return;
     }
@@ -94,20 +158,6 @@ FakeModemManager::~FakeModemManager()
 {
     stop();
     QDBusConnection::disconnectFromBus(m_strConnection);
-}
-
-bool FakeModemManager::waitForName(bool present)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < kWaitMs) {
-        if (m_control.interface()->isServiceRegistered(text(kService)).value() == present)
-            return true;
-        if (m_process.state() == QProcess::NotRunning && present)
-            return false;
-        QThread::msleep(20);
-    }
-    return false;
 }
 
 bool FakeModemManager::mock(const QString& path, const QString& method, const QVariantList& arguments)
@@ -140,12 +190,22 @@ QString FakeModemManager::addModem(const QString& model, const QString& operator
     const QString path = QStringLiteral("%1/Modem/%2").arg(text(kRoot)).arg(m_nModems++);
     Interfaces interfaces;
     interfaces[text(kModem)] = {{QStringLiteral("Model"), model},
-                                {QStringLiteral("Manufacturer"), QStringLiteral("Canopy Test")},
+                                {QStringLiteral("Manufacturer"), text(kManufacturer)},
+                                {QStringLiteral("Revision"), text(kRevision)},
+                                {QStringLiteral("EquipmentIdentifier"), text(kImei)},
+                                {QStringLiteral("OwnNumbers"), QStringList{text(kOwnNumber)}},
+                                {QStringLiteral("SignalQuality"), QVariant::fromValue(SignalQuality{uint(kSignal), true})},
+                                {QStringLiteral("AccessTechnologies"), uint(TechLte)},
+                                {QStringLiteral("UnlockRequired"), uint(LockNone)},
+                                {QStringLiteral("UnlockRetries"), QVariant::fromValue(Retries{{uint(LockSimPin), 3u},
+                                                                                              {uint(LockSimPuk), 10u}})},
                                 {QStringLiteral("State"), state},
                                 {QStringLiteral("Sim"), QVariant::fromValue(QDBusObjectPath(
                                                             simPath.isEmpty() ? QStringLiteral("/") : simPath))}};
     interfaces[text(kModem3gpp)] = {{QStringLiteral("OperatorCode"), operatorCode},
-                                    {QStringLiteral("Imei"), QStringLiteral("356938035643809")}};
+                                    {QStringLiteral("Imei"), text(kImei)},
+                                    {QStringLiteral("RegistrationState"), uint(RegHome)},
+                                    {QStringLiteral("OperatorName"), text(kOperatorName)}};
     mock(text(kRoot), QStringLiteral("AddObject"),
          {path, text(kModem), interfaces[text(kModem)], QVariant::fromValue(QList<MockMethod>())});
     mock(path, QStringLiteral("AddProperties"), {text(kModem3gpp), interfaces[text(kModem3gpp)]});
@@ -183,6 +243,39 @@ void FakeModemManager::setProperty(const QString& path, const QString& interface
     if (reply.type() == QDBusMessage::ErrorMessage)
         qWarning("FakeModemManager: setting %s on %s failed: %s", qPrintable(name), qPrintable(path),
                  qPrintable(reply.errorMessage()));
+}
+
+void FakeModemManager::setSignal(const QString& path, uint percent)
+{
+    setProperty(path, text(kModem), QStringLiteral("SignalQuality"), QVariant::fromValue(SignalQuality{percent, true}));
+}
+
+void FakeModemManager::lockSim(const QString& modemPath, const QString& simPath, const QString& pin,
+                               const QString& puk, int lock, int pinTries, int pukTries)
+{
+    addSimMethods(modemPath, simPath, pin, puk);
+    const Retries retries{{uint(LockSimPin), uint(pinTries)}, {uint(LockSimPuk), uint(pukTries)}};
+    setProperty(modemPath, text(kModem), QStringLiteral("UnlockRetries"), QVariant::fromValue(retries));
+    setProperty(modemPath, text(kModem), QStringLiteral("UnlockRequired"), uint(lock));
+}
+
+// The codes are set as attributes of the SIM's mock object by a method of
+// its own, run once.
+void FakeModemManager::addSimMethods(const QString& modemPath, const QString& simPath, const QString& pin,
+                                     const QString& puk)
+{
+    const QString prelude = QString::fromLatin1(kUnlockPrelude).arg(modemPath);
+    mock(simPath, QStringLiteral("AddMethod"),
+         {text(kSim), QStringLiteral("SendPin"), QStringLiteral("s"), QString(), prelude + text(kSendPin) + text(kUnlockPostlude)});
+    mock(simPath, QStringLiteral("AddMethod"),
+         {text(kSim), QStringLiteral("SendPuk"), QStringLiteral("ss"), QString(), prelude + text(kSendPuk) + text(kUnlockPostlude)});
+    mock(simPath, QStringLiteral("AddMethod"),
+         {text(kLoad), QStringLiteral("SetCodes"), QString(), QString(),
+          QStringLiteral("self.pin = '%1'\nself.puk = '%2'\n").arg(pin, puk)});
+    QDBusMessage call = QDBusMessage::createMethodCall(text(kService), simPath, text(kLoad), QStringLiteral("SetCodes"));
+    const QDBusMessage reply = m_control.call(call, QDBus::Block, kWaitMs);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        qWarning("FakeModemManager: the SIM's codes were not set: %s", qPrintable(reply.errorMessage()));
 }
 
 bool FakeModemManager::suspend()
@@ -239,11 +332,6 @@ void FakeModemManager::stop()
     if (m_process.state() == QProcess::NotRunning)
         return;
     resume();
-    m_process.terminate();
-    if (!m_process.waitForFinished(kWaitMs)) {
-        m_process.kill();
-        m_process.waitForFinished(kWaitMs);
-    }
-    waitForName(false);
+    MockProcess::stop(m_process, m_control, text(kService));
     m_bRunning = false;
 }

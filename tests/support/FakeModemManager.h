@@ -17,6 +17,15 @@ class FakeModemManager {
 public:
     // ModemManager's modem states that the tests use.
     enum State { Disabled = 3, Searching = 7, Registered = 8 };
+    // Its SIM locks (UnlockRequired) and 3GPP registration states.
+    enum Lock { LockNone = 1, LockSimPin = 2, LockSimPuk = 4 };
+    enum Registration { RegIdle = 0, RegHome = 1, RegSearching = 2, RegDenied = 3, RegRoaming = 5 };
+    // Its access technology bits.
+    enum Technology { TechGsm = 1 << 1, TechEdge = 1 << 4, TechUmts = 1 << 5, TechHspa = 1 << 8, TechLte = 1 << 14,
+                      Tech5gNr = 1 << 15 };
+    // The facts every modem starts with, besides its model, state and SIM.
+    static const char kManufacturer[], kRevision[], kImei[], kOwnNumber[], kOperatorName[];
+    static const int kSignal = 55;
 
     explicit FakeModemManager(const QString& busAddress);
     ~FakeModemManager();
@@ -41,6 +50,17 @@ public:
     // QByteArray ay, QString s, QDBusObjectPath o), also where the real
     // service uses another.
     void setProperty(const QString& path, const QString& interface, const QString& name, const QVariant& value);
+    // SignalQuality (ub): the percentage, measured just now.
+    void setSignal(const QString& path, uint percent);
+    // Locks the modem's SIM with the PIN (lock LockSimPin, pinTries left)
+    // or, with LockSimPuk, the PUK (pukTries left), and gives the SIM
+    // object SendPin and SendPuk as ModemManager's: a right code unlocks
+    // (SendPuk also sets the new PIN), a wrong one costs a try and is
+    // answered with IncorrectPassword; the PIN's last try lost asks for
+    // the PUK (error SimPuk). UnlockRequired and UnlockRetries follow,
+    // each change signalled.
+    void lockSim(const QString& modemPath, const QString& simPath, const QString& pin, const QString& puk, int lock,
+                 int pinTries = 3, int pukTries = 10);
     // Changes the modem's State that many times, between searching and
     // registered, each change signalled: a load as fast as the fake can
     // emit, run by the fake itself within the one call.
@@ -55,7 +75,7 @@ public:
 
 private:
     bool mock(const QString& path, const QString& method, const QVariantList& arguments);
-    bool waitForName(bool present);
+    void addSimMethods(const QString& modemPath, const QString& simPath, const QString& pin, const QString& puk);
     bool isStopped() const;
 
     QString m_strConnection;

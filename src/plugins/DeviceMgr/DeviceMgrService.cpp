@@ -106,6 +106,7 @@ void DeviceMgrService::Unregister()
     m_pMerge->stop();
     m_pRetry->stop();
     m_bEventsPending = false;
+    m_bStatusPending = false;
 }
 
 // A detection makes the device in use the last used one, so the start-up
@@ -126,6 +127,12 @@ bool DeviceMgrService::onDetection(int enNotifyType, void*)
 // call waits there: a burst never fills the GUI thread's queue.
 bool DeviceMgrService::onDeviceEvent(int enNotifyType, void*)
 {
+    // A status change switches no plug-ins: it is only told on.
+    if (enNotifyType == DVKT_EVENT_DEV_STATUS_CHANGED) {
+        if (!s_pService->m_bStatusPending.exchange(true))
+            QMetaObject::invokeMethod(s_pService, "followStatus", Qt::QueuedConnection);
+        return true;
+    }
     if (enNotifyType != DVKT_EVENT_DEV_DETECTED && enNotifyType != DVKT_EVENT_DEV_REMOVED
         && enNotifyType != DVKT_EVENT_DEV_CHANGED)
         return true;
@@ -143,6 +150,12 @@ void DeviceMgrService::followEvents()
         return;
     m_pMerge->start();
     followDevice();
+}
+
+void DeviceMgrService::followStatus()
+{
+    if (m_bStatusPending.exchange(false))
+        emit statusChanged();
 }
 
 // The device in use (see deviceInUse) is remembered; its model's rules

@@ -36,10 +36,15 @@ signals:
     // On the GUI thread, before deviceChanged, when following the devices
     // enabled or disabled plug-ins.
     void pluginsChanged();
+    // On the GUI thread when the device in use tells another status or
+    // other facts (DVKT_DevSrv_GetDeviceStatus, DVKT_DevSrv_GetDeviceInfo);
+    // at most one call waits, and changes meanwhile are told with it.
+    void statusChanged();
 
 private slots:
     void followEvents();
     void followDevice();
+    void followStatus();
 
 private:
     static bool onDetection(int enNotifyType, void* data);
@@ -53,6 +58,7 @@ private:
     QTimer* m_pMerge;
     // Set by device events on the SDK's thread, cleared when followed.
     std::atomic<bool> m_bEventsPending{false};
+    std::atomic<bool> m_bStatusPending{false};
     QString m_strModel;    // the model whose rules were applied last
     QString m_strImsiKey;  // "IMSI" and the SIM's IMSI, as last seen
     bool m_bImsiApplied = false;

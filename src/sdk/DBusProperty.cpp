@@ -1,0 +1,58 @@
+#include "DBusProperty.h"
+
+
+#include <QDBusArgument>
+#include <QDBusMetaType>
+
+namespace sdk {
+
+namespace {
+const char kSource[] = "src/sdk/DBusProperty";
+
+void warnType(const char* name, const QString& modemPath, const QVariant& value, const char* wanted)
+{
+    qWarning("%s: %s: ModemManager's %s of the modem %s came as D-Bus type %s, not %s; it is ignored", kSource,
+             "ofType", name, qPrintable(modemPath), qPrintable(DBusProperty::signatureOf(value)), wanted);
+}
+}
+
+QString DBusProperty::signatureOf(const QVariant& value)
+{
+    if (value.userType() == qMetaTypeId<QDBusArgument>())
+        return value.value<QDBusArgument>().currentSignature();
+    const char* signature = QDBusMetaType::typeToSignature(value.userType());
+    return signature ? QString::fromLatin1(signature) : QStringLiteral("?");
+}
+
+QVariant DBusProperty::ofType(const QVariantMap& properties, const char* name, int type, const QString& modemPath)
+{
+    const auto it = properties.constFind(QLatin1String(name));
+    if (it == properties.constEnd())
+        return QVariant();
+    if (it->userType() == type)
+        return *it;
+    warnType(name, modemPath, *it, QDBusMetaType::typeToSignature(type));
+    return QVariant();
+}
+
+QVariant DBusProperty::ofSignature(const QVariantMap& properties, const char* name, const char* signature,
+                                   const QString& modemPath)
+{
+    const auto it = properties.constFind(QLatin1String(name));
+    if (it == properties.constEnd())
+        return QVariant();
+    if (it->userType() == qMetaTypeId<QDBusArgument>()
+        && it->value<QDBusArgument>().currentSignature() == QLatin1String(signature))
+        return *it;
+    warnType(name, modemPath, *it, signature);
+    return QVariant();
+}
+
+bool DBusProperty::updateText(QString& field, const QVariantMap& properties, const char* name,
+                              const QString& modemPath)
+{
+    const QVariant value = ofType(properties, name, QMetaType::QString, modemPath);
+    return value.isValid() && update(field, value.toString().trimmed());
+}
+
+}
