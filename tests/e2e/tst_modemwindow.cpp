@@ -3,6 +3,8 @@
 // folder, with no devices file: a fake ModemManager on a private bus stands
 // in for the system bus. The status bar shows the fake modem's model and its
 // network's name, and the plug-ins follow the modem's rules and its SIM's.
+// The modem's signal, technology and registration are shown as they change,
+// the device page lists its facts, and a locked SIM gets the unlock dialog.
 #include "CommonUtils.h"
 #include "DemoWindow.h"
 #include "FakeModemManager.h"
@@ -12,7 +14,16 @@
 #include "Startup.h"
 #include "TestEnv.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -43,6 +54,71 @@ void watchChime(QtMsgType type, const QMessageLogContext& context, const QString
     if (g_nextHandler)
         g_nextHandler(type, context, message);
 }
+
+const char kModem3gpp[] = "org.freedesktop.ModemManager1.Modem.Modem3gpp";
+const char kModemInterface[] = "org.freedesktop.ModemManager1.Modem";
+// The SIM's codes in the unlock tests: digits found in none of the fake's
+// other numbers (IMEI, IMSI, own number).
+const char kPin[] = "7294";
+const char kWrongPin[] = "5861";
+const char kPuk[] = "93175284";
+const char kWrongPuk[] = "86420975";
+const char kNewPin[] = "6048";
+
+// The open unlock dialog's pane, or null.
+QWidget* unlockPane()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QLatin1String("SimPinDialog") && top->isVisible())
+            return top->findChild<QWidget*>(QStringLiteral("SimPinPane"));
+    }
+    return nullptr;
+}
+
+QString paneText(const char* label)
+{
+    QWidget* pane = unlockPane();
+    auto* widget = pane ? pane->findChild<QLabel*>(QLatin1String(label)) : nullptr;
+    return widget && widget->isVisible() ? widget->text() : QString();
+}
+
+// Types the codes into the pane's entries and presses its Unlock button.
+void enterCodes(const QString& code, const QString& newPin = QString())
+{
+    QWidget* pane = unlockPane();
+    QVERIFY(pane);
+    auto* entry = pane->findChild<QLineEdit*>(QStringLiteral("SimPinCode"));
+    QVERIFY(entry && entry->echoMode() == QLineEdit::Password);
+    entry->setFocus();
+    QTest::keyClicks(entry, code);
+    if (!newPin.isEmpty()) {
+        auto* second = pane->findChild<QLineEdit*>(QStringLiteral("SimPinNewPin"));
+        QVERIFY(second && second->isVisible());
+        QTest::keyClicks(second, newPin);
+    }
+    auto* unlock = pane->findChild<QPushButton*>(QStringLiteral("SimPinOk"));
+    QVERIFY(unlock);
+    QTest::mouseClick(unlock, Qt::LeftButton);
+}
+
+// Every file under the folder, read whole.
+QByteArray allFiles(const QString& folder)
+{
+    QByteArray content;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            content += file.readAll();
+    }
+    return content;
+}
+
+QString accessibleName(QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
 }
 
 class TestModemWindow : public QObject {
@@ -61,10 +137,20 @@ private slots:
     void serviceGoingAwayLeavesNoModem();
     void severalModemsShowTheOneInUse_data();
     void severalModemsShowTheOneInUse();
+    void signalBarsFollowTheModem();
+    void technologyAndRegistrationShown_data();
+    void technologyAndRegistrationShown();
+    void devicePageListsTheModemsFacts();
+    void wrongPinThenRightOne();
+    void pukAndNewPinAfterTheLastPinTry();
 
 private:
     void start();
     QString status(const char* field) const;
+    QToolButton* signalButton() const;
+    QWidget* signalField() const;
+    void startLocked(int lock, int pinTries, QString* modem = nullptr);
+    void expectNoSecrets(const LogCapture& log, const QStringList& codes);
     bool hasCallButton() const;
 
     std::unique_ptr<PrivateBus> m_bus;
@@ -257,6 +343,226 @@ void TestModemWindow::severalModemsShowTheOneInUse()
     m_fake->removeModem(modems.value(leaving));
     QTRY_COMPARE_WITH_TIMEOUT(status("StatusDevice"), shownAfter, kWaitMs);
     QCOMPARE(hasCallButton(), callAfter);
+}
+
+QToolButton* TestModemWindow::signalButton() const
+{
+    return DemoWindow::button(m_window, "IDS_MENU_CONNECT");
+}
+
+QWidget* TestModemWindow::signalField() const
+{
+    return m_window->findChild<QWidget*>(QStringLiteral("StatusSignal"));
+}
+
+// The signal as bars on the toolbar's connect button and in the status bar,
+// the number in their tooltips and accessible names; the button's picture
+// changes with the bars.
+void TestModemWindow::signalBarsFollowTheModem()
+{
+    const QString modem = m_fake->addModem(QStringLiteral("EC25"), QStringLiteral("26201"), QString(),
+                                           FakeModemManager::Registered, false);
+    START();
+    QToolButton* button = signalButton();
+    QWidget* field = signalField();
+    QVERIFY(button && field);
+    QVERIFY(field->isVisible());
+    QCOMPARE(accessibleName(field), QStringLiteral("Signal 55 %"));
+    QVERIFY2(accessibleName(button).endsWith(QLatin1String(", Signal 55 %")), qPrintable(accessibleName(button)));
+    QVERIFY(button->toolTip().endsWith(QLatin1String("\nSignal 55 %")));
+    const QImage at55 = button->icon().pixmap(24, 24).toImage();
+
+    struct Step {
+        uint percent;
+        const char* name;
+        int bars;
+    };
+    const Step steps[] = {{20, "Signal 20 %", 1}, {80, "Signal 80 %", 4}, {5, "Signal 5 %", 0}};
+    QImage before = at55;
+    for (const Step& step : steps) {
+        m_fake->setSignal(modem, step.percent);
+        QTRY_COMPARE_WITH_TIMEOUT(accessibleName(field), QLatin1String(step.name), kWaitMs);
+        QCOMPARE(field->property("bars").isValid() ? field->property("bars").toInt() : -1, step.bars);
+        QTRY_VERIFY_WITH_TIMEOUT(accessibleName(button).endsWith(QLatin1String(", ") + QLatin1String(step.name)),
+                                 kWaitMs);
+        const QImage now = button->icon().pixmap(24, 24).toImage();
+        QVERIFY2(now != before, step.name);
+        before = now;
+    }
+    // The same bars as at the start: the same picture.
+    m_fake->setSignal(modem, 60);
+    QTRY_COMPARE_WITH_TIMEOUT(accessibleName(field), QStringLiteral("Signal 60 %"), kWaitMs);
+    QCOMPARE(button->icon().pixmap(24, 24).toImage(), at55);
+}
+
+void TestModemWindow::technologyAndRegistrationShown_data()
+{
+    QTest::addColumn<QString>("interface");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<uint>("value");
+    QTest::addColumn<QString>("technology");
+    QTest::addColumn<QString>("registration");
+    using F = FakeModemManager;
+    QTest::newRow("3G") << kModemInterface << "AccessTechnologies" << uint(F::TechUmts | F::TechHspa) << "3G"
+                        << "Home network";
+    QTest::newRow("2G") << kModemInterface << "AccessTechnologies" << uint(F::TechEdge) << "2G" << "Home network";
+    QTest::newRow("5G") << kModemInterface << "AccessTechnologies" << uint(F::Tech5gNr | F::TechLte) << "5G"
+                        << "Home network";
+    QTest::newRow("roaming") << kModem3gpp << "RegistrationState" << uint(F::RegRoaming) << "4G" << "Roaming";
+    QTest::newRow("searching") << kModem3gpp << "RegistrationState" << uint(F::RegSearching) << "4G"
+                               << "Searching for a network";
+    QTest::newRow("denied") << kModem3gpp << "RegistrationState" << uint(F::RegDenied) << "4G"
+                            << "Network refused the SIM";
+}
+
+// The fake modem starts on LTE in its home network.
+void TestModemWindow::technologyAndRegistrationShown()
+{
+    QFETCH(QString, interface);
+    QFETCH(QString, name);
+    QFETCH(uint, value);
+    QFETCH(QString, technology);
+    QFETCH(QString, registration);
+    const QString modem = m_fake->addModem(QStringLiteral("EC25"), QStringLiteral("26201"), QString(),
+                                           FakeModemManager::Registered, false);
+    START();
+    QCOMPARE(status("StatusTechnology"), QStringLiteral("4G"));
+    QCOMPARE(status("StatusRegistration"), QStringLiteral("Home network"));
+    m_fake->setProperty(modem, interface, name, value);
+    QTRY_COMPARE_WITH_TIMEOUT(status("StatusTechnology"), technology, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(status("StatusRegistration"), registration, kWaitMs);
+    QCOMPARE(status("StatusDevice"), QStringLiteral("Modem: EC25"));
+}
+
+// The EC25's rules bring the device page: its facts as the modem tells
+// them, selectable, and following a change.
+void TestModemWindow::devicePageListsTheModemsFacts()
+{
+    const QString modem = m_fake->addModem(QStringLiteral("EC25"), QStringLiteral("26201"),
+                                           m_fake->addSim(QStringLiteral("262011234567890")),
+                                           FakeModemManager::Registered, false);
+    START();
+    auto* selector = m_window->findChild<QComboBox*>(QStringLiteral("PageSelector"));
+    QVERIFY(selector);
+    QTRY_VERIFY_WITH_TIMEOUT(selector->findText(QStringLiteral("Device")) >= 0, kWaitMs);
+    selector->setCurrentIndex(selector->findText(QStringLiteral("Device")));
+    emit selector->activated(selector->currentIndex());
+    auto* page = m_window->findChild<QWidget*>(QStringLiteral("DeviceInfoPage"));
+    QVERIFY(page);
+    QTRY_VERIFY_WITH_TIMEOUT(page->isVisible(), kWaitMs);
+    const QList<QPair<const char*, QString>> expected = {
+        {"Manufacturer", QLatin1String(FakeModemManager::kManufacturer)},
+        {"Model", QStringLiteral("EC25")},
+        {"Revision", QLatin1String(FakeModemManager::kRevision)},
+        {"Imei", QLatin1String(FakeModemManager::kImei)},
+        {"Imsi", QStringLiteral("262011234567890")},
+        {"Operator", QLatin1String(FakeModemManager::kOperatorName)},
+        {"OwnNumber", QLatin1String(FakeModemManager::kOwnNumber)},
+    };
+    for (const auto& field : expected) {
+        auto* value = page->findChild<QLabel*>(QStringLiteral("DeviceInfo_") + QLatin1String(field.first));
+        QVERIFY2(value, field.first);
+        QTRY_COMPARE_WITH_TIMEOUT(value->text(), field.second, kWaitMs);
+        QCOMPARE(value->textFormat(), Qt::PlainText);
+        QVERIFY(value->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+        QVERIFY(value->focusPolicy() & Qt::TabFocus);
+        QVERIFY2(!accessibleName(value).isEmpty(), field.first);
+    }
+    // Markup from the network stays text.
+    m_fake->setProperty(modem, QLatin1String(kModem3gpp), QStringLiteral("OperatorName"),
+                        QStringLiteral("<b>Other</b> Net"));
+    auto* name = page->findChild<QLabel*>(QStringLiteral("DeviceInfo_Operator"));
+    QTRY_COMPARE_WITH_TIMEOUT(name->text(), QStringLiteral("<b>Other</b> Net"), kWaitMs);
+}
+
+// Starts the demo with an EC25 whose SIM asks for a code (the fake's codes
+// kPin and kPuk) and waits for the unlock dialog; the modem into modem.
+void TestModemWindow::startLocked(int lock, int pinTries, QString* modem)
+{
+    const QString sim = m_fake->addSim(QStringLiteral("262011234567890"));
+    const QString path =
+        m_fake->addModem(QStringLiteral("EC25"), QStringLiteral("26201"), sim, FakeModemManager::Registered, false);
+    if (modem)
+        *modem = path;
+    m_fake->lockSim(path, sim, QLatin1String(kPin), QLatin1String(kPuk), lock, pinTries);
+    START();
+    QTRY_VERIFY_WITH_TIMEOUT(unlockPane(), kWaitMs);
+}
+
+// Neither the log lines (every category, debug included) nor any file the
+// program wrote (settings, crash record, ...) hold a code.
+void TestModemWindow::expectNoSecrets(const LogCapture& log, const QStringList& codes)
+{
+    const QString lines = log.lines().join(QLatin1Char('\n'));
+    const QByteArray files = allFiles(m_env->userData());
+    QVERIFY(!files.isEmpty());
+    for (const QString& code : codes) {
+        QVERIFY2(!lines.contains(code), qPrintable(code));
+        QVERIFY2(!files.contains(code.toLatin1()), qPrintable(code));
+    }
+}
+
+void TestModemWindow::wrongPinThenRightOne()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("canopy.*=true"));
+    LogCapture log;
+    startLocked(FakeModemManager::LockSimPin, 3);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(paneText("SimPinTries"), QStringLiteral("Tries left: 3"));
+    QCOMPARE(paneText("SimPinError"), QString());
+    QWidget* entry = unlockPane()->findChild<QLineEdit*>(QStringLiteral("SimPinCode"));
+    QCOMPARE(accessibleName(entry), QStringLiteral("PIN"));
+    // Too short: refused before the SIM is asked.
+    enterCodes(QStringLiteral("12"));
+    QCOMPARE(paneText("SimPinError"), QStringLiteral("A PIN has 4 to 8 digits."));
+    QCOMPARE(paneText("SimPinTries"), QStringLiteral("Tries left: 3"));
+    enterCodes(QLatin1String(kWrongPin));
+    QTRY_COMPARE_WITH_TIMEOUT(paneText("SimPinError"), QStringLiteral("The PIN is not correct."), kWaitMs);
+    QCOMPARE(paneText("SimPinTries"), QStringLiteral("Tries left: 2"));
+    QCOMPARE(static_cast<QLineEdit*>(entry)->text(), QString());
+    enterCodes(QLatin1String(kPin));
+    QTRY_VERIFY_WITH_TIMEOUT(!unlockPane(), kWaitMs);
+    // Unlocked, it stays closed as the status goes on changing.
+    QTest::qWait(300);
+    QVERIFY(!unlockPane());
+    QLoggingCategory::setFilterRules(QString());
+    expectNoSecrets(log, {QLatin1String(kPin), QLatin1String(kWrongPin)});
+}
+
+void TestModemWindow::pukAndNewPinAfterTheLastPinTry()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("canopy.*=true"));
+    LogCapture log;
+    QString modem;
+    startLocked(FakeModemManager::LockSimPin, 1, &modem);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(paneText("SimPinTries"), QStringLiteral("Tries left: 1"));
+    enterCodes(QLatin1String(kWrongPin));
+    QTRY_COMPARE_WITH_TIMEOUT(paneText("SimPinError"),
+                              QStringLiteral("The PIN was wrong too often. The SIM card now asks for its PUK."),
+                              kWaitMs);
+    QCOMPARE(paneText("SimPinTries"), QStringLiteral("Tries left: 10"));
+    QCOMPARE(paneText("SimPinPrompt"),
+             QStringLiteral("Your SIM card is blocked. Enter its PUK (8 digits) and choose a new PIN."));
+    QWidget* newPin = unlockPane()->findChild<QLineEdit*>(QStringLiteral("SimPinNewPin"));
+    QVERIFY(newPin->isVisible());
+    QCOMPARE(accessibleName(newPin), QStringLiteral("New PIN"));
+    enterCodes(QLatin1String(kWrongPuk), QLatin1String(kNewPin));
+    QTRY_COMPARE_WITH_TIMEOUT(paneText("SimPinError"), QStringLiteral("The PUK is not correct."), kWaitMs);
+    QCOMPARE(paneText("SimPinTries"), QStringLiteral("Tries left: 9"));
+    enterCodes(QLatin1String(kPuk), QLatin1String(kNewPin));
+    QTRY_VERIFY_WITH_TIMEOUT(!unlockPane(), kWaitMs);
+    // The SIM asks again: the new PIN is the one.
+    m_fake->setProperty(modem, QLatin1String(kModemInterface), QStringLiteral("UnlockRequired"),
+                        uint(FakeModemManager::LockSimPin));
+    QTRY_VERIFY_WITH_TIMEOUT(unlockPane(), kWaitMs);
+    enterCodes(QLatin1String(kNewPin));
+    QTRY_VERIFY_WITH_TIMEOUT(!unlockPane(), kWaitMs);
+    QLoggingCategory::setFilterRules(QString());
+    expectNoSecrets(log, {QLatin1String(kWrongPin), QLatin1String(kWrongPuk), QLatin1String(kPuk),
+                          QLatin1String(kNewPin)});
 }
 
 QTEST_MAIN(TestModemWindow)

@@ -15,6 +15,7 @@
 #include "Log.h"
 #include "MenuBinder.h"
 #include "MenuParse.h"
+#include "ModemStatus.h"
 #include "PageSwitcher.h"
 #include "PluginIds.h"
 #include "SearchLineEdit.h"
@@ -113,6 +114,7 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
     , m_pMenus(new MenuBinder(this))
     , m_pToolBar(new ToolBarPane(this))
     , m_pStatus(new StatusLine(this))
+    , m_pModemStatus(new ModemStatus(this, m_pStatus, m_pToolBar))
     , m_pDeviceTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("CanopyMainWindow"));
@@ -198,6 +200,7 @@ void MainWindow::retranslate()
     m_pMenus->retranslate();
     m_pToolBar->retranslate();
     m_pStatus->retranslate();
+    m_pModemStatus->retranslate();
     if (m_pConnection)
         m_pStatus->setConnection(m_pConnection->statusText());
     if (SearchLineEdit* edit = m_pToolBar->searchEdit())
@@ -463,6 +466,8 @@ void MainWindow::updateDevice()
     // and of plug-ins that its rules switched on or off meanwhile.
     if (mgr && service->metaObject()->indexOfSignal("deviceChanged(QString)") >= 0)
         connect(service, SIGNAL(deviceChanged(QString)), this, SLOT(onDeviceKnown(QString)));
+    if (mgr && service->metaObject()->indexOfSignal("statusChanged()") >= 0)
+        connect(service, SIGNAL(statusChanged()), m_pModemStatus, SLOT(refresh()));
     m_bPluginsTold = mgr && service->metaObject()->indexOfSignal("pluginsChanged()") >= 0
         && connect(service, SIGNAL(pluginsChanged()), this, SLOT(onPluginsChanged()));
 }
@@ -483,6 +488,7 @@ void MainWindow::onDeviceKnown(const QString& device)
         QTimer::singleShot(0, this, &MainWindow::playArrivalSound);
     m_pStatus->setDevice(device);
     m_pStatus->updateNetwork();
+    m_pModemStatus->refresh();
     if (m_bPluginsChanged || !m_bPluginsTold || customization() != m_strBarsCustomization)
         rebuildBars();
     updateConnection();

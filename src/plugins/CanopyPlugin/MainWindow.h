@@ -17,6 +17,7 @@ class ExtendDialog;
 class KwSound;
 class QDialog;
 class MenuBinder;
+class ModemStatus;
 class PageSwitcher;
 class QLabel;
 class QSystemTrayIcon;
@@ -107,6 +108,7 @@ private:
     PageSwitcher* m_pPages = nullptr;
     ToolBarPane* m_pToolBar;
     StatusLine* m_pStatus;
+    ModemStatus* m_pModemStatus;
     WindowChrome* m_pChrome = nullptr;
     QPointer<ExtendDialog> m_pAbout;
     // The close question while it is open.

@@ -2,6 +2,8 @@
 
 #include "Change.h"
 #include "FittedLabel.h"
+#include "ModemStatusText.h"
+#include "SignalField.h"
 #include "StatusBarOpListParse.h"
 #include "sdk.h"
 
@@ -34,11 +36,15 @@ FittedLabel* addField(QStatusBar* bar, const char* name, int stretch)
 StatusLine::StatusLine(QWidget* parent)
     : QStatusBar(parent)
     , m_pDevice(addField(this, "StatusDevice", 0))
+    , m_pSignal(new SignalField)
+    , m_pTechnology(addField(this, "StatusTechnology", 0))
     , m_pNetwork(addField(this, "StatusNetwork", 0))
+    , m_pRegistration(addField(this, "StatusRegistration", 0))
     , m_pProfile(addField(this, "StatusProfile", 1))
     , m_pConnection(addField(this, "StatusConnection", 0))
 {
     setObjectName(QStringLiteral("StatusLine"));
+    insertWidget(1, m_pSignal);
     setSizeGripEnabled(false);
     setContentsMargins(6, 0, 6, 0);
     retranslate();
@@ -56,6 +62,7 @@ void StatusLine::setDevice(const QString& model)
     m_strDevice = model;
     m_nDevices = presentDeviceCount();
     showDevice();
+    showModemStatus();
 }
 
 void StatusLine::updateNetwork()
@@ -70,6 +77,14 @@ void StatusLine::updateNetwork()
         m_strMnc.clear();
     }
     showNetwork();
+}
+
+void StatusLine::setModemStatus(int signal, int technology, int registration)
+{
+    m_nSignal = signal;
+    m_nTechnology = technology;
+    m_nRegistration = registration;
+    showModemStatus();
 }
 
 void StatusLine::setProfile(const QString& profile)
@@ -88,6 +103,7 @@ void StatusLine::retranslate()
 {
     showDevice();
     showNetwork();
+    showModemStatus();
     showProfile();
     showConnection();
 }
@@ -127,6 +143,18 @@ void StatusLine::showNetwork()
     }
     m_pNetwork->setDetails(tip.join(QStringLiteral(" · ")));
     m_pNetwork->setFullText(text("IDS_CANOPY_NETWORK") + QLatin1Char(' ') + m_strNetworkName);
+}
+
+// Without a modem there is no signal to show.
+void StatusLine::showModemStatus()
+{
+    const bool present = !m_bDetecting && !m_strDevice.isEmpty();
+    m_pSignal->setVisible(present);
+    m_pSignal->setQuality(m_nSignal, ModemStatusText::signal(m_nSignal));
+    m_pTechnology->setFullText(ModemStatusText::technology(m_nTechnology));
+    m_pTechnology->setVisible(present && !m_pTechnology->fullText().isEmpty());
+    m_pRegistration->setFullText(ModemStatusText::registration(m_nRegistration));
+    m_pRegistration->setVisible(present && !m_pRegistration->fullText().isEmpty());
 }
 
 void StatusLine::showProfile()

@@ -1,12 +1,14 @@
-// The main window's status bar: the modem, the network the SIM is registered
-// with (named from the operator list), the connection profile and how the
-// connection stands.
+// The main window's status bar: the modem, its signal quality (bars) and
+// access technology, the network the SIM is registered with (named from the
+// operator list) and whether at home or roaming, the connection profile and
+// how the connection stands.
 #ifndef CANOPY_STATUSLINE_H
 #define CANOPY_STATUSLINE_H
 
 #include <QStatusBar>
 
 class FittedLabel;
+class SignalField;
 
 class StatusLine : public QStatusBar {
     Q_OBJECT
@@ -21,6 +23,9 @@ public:
     void setDevice(const QString& model);
     // Reads the registered network from the device-service SDK.
     void updateNetwork();
+    // The modem's signal quality (0-100, negative while unknown), access
+    // technology and registration (the SDK's DVKT_TECH_..., DVKT_REG_...).
+    void setModemStatus(int signal, int technology, int registration);
     // The active connection profile, empty while no subscription type is chosen.
     void setProfile(const QString& profile);
     // How the connection stands, as the connection control says it.
@@ -32,11 +37,15 @@ public:
 private:
     void showDevice();
     void showNetwork();
+    void showModemStatus();
     void showProfile();
     void showConnection();
 
     FittedLabel* m_pDevice;
+    SignalField* m_pSignal;
+    FittedLabel* m_pTechnology;
     FittedLabel* m_pNetwork;
+    FittedLabel* m_pRegistration;
     FittedLabel* m_pProfile;
     FittedLabel* m_pConnection;
     bool m_bDetecting = true;
@@ -45,6 +54,9 @@ private:
     QString m_strMcc;
     QString m_strMnc;
     QString m_strNetworkName;
+    int m_nSignal = -1;
+    int m_nTechnology = 0;
+    int m_nRegistration = 0;
     QString m_strProfile;
     QString m_strConnection;
 };

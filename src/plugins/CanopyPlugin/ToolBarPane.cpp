@@ -101,6 +101,8 @@ void ToolBarPane::build(const QList<Contributor>& contributors)
             item.m_pButton->setObjectName(item.m_strResource);
     }
     retranslate();
+    for (const ToolItem& item : qAsConst(m_items))
+        applyPicture(item);
     for (auto it = m_enabled.constBegin(); it != m_enabled.constEnd(); ++it)
         setCommandEnabled(it.key(), it.value());
     if (m_pSearchEdit)
@@ -184,10 +186,32 @@ void ToolBarPane::applyTip(const ToolItem& item)
     if (!item.m_pButton)
         return;
     const QString plugin = m_owners.value(item.m_strResource).name;
-    item.m_pButton->setToolTip(tipText(m_tips.value(item.m_strResource, item.m_strResource),
-                                       plugin.isEmpty() ? QLatin1String(kPlugin) : plugin));
+    const QString tip = tipText(m_tips.value(item.m_strResource, item.m_strResource),
+                                plugin.isEmpty() ? QLatin1String(kPlugin) : plugin);
+    // A drawn picture's detail (the signal quality) follows the command's text.
+    const QString detail = m_pictures.value(item.m_strResource).detail;
+    item.m_pButton->setToolTip(detail.isEmpty() ? tip : tip + QLatin1Char('\n') + detail);
     // The button shows only its image: screen readers name it by its tooltip.
-    item.m_pButton->setAccessibleName(item.m_pButton->toolTip());
+    item.m_pButton->setAccessibleName(detail.isEmpty() ? tip : tip + QStringLiteral(", ") + detail);
+}
+
+// The builder's images come back with every enabling and mirroring.
+void ToolBarPane::applyPicture(const ToolItem& item)
+{
+    const auto picture = m_pictures.constFind(item.m_strResource);
+    if (!item.m_pButton || picture == m_pictures.constEnd())
+        return;
+    item.m_pButton->setIcon(picture->icon);
+    applyTip(item);
+}
+
+void ToolBarPane::setCommandPicture(const QString& id, const QIcon& icon, const QString& detail)
+{
+    m_pictures.insert(id, Picture{icon, detail});
+    for (const ToolItem& item : qAsConst(m_items)) {
+        if (item.m_strResource == id)
+            applyPicture(item);
+    }
 }
 
 void ToolBarPane::retranslate()
@@ -200,8 +224,10 @@ void ToolBarPane::setCommandEnabled(const QString& id, bool enabled)
 {
     m_enabled.insert(id, enabled);
     for (const ToolItem& item : qAsConst(m_items)) {
-        if (item.m_strResource == id)
-            ToolBarLogic::EnableDisableItem(QLatin1String(kPlugin), m_items, item.m_nId, enabled);
+        if (item.m_strResource != id)
+            continue;
+        ToolBarLogic::EnableDisableItem(QLatin1String(kPlugin), m_items, item.m_nId, enabled);
+        applyPicture(item);
     }
 }
 
@@ -228,8 +254,11 @@ void ToolBarPane::setCommandTip(const QString& id, const QString& textId)
 
 void ToolBarPane::mirror(bool rightToLeft)
 {
-    if (m_pButtons)
-        ToolBarLogic::ChangeToolBarIconDirection(QLatin1String(kPlugin), m_items, rightToLeft, &m_pSearchLabel);
+    if (!m_pButtons)
+        return;
+    ToolBarLogic::ChangeToolBarIconDirection(QLatin1String(kPlugin), m_items, rightToLeft, &m_pSearchLabel);
+    for (const ToolItem& item : qAsConst(m_items))
+        applyPicture(item);
 }
 
 void ToolBarPane::showSearch(bool show)

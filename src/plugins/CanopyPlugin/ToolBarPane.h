@@ -15,6 +15,7 @@
 #include "ToolBarLogic.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QToolBar>
 
@@ -43,6 +44,10 @@ public:
     QHash<QString, QString> contributedCommands() const;
     // The tooltip of a command's button from another text id (a toggle).
     void setCommandTip(const QString& id, const QString& textId);
+    // A drawn picture for a command's button instead of its images, and a
+    // detail that its tooltip and accessible name add to its text (the
+    // signal quality on the connect button); kept across rebuilds.
+    void setCommandPicture(const QString& id, const QIcon& icon, const QString& detail);
     void mirror(bool rightToLeft);
 
     // The search box under the buttons, focused when shown.
@@ -61,6 +66,7 @@ private:
     void appendContributed(const Contributor& from, IdClaims& claims);
     int indexOf(const QString& resource) const;
     void applyTip(const ToolItem& item);
+    void applyPicture(const ToolItem& item);
 
     QWidget* m_pButtons = nullptr;
     QAction* m_pButtonsAction = nullptr;
@@ -72,6 +78,11 @@ private:
     bool m_bSearchShown = false;
     QHash<QString, bool> m_enabled;   // commands switched on or off so far
     QHash<QString, QString> m_tips;   // command -> text id of its tooltip
+    struct Picture {
+        QIcon icon;
+        QString detail;
+    };
+    QHash<QString, Picture> m_pictures;  // command -> its drawn picture
     QHash<QString, Contributor> m_owners;  // the plug-ins' buttons by resource id
 };
 
