@@ -29,13 +29,6 @@
 #include <QtTest>
 #include <memory>
 
-#define START()                                                                                                        \
-    do {                                                                                                               \
-        start();                                                                                                       \
-        if (QTest::currentTestFailed())                                                                                \
-            return;                                                                                                    \
-    } while (false)
-
 namespace {
 const int kWaitMs = 30000;
 // Debian 12's provider database: T-Mobile (Telekom), the primary provider
@@ -67,7 +60,8 @@ private slots:
     void passwordStaysSecret();
 
 private:
-    void start();
+    // The window up, showing the fake modem.
+    bool start();
     // The field's whole text, as screen readers get it: the field may show
     // it elided.
     QString status() const;
@@ -129,11 +123,11 @@ void TestConnect::cleanup()
     m_modems.reset();
 }
 
-void TestConnect::start()
+bool TestConnect::start()
 {
     m_window = DemoWindow::start(m_startup, kWaitMs);
-    QVERIFY(m_window);
-    QTRY_COMPARE_WITH_TIMEOUT(DemoWindow::status(m_window, "StatusDevice"), QStringLiteral("Modem: E3372"), kWaitMs);
+    return m_window && QTest::qWaitFor(
+        [this] { return DemoWindow::status(m_window, "StatusDevice") == QLatin1String("Modem: E3372"); }, kWaitMs);
 }
 
 QString TestConnect::status() const
@@ -175,7 +169,7 @@ QString TestConnect::storedFiles() const
 // for 262 01, and Connect uses it.
 void TestConnect::simWithoutProfileGetsTheDatabaseApn()
 {
-    START();
+    QVERIFY(start());
     QAction* page = entry("IDS_NETCONNECT_PROFILE");
     QVERIFY2(page, "the Connection menu offers the profile page");
     page->trigger();
@@ -213,7 +207,7 @@ void TestConnect::connectFollowsTheStates()
     QFETCH(QString, method);
     const QString kept =
         existing ? m_network->addGsmConnection(QStringLiteral("Mine"), QLatin1String(kDatabaseApn)) : QString();
-    START();
+    QVERIFY(start());
     QCOMPARE(status(), QStringLiteral("Not connected"));
     QVERIFY(connectButton()->isEnabled());
     QVERIFY(!entry("IDS_MENU_DISCONNECT")->isEnabled());
@@ -264,7 +258,7 @@ void TestConnect::failureShowsItsSentence()
     if (refuseCall)
         m_network->refuseActivations(QStringLiteral("org.freedesktop.NetworkManager.PermissionDenied"),
                                      QStringLiteral("Not authorized to <b>control</b> networking."));
-    START();
+    QVERIFY(start());
     MessageAnswer ok(QStringLiteral("IDS_CANOPY_OK"));
     connectButton()->click();
     if (!refuseCall) {
@@ -282,7 +276,7 @@ void TestConnect::failureShowsItsSentence()
 void TestConnect::withoutNetworkManagerConnectIsDisabled()
 {
     m_network.reset();
-    START();
+    QVERIFY(start());
     QCOMPARE(status(), QStringLiteral("Connecting needs NetworkManager"));
     QVERIFY(!connectButton()->isEnabled());
     QCOMPARE(connectTip(), QStringLiteral("Connecting needs NetworkManager"));
@@ -306,7 +300,7 @@ void TestConnect::passwordStaysSecret()
     // Every line, the debug ones too.
     QLoggingCategory::setFilterRules(QStringLiteral("canopy.*.debug=true"));
     LogCapture log;
-    START();
+    QVERIFY(start());
     entry("IDS_NETCONNECT_PROFILE")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(profileDialog(), kWaitMs);
     profileDialog()->findChild<QLineEdit*>(QStringLiteral("ProfileUser"))->setText(QStringLiteral("someone"));

@@ -1,14 +1,12 @@
 #include "FakeNetworkManager.h"
 
+#include "MockProcess.h"
+
 #include <QDBusArgument>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <QElapsedTimer>
-#include <QProcessEnvironment>
-#include <QThread>
 
 namespace {
 const char kService[] = "org.freedesktop.NetworkManager";
@@ -82,15 +80,8 @@ FakeNetworkManager::FakeNetworkManager(const QString& busAddress)
     , m_control(QDBusConnection::connectToBus(busAddress, m_strConnection))
 {
     qDBusRegisterMetaType<Settings>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), busAddress);
-    m_process.setProcessEnvironment(env);
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                                                         QStringLiteral("--system"), QStringLiteral("--template"),
-                                                         QStringLiteral("networkmanager")});
-    if (!m_control.isConnected() || !m_process.waitForStarted(kWaitMs) || !waitForName(true)) {
+    if (!MockProcess::start(m_process, m_control, busAddress, text(kService),
+                            {QStringLiteral("--template"), QStringLiteral("networkmanager")})) {
         qWarning("FakeNetworkManager: the fake service did not come up");
         return;
     }
@@ -116,20 +107,6 @@ FakeNetworkManager::~FakeNetworkManager()
 {
     stop();
     QDBusConnection::disconnectFromBus(m_strConnection);
-}
-
-bool FakeNetworkManager::waitForName(bool present)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < kWaitMs) {
-        if (m_control.interface()->isServiceRegistered(text(kService)).value() == present)
-            return true;
-        if (m_process.state() == QProcess::NotRunning && present)
-            return false;
-        QThread::msleep(20);
-    }
-    return false;
 }
 
 bool FakeNetworkManager::mock(const QString& path, const QString& interface, const QString& method,
@@ -229,13 +206,6 @@ void FakeNetworkManager::setState(const QString& activePath, int state, int reas
 
 void FakeNetworkManager::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(kWaitMs)) {
-        m_process.kill();
-        m_process.waitForFinished(kWaitMs);
-    }
-    waitForName(false);
+    MockProcess::stop(m_process, m_control, text(kService));
     m_bRunning = false;
 }

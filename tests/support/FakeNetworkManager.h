@@ -44,7 +44,6 @@ public:
 private:
     bool mock(const QString& path, const QString& interface, const QString& method, const QVariantList& arguments,
               QDBusMessage* reply = nullptr) const;
-    bool waitForName(bool present);
     bool addMethod(const QString& interface, const QString& name, const QString& in, const QString& out,
                    const QString& code);
 
