@@ -4,19 +4,16 @@
 // has followed the last one. The framework runs from a copy of the
 // application folder, offscreen, with canopy's own log file.
 #include "HostLog.h"
+#include "AppCopy.h"
 #include "IMainFrameUIService.h"
 #include "Startup.h"
 #include "sdk_control.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -28,8 +25,6 @@ const int kWaitMs = 30000;
 // Ample for events the device manager merged to be followed.
 const int kSettleMs = 300;
 const char kModel[] = "E3372";
-// Set in the copy's environment: the program runs there.
-const char kInCopy[] = "CANOPY_BENCH_IN_APP_COPY";
 
 QLabel* s_device = nullptr;
 
@@ -71,35 +66,12 @@ void BM_ModemFlaps(benchmark::State& state)
 }
 BENCHMARK(BM_ModemFlaps)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Copies the application folder and this program into a scratch folder and
-// runs the copy there with the same arguments.
-int runFromCopy(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    QTemporaryDir scratch;
-    const QString copy = scratch.path() + QStringLiteral("/app");
-    const QString program = copy + QLatin1Char('/') + QFileInfo(app.applicationFilePath()).fileName();
-    const QString userData = scratch.path() + QStringLiteral("/userdata");
-    if (!scratch.isValid()
-        || QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral(CANOPY_APP_DIR), copy}) != 0
-        || !QFile::copy(app.applicationFilePath(), program) || !QDir().mkpath(userData)) {
-        std::fprintf(stderr, "bench_deviceflaps: could not copy %s\n", CANOPY_APP_DIR);
-        return 1;
-    }
-    qputenv(kInCopy, "1");
-    qputenv("CANOPY_USER_DATA", QFile::encodeName(userData));
-    qputenv("CANOPY_DEVICE_SOURCE", "file");
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_GSTREAMER_PLAYBIN_AUDIOSINK", "fakesink");
-    qputenv("LC_ALL", "C.UTF-8");
-    return QProcess::execute(program, app.arguments().mid(1));
-}
 }
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet(kInCopy))
-        return runFromCopy(argc, argv);
+    if (!AppCopy::inCopy())
+        return AppCopy::run(argc, argv, CANOPY_APP_DIR, {{"CANOPY_DEVICE_SOURCE", "file"}});
     QApplication app(argc, argv);
     HostLog log(HostLog::defaultPath(), false);
     QFile devices(QFile::decodeName(qgetenv("CANOPY_USER_DATA")) + QStringLiteral("/devices.conf"));
