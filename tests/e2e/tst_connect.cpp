@@ -46,7 +46,6 @@ class TestConnect : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -82,20 +81,16 @@ private:
     QString m_strModem;
 };
 
+// The bus ends with the test object. It stands in for the session bus too,
+// where no Secret Service runs: passwords stay in memory unless the user
+// keeps them in the settings.
 void TestConnect::initTestCase()
 {
+    qunsetenv("CANOPY_DEVICE_SOURCE");
     m_bus.reset(new PrivateBus);
     QVERIFY(!m_bus->address().isEmpty());
     m_bus->useAsSystemBus();
-    // The session bus has no Secret Service: passwords stay in memory unless
-    // the user keeps them in the settings.
     qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus->address().toUtf8());
-    qunsetenv("CANOPY_DEVICE_SOURCE");
-}
-
-void TestConnect::cleanupTestCase()
-{
-    m_bus.reset();
 }
 
 // The SIM's subscription is chosen: its profile is the active one.
