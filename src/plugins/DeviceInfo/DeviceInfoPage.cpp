@@ -86,7 +86,8 @@ void DeviceInfoPage::retranslate()
         row.caption->setText(caption);
         if (row.value->text() != value)
             row.value->setText(value);
-        row.value->setAccessibleName(QString(caption).remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed());
+        // The captions carry no mnemonics: Alt with a letter belongs to the menu bar.
+        row.value->setAccessibleName(QString(caption).remove(QLatin1Char(':')).trimmed());
         row.value->setAccessibleDescription(value);
     }
 }
