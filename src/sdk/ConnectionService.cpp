@@ -22,6 +22,7 @@ ConnectionService::ConnectionService()
         m_pNetwork.reset();
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bSourceMade = false;
+        m_strAdopted.clear();
         m_bPresent = false;
         m_nState = DVKT_NET_STATE_DEACTIVATED;
     });
@@ -45,6 +46,22 @@ bool ConnectionService::ensureSource()
     });
 }
 
+void ConnectionService::adoptActive()
+{
+    const std::string modem = DeviceService::instance().modemPath();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (modem.empty() || modem == m_strAdopted)
+            return;
+        m_strAdopted = modem;
+    }
+    const QString path = QString::fromStdString(modem);
+    DeviceService::instance().postToEventThread([this, path] {
+        if (m_pNetwork)
+            m_pNetwork->adopt(path);
+    });
+}
+
 // The devices file stands for a modem that is not there.
 bool ConnectionService::simulated() const
 {
@@ -55,8 +72,8 @@ bool ConnectionService::simulated() const
 void ConnectionService::status(DVKT_NET_STATUS* status)
 {
     const bool simulation = simulated();
-    if (!simulation)
-        ensureSource();
+    if (!simulation && ensureSource())
+        adoptActive();
     std::lock_guard<std::mutex> lock(m_mutex);
     status->mode = simulation ? DVKT_NET_SIMULATED : m_bPresent ? DVKT_NET_SERVICE : DVKT_NET_NO_SERVICE;
     status->state = m_nState;
@@ -115,6 +132,7 @@ void ConnectionService::reset()
     m_nReason = DVKT_NET_REASON_NONE;
     m_strError.clear();
     m_nActivatedMs = 0;
+    m_strAdopted.clear();
 }
 
 void ConnectionService::simulate(int state, int reason)
@@ -135,7 +153,11 @@ void ConnectionService::take(int state, int reason, const QString& error)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_bPresent = m_pNetwork && m_pNetwork->isPresent();
+        const bool present = m_pNetwork && m_pNetwork->isPresent();
+        // NetworkManager back: what it has active is looked for again.
+        if (present && !m_bPresent)
+            m_strAdopted.clear();
+        m_bPresent = present;
         if (state == DVKT_NET_STATE_ACTIVATED && m_nState != DVKT_NET_STATE_ACTIVATED)
             m_nActivatedMs = QDateTime::currentMSecsSinceEpoch();
         else if (state != DVKT_NET_STATE_ACTIVATED && state != DVKT_NET_STATE_DEACTIVATING)

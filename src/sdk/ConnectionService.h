@@ -31,6 +31,8 @@ private:
     // The NetworkManager source, made on the SDK's event thread on first
     // use while a Qt application exists; false without.
     bool ensureSource();
+    // Once per modem: what NetworkManager already has active on it.
+    void adoptActive();
     void take(int state, int reason, const QString& error);
     bool simulated() const;
     void simulate(int state, int reason);
@@ -38,6 +40,7 @@ private:
 
     std::mutex m_mutex;
     bool m_bSourceMade = false;
+    std::string m_strAdopted;  // the modem whose active connection was looked for
     bool m_bPresent = false;
     int m_nState = DVKT_NET_STATE_DEACTIVATED;
     int m_nReason = DVKT_NET_REASON_NONE;

@@ -156,6 +156,19 @@ void NetworkManagerSource::activate(const QString& modemPath, const NetProfile& 
     follow(qvariant_cast<QDBusObjectPath>(reply.arguments().at(index)).path());
 }
 
+void NetworkManagerSource::adopt(const QString& modemPath)
+{
+    if (!m_bPresent || !m_strActive.isEmpty())
+        return;
+    const QString device = findDevice(modemPath);
+    if (device.isEmpty())
+        return;
+    const QString active =
+        qvariant_cast<QDBusObjectPath>(busProperty(m_bus, device, kDevice, "ActiveConnection")).path();
+    if (!active.isEmpty() && active != QLatin1String("/"))
+        follow(active);
+}
+
 void NetworkManagerSource::deactivate()
 {
     if (m_strActive.isEmpty())

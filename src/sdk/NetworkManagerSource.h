@@ -44,6 +44,9 @@ public:
     bool isPresent() const { return m_bPresent; }
     // Starts the connection of the modem at modemPath with the profile.
     void activate(const QString& modemPath, const NetProfile& profile);
+    // Follows the connection NetworkManager has active on the modem's
+    // device, when this source follows none yet.
+    void adopt(const QString& modemPath);
     // Deactivates the connection this source started or follows.
     void deactivate();
 

@@ -55,6 +55,7 @@ private slots:
     void failureShowsItsSentence_data();
     void failureShowsItsSentence();
     void withoutNetworkManagerConnectIsDisabled();
+    void connectionUpAtStartIsShown();
     void passwordStaysSecret_data();
     void passwordStaysSecret();
 
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<Startup> m_startup;
     QMainWindow* m_window = nullptr;
     QString m_strModem;
+    QString m_strDevice;  // the modem's NetworkManager device
 };
 
 // The bus ends with the test object. It stands in for the session bus too,
@@ -103,7 +105,8 @@ void TestConnect::init()
                                     m_modems->addSim(QLatin1String(kImsi)), FakeModemManager::Registered, false);
     m_network.reset(new FakeNetworkManager(m_bus->address()));
     QVERIFY(m_network->isRunning());
-    QVERIFY(!m_network->addModemDevice(m_strModem).isEmpty());
+    m_strDevice = m_network->addModemDevice(m_strModem);
+    QVERIFY(!m_strDevice.isEmpty());
     CommonUtils::SetSettings(QStringLiteral("prepaid"), QStringLiteral("enable"), QStringLiteral("1"));
     CommonUtils::SetSettings(QStringLiteral("NetConnect"), QStringLiteral("ActiveProfile"), QLatin1String(kProfile));
 }
@@ -277,6 +280,22 @@ void TestConnect::withoutNetworkManagerConnectIsDisabled()
     QCOMPARE(connectTip(), QStringLiteral("Connecting needs NetworkManager"));
     QVERIFY(!entry("IDS_MENU_CONNECT")->isEnabled());
     QVERIFY(!entry("IDS_MENU_DISCONNECT")->isEnabled());
+}
+
+// Another program connected the modem before the window came: the window
+// shows the connection and can end it.
+void TestConnect::connectionUpAtStartIsShown()
+{
+    const QString active =
+        m_network->activate(m_network->addGsmConnection(QStringLiteral("Mine"), QLatin1String(kDatabaseApn)), m_strDevice);
+    m_network->setState(active, FakeNetworkManager::Activated, FakeNetworkManager::NoReason);
+    QVERIFY(start());
+    QTRY_VERIFY_WITH_TIMEOUT(kConnected.match(status()).hasMatch(), kWaitMs);
+    QVERIFY(entry("IDS_MENU_DISCONNECT")->isEnabled());
+    QCOMPARE(connectTip(), QStringLiteral("Disconnect (Ctrl+D)"));
+    entry("IDS_MENU_DISCONNECT")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Not connected"), kWaitMs);
+    QCOMPARE(m_network->calls(QStringLiteral("DeactivateConnection")), 1);
 }
 
 // The password typed into the profile page reaches NetworkManager, never

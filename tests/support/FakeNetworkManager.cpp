@@ -31,7 +31,8 @@ const char kNewActive[] =
     "active = '/org/freedesktop/NetworkManager/ActiveConnection/%d' % n\n"
     "self.AddObject(active, 'org.freedesktop.NetworkManager.Connection.Active',\n"
     "               {'State': dbus.UInt32(1), 'Connection': dbus.ObjectPath(conn), 'Type': 'gsm',\n"
-    "                'Devices': dbus.Array([dbus.ObjectPath(args[1])], signature='o')}, [])\n";
+    "                'Devices': dbus.Array([dbus.ObjectPath(args[1])], signature='o')}, [])\n"
+    "objects[args[1]].Set('org.freedesktop.NetworkManager.Device', 'ActiveConnection', dbus.ObjectPath(active))\n";
 const char kActivate[] = "conn = args[0]\n";
 const char kAddAndActivate[] =
     "conn = objects['/org/freedesktop/NetworkManager/Settings'].SettingsAddConnection(args[0])\n";
@@ -51,7 +52,7 @@ const char kAddDevice[] =
     "ret = dbus.ObjectPath('/org/freedesktop/NetworkManager/Devices/%d' % n)\n"
     "self.AddObject(ret, 'org.freedesktop.NetworkManager.Device',\n"
     "               {'Udi': args[0], 'DeviceType': dbus.UInt32(8), 'State': dbus.UInt32(30),\n"
-    "                'Interface': 'ttyUSB%d' % n}, [])\n";
+    "                'Interface': 'ttyUSB%d' % n, 'ActiveConnection': dbus.ObjectPath('/')}, [])\n";
 const char kAddConnection[] =
     "ret = dbus.ObjectPath(objects['/org/freedesktop/NetworkManager/Settings'].SettingsAddConnection(\n"
     "    {'connection': {'id': args[0], 'type': 'gsm', 'autoconnect': False}, 'gsm': {'apn': args[1]}}))\n";
@@ -143,6 +144,18 @@ QString FakeNetworkManager::addGsmConnection(const QString& id, const QString& a
 {
     QDBusMessage reply;
     if (!mock(text(kRoot), text(kFake), QStringLiteral("AddGsmConnection"), {id, apn}, &reply))
+        return QString();
+    return qvariant_cast<QDBusObjectPath>(reply.arguments().value(0)).path();
+}
+
+QString FakeNetworkManager::activate(const QString& connectionPath, const QString& devicePath)
+{
+    QDBusMessage reply;
+    const QVariant none = QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")));
+    if (!mock(text(kRoot), text(kManager), QStringLiteral("ActivateConnection"),
+              {QVariant::fromValue(QDBusObjectPath(connectionPath)), QVariant::fromValue(QDBusObjectPath(devicePath)),
+               none},
+              &reply))
         return QString();
     return qvariant_cast<QDBusObjectPath>(reply.arguments().value(0)).path();
 }

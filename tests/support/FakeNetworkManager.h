@@ -26,6 +26,10 @@ public:
     QString addModemDevice(const QString& modemPath);
     // A GSM connection NetworkManager keeps; returns its object path.
     QString addGsmConnection(const QString& id, const QString& apn);
+    // Activates the connection on the device as another program would
+    // (counted with the window's); returns the active connection, which is
+    // the device's ActiveConnection from then on.
+    QString activate(const QString& connectionPath, const QString& devicePath);
     // Activations from now on are answered with this D-Bus error.
     void refuseActivations(const QString& errorName, const QString& message);
     // The active connections made so far, in order.
