@@ -56,6 +56,7 @@ private slots:
     void failureShowsItsSentence();
     void withoutNetworkManagerConnectIsDisabled();
     void connectionUpAtStartIsShown();
+    void profileSavedBeforeAChoiceIsUsed();
     void passwordStaysSecret_data();
     void passwordStaysSecret();
 
@@ -296,6 +297,26 @@ void TestConnect::connectionUpAtStartIsShown()
     entry("IDS_MENU_DISCONNECT")->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Not connected"), kWaitMs);
     QCOMPARE(m_network->calls(QStringLiteral("DeactivateConnection")), 1);
+}
+
+// No subscription type chosen yet: the profile saved from the page is the
+// one Connect uses.
+void TestConnect::profileSavedBeforeAChoiceIsUsed()
+{
+    CommonUtils::SetSettings(QStringLiteral("NetConnect"), QStringLiteral("ActiveProfile"), QString());
+    QVERIFY(start());
+    entry("IDS_NETCONNECT_PROFILE")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(profileDialog(), kWaitMs);
+    auto* apn = profileDialog()->findChild<QLineEdit*>(QStringLiteral("ProfileApn"));
+    QCOMPARE(apn->text(), QLatin1String(kDatabaseApn));
+    apn->setText(QStringLiteral("mine.example"));
+    profileDialog()->findChild<QPushButton*>(QStringLiteral("ProfileSave"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!profileDialog(), kWaitMs);
+
+    connectButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!onlyActive().isEmpty(), kWaitMs);
+    const QMap<QString, QVariantMap> settings = m_network->settingsOf(m_network->connectionOf(onlyActive()));
+    QCOMPARE(settings.value(QStringLiteral("gsm")).value(QStringLiteral("apn")).toString(), QStringLiteral("mine.example"));
 }
 
 // The password typed into the profile page reaches NetworkManager, never

@@ -44,6 +44,12 @@ void NetConnectSettingService::RunCommand(const QString& id)
     QString provider;
     if (!activeProfile(&profile, &keep, &provider))
         profile.name = CommonUtils::GetSettings(QStringLiteral("NetConnect"), QStringLiteral("ActiveProfile"));
+    // Before a subscription type is chosen the profile needs a name of its
+    // own, and becomes the active one, so that what is saved is used.
+    if (profile.name.isEmpty())
+        profile.name = QStringLiteral("Internet");
+    if (CommonUtils::GetSettings(QStringLiteral("NetConnect"), QStringLiteral("ActiveProfile")).isEmpty())
+        SetActiveProfile(profile.name);
     IMainFrameUIService* frame = Startup::GetMainFrameService();
     QWidget* parent = frame ? frame->GetMainWidget() : QApplication::activeWindow();
     ProfileDialog::open(parent, &m_store, profile, keep, provider);
