@@ -46,8 +46,13 @@ void ModemStatus::retranslate()
         m_pDialog->setWindowTitle(Change::tr(QStringLiteral("IDS_CANOPY_PIN_TITLE"), QStringLiteral("CanopyPlugin")));
 }
 
+// A signal the modem does not tell leaves the button its drawn image.
 void ModemStatus::showSignal()
 {
+    if (m_nSignal < 0) {
+        m_pToolBar->clearCommandPicture(QLatin1String(kSignalCommand));
+        return;
+    }
     const QColor color = m_pWindow->palette().color(QPalette::ButtonText);
     m_pToolBar->setCommandPicture(QLatin1String(kSignalCommand),
                                   SignalBars::icon(SignalBars::barsFor(m_nSignal), color,

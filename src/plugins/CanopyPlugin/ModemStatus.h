@@ -1,6 +1,7 @@
 // The main window's view of the modem's status, read from the device-service
 // SDK whenever the device manager tells of a change: the signal quality as
-// bars on the toolbar's connect button and in the status bar, the access
+// bars on the toolbar's connect button and in the status bar (while the
+// modem tells it), the access
 // technology and the registration in the status bar, and the SIM's unlock
 // dialog while the SIM asks for its PIN or PUK. A dialog the user cancelled
 // comes back only when the SIM asks for another code, or for it again later.

@@ -145,11 +145,12 @@ void StatusLine::showNetwork()
     m_pNetwork->setFullText(text("IDS_CANOPY_NETWORK") + QLatin1Char(' ') + m_strNetworkName);
 }
 
-// Without a modem there is no signal to show.
+// Without a modem there is no signal to show; a signal the modem does not
+// tell (the devices file's) is not shown either.
 void StatusLine::showModemStatus()
 {
     const bool present = !m_bDetecting && !m_strDevice.isEmpty();
-    m_pSignal->setVisible(present);
+    m_pSignal->setVisible(present && m_nSignal >= 0);
     m_pSignal->setQuality(m_nSignal, ModemStatusText::signal(m_nSignal));
     m_pTechnology->setFullText(ModemStatusText::technology(m_nTechnology));
     m_pTechnology->setVisible(present && !m_pTechnology->fullText().isEmpty());

@@ -205,6 +205,17 @@ void ToolBarPane::applyPicture(const ToolItem& item)
     applyTip(item);
 }
 
+void ToolBarPane::clearCommandPicture(const QString& id)
+{
+    if (m_pictures.remove(id) == 0)
+        return;
+    setCommandEnabled(id, m_enabled.value(id, true));
+    for (const ToolItem& item : qAsConst(m_items)) {
+        if (item.m_strResource == id)
+            applyTip(item);
+    }
+}
+
 void ToolBarPane::setCommandPicture(const QString& id, const QIcon& icon, const QString& detail)
 {
     m_pictures.insert(id, Picture{icon, detail});

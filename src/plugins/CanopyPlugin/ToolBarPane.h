@@ -48,6 +48,8 @@ public:
     // detail that its tooltip and accessible name add to its text (the
     // signal quality on the connect button); kept across rebuilds.
     void setCommandPicture(const QString& id, const QIcon& icon, const QString& detail);
+    // The button's images and text from the toolbar file again.
+    void clearCommandPicture(const QString& id);
     void mirror(bool rightToLeft);
 
     // The search box under the buttons, focused when shown.
