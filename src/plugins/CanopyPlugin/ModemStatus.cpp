@@ -85,8 +85,14 @@ void ModemStatus::openUnlock(int lock, int retries)
     m_pPane = new SimPinPane;
     m_pPane->setLock(lock, retries);
     dialog->AddMainWidget(m_pPane);
+    const auto fit = [dialog, pane = m_pPane.data()] {
+        pane->resize(pane->width(), pane->heightForWidth(pane->width()) > 0 ? pane->heightForWidth(pane->width())
+                                                                             : pane->sizeHint().height());
+        dialog->changeSize(pane->size());
+    };
     m_pPane->resize(m_pPane->sizeHint());
-    dialog->changeSize(m_pPane->size());
+    fit();
+    connect(m_pPane, &SimPinPane::textsChanged, dialog, fit);
     dialog->setWindowModality(Qt::WindowModal);
     connect(m_pPane, &SimPinPane::unlocked, dialog, &QWidget::close);
     connect(m_pPane, &SimPinPane::cancelled, dialog, &QWidget::close);

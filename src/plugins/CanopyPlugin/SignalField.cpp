@@ -8,6 +8,9 @@ SignalField::SignalField(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("StatusSignal"));
+    // The status bar would squeeze a widget without a minimum to nothing.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    setMinimumWidth(sizeHint().width());
 }
 
 void SignalField::setQuality(int percent, const QString& text)

@@ -79,6 +79,8 @@ SimPinPane::SimPinPane(QWidget* parent)
     , m_nLock(DVKT_LOCK_SIM_PIN)
 {
     setObjectName(QStringLiteral("SimPinPane"));
+    // Room for the wrapped sentences.
+    setMinimumWidth(fontMetrics().averageCharWidth() * 48);
     m_pCodeLabel->setBuddy(m_pCode);
     m_pNewPinLabel->setBuddy(m_pNewPin);
     auto* form = new QFormLayout;
@@ -196,6 +198,7 @@ void SimPinPane::retranslate()
     m_pError->setVisible(!m_strErrorId.isEmpty());
     m_pOk->setText(text("IDS_CANOPY_PIN_UNLOCK"));
     m_pCancel->setText(text("IDS_CANOPY_PIN_CANCEL"));
+    emit textsChanged();
 }
 
 void SimPinPane::changeEvent(QEvent* event)

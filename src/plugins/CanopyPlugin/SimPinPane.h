@@ -28,6 +28,9 @@ signals:
     // The SIM took the code.
     void unlocked();
     void cancelled();
+    // The texts changed (another code asked for, an error shown): the
+    // dialog fits itself to the new size hint.
+    void textsChanged();
 
 protected:
     void changeEvent(QEvent* event) override;
