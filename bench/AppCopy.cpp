@@ -24,7 +24,8 @@ int AppCopy::run(int argc, char** argv, const char* appDir, const QList<QPair<co
     const QString copy = scratch.path() + QStringLiteral("/app");
     const QString program = copy + QLatin1Char('/') + QFileInfo(app.applicationFilePath()).fileName();
     const QString userData = scratch.path() + QStringLiteral("/userdata");
-    if (!scratch.isValid() || QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), QLatin1String(appDir), copy}) != 0
+    if (!scratch.isValid()
+        || QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), QLatin1String(appDir), copy}) != 0
         || !QFile::copy(app.applicationFilePath(), program) || !QDir().mkpath(userData)) {
         std::fprintf(stderr, "%s: could not copy %s\n", qPrintable(QFileInfo(program).fileName()), appDir);
         return 1;

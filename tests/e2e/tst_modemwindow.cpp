@@ -143,6 +143,7 @@ private slots:
     void devicePageListsTheModemsFacts();
     void wrongPinThenRightOne();
     void pukAndNewPinAfterTheLastPinTry();
+    void statusAndUnlockFollowTheLanguage();
 
 private:
     void start();
@@ -563,6 +564,36 @@ void TestModemWindow::pukAndNewPinAfterTheLastPinTry()
     QLoggingCategory::setFilterRules(QString());
     expectNoSecrets(log, {QLatin1String(kWrongPin), QLatin1String(kWrongPuk), QLatin1String(kPuk),
                           QLatin1String(kNewPin)});
+}
+
+// A language switch reaches the status bar's new fields, the connect
+// button's signal and the open unlock dialog, with the
+// names a screen reader reads.
+void TestModemWindow::statusAndUnlockFollowTheLanguage()
+{
+    startLocked(FakeModemManager::LockSimPin, 3);
+    if (QTest::currentTestFailed())
+        return;
+    for (const char* lang : {"de-de", "ar-sa", "en-us"}) {
+        const QString language = QLatin1String(lang);
+        const QByteArray command = language == QLatin1String("de-de")   ? "IDS_MENU_LANG_DE"
+                                   : language == QLatin1String("ar-sa") ? "IDS_MENU_LANG_AR"
+                                                                        : "IDS_MENU_LANG_EN";
+        DemoWindow::entry(m_window, command.constData())->trigger();
+        const auto frame = [&](const char* id) {
+            return InstalledTexts::langText(QStringLiteral("CanopyPlugin"), language, QLatin1String(id));
+        };
+        QVERIFY2(!frame("IDS_CANOPY_REG_HOME").isEmpty(), lang);
+        QCOMPARE(status("StatusRegistration"), frame("IDS_CANOPY_REG_HOME"));
+        const QString signal = frame("IDS_CANOPY_SIGNAL").arg(FakeModemManager::kSignal);
+        QCOMPARE(accessibleName(signalField()), signal);
+        QVERIFY2(accessibleName(signalButton()).endsWith(signal), lang);
+        QTRY_COMPARE_WITH_TIMEOUT(paneText("SimPinPrompt"), frame("IDS_CANOPY_PIN_PROMPT"), kWaitMs);
+        QCOMPARE(paneText("SimPinTries"), frame("IDS_CANOPY_PIN_TRIES").arg(3));
+        QWidget* entry = unlockPane()->findChild<QLineEdit*>(QStringLiteral("SimPinCode"));
+        QCOMPARE(accessibleName(entry),
+                 frame("IDS_CANOPY_PIN_LABEL").remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+    }
 }
 
 QTEST_MAIN(TestModemWindow)
