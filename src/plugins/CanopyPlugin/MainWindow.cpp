@@ -9,6 +9,7 @@
 #include "ICallUIPlugin.h"
 #include "IDeviceMgr.h"
 #include "IPluginContainer.h"
+#include "ITraffic.h"
 #include "IUIPlugin.h"
 #include "KwSound.h"
 #include "LanguageSwitch.h"
@@ -527,6 +528,13 @@ void MainWindow::buildBars()
     m_pToolBar->build(contributors);
     bindContributions();
     placePages();
+    // The traffic plug-in's speed in the status bar while connected.
+    IPluginContainer* c = container();
+    QObject* traffic = c ? c->GetPlugin(QStringLiteral("Traffic"), InterfaceNo::Service) : nullptr;
+    if (auto* speed = qobject_cast<ITraffic*>(traffic)) {
+        connect(traffic, SIGNAL(speedChanged(QString)), m_pStatus, SLOT(setTraffic(QString)), Qt::UniqueConnection);
+        m_pStatus->setTraffic(speed->SpeedLine());
+    }
 }
 
 // The plug-ins' entries of the bars just built become their commands.

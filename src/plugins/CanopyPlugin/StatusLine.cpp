@@ -42,9 +42,11 @@ StatusLine::StatusLine(QWidget* parent)
     , m_pRegistration(addField(this, "StatusRegistration", 0))
     , m_pProfile(addField(this, "StatusProfile", 1))
     , m_pConnection(addField(this, "StatusConnection", 0))
+    , m_pTraffic(addField(this, "StatusTraffic", 0))
 {
     setObjectName(QStringLiteral("StatusLine"));
     insertWidget(1, m_pSignal);
+    m_pTraffic->hide();
     setSizeGripEnabled(false);
     setContentsMargins(6, 0, 6, 0);
     retranslate();
@@ -97,6 +99,12 @@ void StatusLine::setConnection(const QString& text)
 {
     m_strConnection = text;
     showConnection();
+}
+
+void StatusLine::setTraffic(const QString& text)
+{
+    m_pTraffic->setFullText(text);
+    m_pTraffic->setVisible(!text.isEmpty());
 }
 
 void StatusLine::retranslate()

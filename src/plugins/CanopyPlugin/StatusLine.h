@@ -1,7 +1,7 @@
 // The main window's status bar: the modem, its signal quality (bars) and
 // access technology, the network the SIM is registered with (named from the
 // operator list) and whether at home or roaming, the connection profile and
-// how the connection stands.
+// how the connection stands, and its speed while connected.
 #ifndef CANOPY_STATUSLINE_H
 #define CANOPY_STATUSLINE_H
 
@@ -34,6 +34,10 @@ public:
     QString networkName() const { return m_strNetworkName; }
     void retranslate();
 
+public slots:
+    // The connection's speed (the traffic plug-in's text), empty to hide it.
+    void setTraffic(const QString& text);
+
 private:
     void showDevice();
     void showNetwork();
@@ -48,6 +52,7 @@ private:
     FittedLabel* m_pRegistration;
     FittedLabel* m_pProfile;
     FittedLabel* m_pConnection;
+    FittedLabel* m_pTraffic;
     bool m_bDetecting = true;
     QString m_strDevice;
     int m_nDevices = 0;
