@@ -3,6 +3,7 @@
 #include "CommonUtils.h"
 #include "FileStamp.h"
 #include "Log.h"
+#include "PluginFolder.h"
 #include "SdkText.h"
 #include "sdk.h"
 
@@ -150,8 +151,7 @@ bool parseShortcut(QString tail, QKeySequence& key, QStringList* unknown)
 
 QString langFilePath(const QString& plugin, const QString& lang)
 {
-    return CommonUtils::GetPluginLibraryPath() + QLatin1String("/plugins/") + plugin + QLatin1Char('/') + plugin
-        + QLatin1Char('_') + lang + QLatin1String(".lang");
+    return PluginFolder::Of(plugin) + QLatin1Char('/') + plugin + QLatin1Char('_') + lang + QLatin1String(".lang");
 }
 
 // A language file as it stood when it was last read, and the language it was

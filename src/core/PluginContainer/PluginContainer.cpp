@@ -6,7 +6,9 @@
 #include "Change.h"
 #include "CommonUtils.h"
 #include "Log.h"
+#include "PluginFolder.h"
 #include "PluginIds.h"
+#include "Startup.h"
 
 #include <QPluginLoader>
 #include <new>
@@ -48,6 +50,7 @@ PluginContainer::PluginContainer(QString strPluginsFile, QString strConfigFile, 
     m_strCustomizeName = CommonUtils::GetSettings(QStringLiteral("customize"), QStringLiteral("operator"));
     CLOG_DEBUG("getDeviceName: m_strCustomizeName =>%s<=", CLOG_L8(m_strCustomizeName));
 
+    d->m_bUserFolders = !Startup::IsSafeMode();
     d->readConfiguration(strPluginsFile, strConfigFile);
     updateCommonOperatorCustomization();
     d->applyCrashGuard();
@@ -62,12 +65,13 @@ PluginContainer::PluginContainer(QString strPluginsFile, QString strConfigFile, 
 }
 
 PluginContainer* PluginContainer::ReadConfiguration(QString strPluginsFile, QString strConfigFile,
-                                                    QString strCustomizeName)
+                                                    QString strCustomizeName, bool bUserFolders)
 {
     auto* container = new PluginContainer(false);
     if (!container->d->tablesReady())
         return container;
     container->m_strCustomizeName = strCustomizeName;
+    container->d->m_bUserFolders = bUserFolders;
     container->d->readConfiguration(strPluginsFile, strConfigFile);
     container->updateCommonOperatorCustomization();
     return container;
@@ -78,14 +82,18 @@ bool PluginContainerPrivate::tablesReady() const
     return q->m_pHashPlugins && q->m_pListPlugins && q->m_pSetCommon && q->m_pHashEnable && q->m_pHashDisable;
 }
 
-// Records of the main file, then of the drop-ins; then the rules in the same
-// order, so that any rule may name any record.
+// Records of the main file, then of the drop-ins, the user's last; then the
+// rules in the same order, so that any rule may name any record. The user's
+// records are read before any rule, so that they are checked against every
+// record the installation has, also one that a customize rule removes.
 void PluginContainerPrivate::readConfiguration(const QString& strPluginsFile, const QString& strConfigFile)
 {
     q->populatePluginInfo(strPluginsFile);
-    const DropIns dropIns = readDropInRecords(strPluginsFile);
+    DropIns dropIns = readDropInRecords(q->GetDropInFiles(strPluginsFile));
+    dropIns += readUserDropInRecords();
     q->populatePluginsConfig(strConfigFile);
     readDropInRules(dropIns);
+    publishUserPlugins();
 }
 
 PluginContainer::~PluginContainer()
@@ -106,6 +114,8 @@ PluginContainer::~PluginContainer()
     delete m_pSetCommon;
     delete m_pHashEnable;
     delete m_pHashDisable;
+    if (d->m_bUserFolders)
+        PluginFolder::SetUserPlugins({}, {});
     delete d;
 }
 

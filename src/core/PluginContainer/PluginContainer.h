@@ -86,9 +86,10 @@ public:
     // configuration files and the drop-ins with the readers above, applying
     // the customize section named strCustomizeName, and enables the common
     // plug-ins. It loads no plug-in, starts no thread and reads or writes no
-    // setting. The caller owns it.
+    // setting. With bUserFolders it reads the user's plug-in folders too.
+    // The caller owns it.
     static PluginContainer* ReadConfiguration(QString strPluginsFile, QString strConfigFile,
-                                              QString strCustomizeName);
+                                              QString strCustomizeName, bool bUserFolders = false);
     // Copies of the records, in file order; their loader and plug-in
     // pointers are not for use.
     QList<PluginInfo> GetPluginRecords();

@@ -232,7 +232,7 @@ void PluginContainerPrivate::readCommonElements(QXmlStreamReader& xml)
         if (!xml.isStartElement() || xml.name() != QLatin1String("item"))
             continue;
         const QString clsid = xml.attributes().value(QLatin1String("clsid")).toString();
-        if (!q->isPluginInList(clsid))
+        if (!q->isPluginInList(clsid) || refusesUserRule(clsid))
             continue;
         q->m_pSetCommon->insert(clsid);
         q->m_pHashEnable->insert(QStringLiteral("common"), clsid);
@@ -242,9 +242,10 @@ void PluginContainerPrivate::readCommonElements(QXmlStreamReader& xml)
 void PluginContainer::readDeviceElements(const QString& key, QXmlStreamReader& xml)
 {
     readAddRemove(xml, [&](bool add, const QString& clsid) {
-        if (add)
-            addToDisEnableList(key, m_pHashEnable, clsid, true);
-        else if (!d->keepsMainFrame(clsid))
+        if (add) {
+            if (!d->refusesUserRule(clsid))
+                addToDisEnableList(key, m_pHashEnable, clsid, true);
+        } else if (!d->keepsMainFrame(clsid))
             addToDisEnableList(key, m_pHashDisable, clsid, false);
     });
 }
@@ -253,7 +254,7 @@ void PluginContainer::readCustomizeElements(QXmlStreamReader& xml)
 {
     readAddRemove(xml, [&](bool add, const QString& clsid) {
         if (add) {
-            if (!isPluginInList(clsid))
+            if (!isPluginInList(clsid) || d->refusesUserRule(clsid))
                 return;
             m_pHashEnable->insert(QStringLiteral("common"), clsid);
             m_pSetCommon->insert(clsid);

@@ -5,6 +5,7 @@
 #include "PluginContainer_p.h"
 
 #include "Log.h"
+#include "UserPluginFolders.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,10 +32,10 @@ QStringList PluginContainer::GetDropInFiles(const QString& strPluginsFile)
 // read or is not well formed is skipped whole, with a warning; the others
 // are still read. Nothing here counts as a configuration error: a drop-in
 // never stops an installation from starting.
-PluginContainerPrivate::DropIns PluginContainerPrivate::readDropInRecords(const QString& pluginsFile)
+PluginContainerPrivate::DropIns PluginContainerPrivate::readDropInRecords(const QStringList& paths)
 {
     DropIns dropIns;
-    for (const QString& path : q->GetDropInFiles(pluginsFile)) {
+    for (const QString& path : paths) {
         QByteArray content;
         if (readDropIn(path, content))
             dropIns.append({path, content});
@@ -67,7 +68,8 @@ bool PluginContainerPrivate::readDropIn(const QString& path, QByteArray& content
 }
 
 // The record already registered first wins: a drop-in record whose CLSID or
-// name is taken is dropped with a warning.
+// name is taken is dropped with a warning. A record of the user's is marked
+// as such.
 void PluginContainerPrivate::addDropInRecord(PluginInfo* info, const QString& path)
 {
     if (const PluginInfo* known = registeredAs(info)) {
@@ -77,8 +79,15 @@ void PluginContainerPrivate::addDropInRecord(PluginInfo* info, const QString& pa
         delete info;
         return;
     }
+    const bool user = UserPluginFolders::IsUserDropIn(path);
+    if (user && claimsMainFrame(info, path)) {
+        delete info;
+        return;
+    }
     q->m_pHashPlugins->insert(info->m_strClsid, info);
     q->m_pListPlugins->append(info);
+    if (user)
+        m_setUserPlugins.insert(info->m_strClsid);
 }
 
 const PluginInfo* PluginContainerPrivate::registeredAs(const PluginInfo* info) const
@@ -112,6 +121,8 @@ bool PluginContainerPrivate::keepsMainFrame(const QString& clsid)
 {
     if (m_strDropIn.isEmpty() || clsid.isEmpty())
         return false;
+    if (refusesUserRule(clsid))
+        return true;
     const PluginInfo* main = findRecord(q->m_strMainPlugin);
     if (clsid != q->m_strMainPlugin && !(main && clsid == main->m_strClsid))
         return false;

@@ -33,9 +33,12 @@ bool isDeferred(const QString& clsid)
 // read "*", "?" and "[" in it as wildcards; the case is ignored, as the name
 // filter ignored it. The exact file is looked for by its name first; the
 // folder is listed only when that does not settle it, and once for the
-// container's life, so loading many plug-ins stays linear.
-QFileInfoList PluginContainerPrivate::libraryFiles(const QString& url)
+// container's life, so loading many plug-ins stays linear. A user's plug-in
+// (info; null for none) is looked for in the user's library folder only.
+QFileInfoList PluginContainerPrivate::libraryFiles(const PluginInfo* info, const QString& url)
 {
+    if (info && isUserPlugin(info))
+        return userLibraryFiles(url);
     const QString exactName = LibraryName::Exact(url);
     if (!exactName.isEmpty()) {
         const QFileInfo exact(q->m_dirPlugins, exactName);
@@ -46,8 +49,13 @@ QFileInfoList PluginContainerPrivate::libraryFiles(const QString& url)
         m_listFolderFiles = q->m_dirPlugins.entryInfoList(QStringList(), QDir::Files, QDir::Unsorted);
         m_bFolderListed = true;
     }
+    return matchingLibraries(m_listFolderFiles, url);
+}
+
+QFileInfoList PluginContainerPrivate::matchingLibraries(const QFileInfoList& files, const QString& url)
+{
     QFileInfoList exact, prefixed;
-    for (const QFileInfo& file : qAsConst(m_listFolderFiles)) {
+    for (const QFileInfo& file : files) {
         if (!file.fileName().startsWith(url, Qt::CaseInsensitive) || !QLibrary::isLibrary(file.fileName()))
             continue;
         if (file.completeBaseName() == url)
@@ -92,7 +100,7 @@ QObject* PluginContainer::loadPlugin(PluginInfo* info, QString url)
 // record keeps why each file tried failed.
 QObject* PluginContainerPrivate::loadLibrary(PluginInfo* info, const QString& url)
 {
-    const QFileInfoList files = libraryFiles(url);
+    const QFileInfoList files = libraryFiles(info, url);
     info->m_strLoadError.clear();
     QStringList errors;
     for (const QFileInfo& file : files) {
@@ -129,6 +137,9 @@ QObject* PluginContainerPrivate::loadLibrary(PluginInfo* info, const QString& ur
 // is loaded (loading runs its code).
 QString PluginContainerPrivate::refusal(QPluginLoader& loader, const PluginInfo* info, const QString& path)
 {
+    const QString untrusted = userRefusal(info, path);
+    if (!untrusted.isEmpty())
+        return untrusted;
     const QString recorded = PluginSdkVersion::Recorded(loader.metaData());
     if (recorded.isEmpty()) {
         CLOG_DEBUG("%s: %s: %s records no SDK version; it is loaded without a version check", kSource,
@@ -516,7 +527,7 @@ QStringList PluginContainer::GetLibraryFiles(QString strUrl)
     QStringList out;
     if (strUrl.isEmpty())
         return out;
-    for (const QFileInfo& file : d->libraryFiles(strUrl))
+    for (const QFileInfo& file : d->libraryFiles(nullptr, strUrl))
         out << file.absoluteFilePath();
     return out;
 }

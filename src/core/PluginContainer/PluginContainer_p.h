@@ -43,20 +43,31 @@ public:
     // A reader's error: the file, line, column and the reader's text.
     static QString configErrorText(const QXmlStreamReader& xml, const QString& path);
 
-    // Registry drop-ins (config/plugins.d beside pluginslib.xml).
-    DropIns readDropInRecords(const QString& pluginsFile);
+    // Registry drop-ins (config/plugins.d beside pluginslib.xml, then the
+    // user's, PluginContainerUser.cpp).
+    DropIns readDropInRecords(const QStringList& paths);
+    DropIns readUserDropInRecords();
     bool readDropIn(const QString& path, QByteArray& content);
     void addDropInRecord(PluginInfo* info, const QString& path);
     const PluginInfo* registeredAs(const PluginInfo* info) const;
     void readDropInRules(const DropIns& dropIns);
     bool keepsMainFrame(const QString& clsid);
+    bool isUserPlugin(const PluginInfo* info) const;
+    bool claimsMainFrame(const PluginInfo* info, const QString& path) const;
+    bool refusesUserRule(const QString& clsid);
+    QString userRefusal(const PluginInfo* info, const QString& path) const;
+    QFileInfoList userLibraryFiles(const QString& url);
+    void publishUserPlugins();
 
     // Loading and lifetime.
     QObject* loadLibrary(PluginInfo* info, const QString& url);
     // Why the loader's library must not be loaded (built for another SDK);
     // empty when it may. Reads the metadata only.
     QString refusal(QPluginLoader& loader, const PluginInfo* info, const QString& path);
-    QFileInfoList libraryFiles(const QString& url);
+    QFileInfoList libraryFiles(const PluginInfo* info, const QString& url);
+    // The libraries for a url among the files: the one named exactly after
+    // it, else those whose names start with it.
+    static QFileInfoList matchingLibraries(const QFileInfoList& files, const QString& url);
     bool loadRecord(PluginInfo* info);
     PluginInfo* findRecord(const QString& clsidOrName);
     IBasePlugin* initialisedPlugin(const QString& clsid);
@@ -83,6 +94,10 @@ public:
     QString m_strDropIn;
     CrashGuard m_guard;
     QSet<QString> m_setLeftOut;
+    // Whether the user's plug-in folders are read (not in safe mode, not
+    // for a tool unless it asks), and the CLSIDs of the records read there.
+    bool m_bUserFolders = false;
+    QSet<QString> m_setUserPlugins;
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include "CommonUtils.h"
 #include "Log.h"
 #include "MenuSource.h"
+#include "PluginFolder.h"
 #include "sdk.h"
 
 #include <QFile>
@@ -162,8 +163,7 @@ bool MenuParse::LoadCustomization(QString folder, QString file)
 
 bool MenuParse::readPath(const QString& folder, const QString& file, bool (MenuParse::*read)(QXmlStreamReader&))
 {
-    const QString path = CommonUtils::GetPluginLibraryPath() + QLatin1String("/plugins/") + folder +
-                         QLatin1Char('/') + file;
+    const QString path = PluginFolder::Of(folder) + QLatin1Char('/') + file;
     if (!QFile::exists(path)) {
         CLOG_DEBUG("File %s does not exist", CLOG_L8(path));
         return false;

@@ -3,6 +3,7 @@
 #include "CommonUtils.h"
 #include "IPluginContainer.h"
 #include "Log.h"
+#include "PluginFolder.h"
 #include "ScaledImage.h"
 #include "SearchLineEdit.h"
 #include "Startup.h"
@@ -157,8 +158,7 @@ QString ToolBarLogic::GetObjectName(QString strPluginName)
 
 QString ToolBarLogic::iconPath(const QString& strPluginFolder, const QString& strIcon)
 {
-    return CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/") + strPluginFolder + QLatin1Char('/')
-        + strIcon;
+    return PluginFolder::Of(strPluginFolder) + QLatin1Char('/') + strIcon;
 }
 
 bool ToolBarLogic::CreateToolBar(QString strPluginFolder, QWidget* pParent, QList<ToolItem>& items,

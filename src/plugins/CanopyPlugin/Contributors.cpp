@@ -1,9 +1,9 @@
 #include "Contributors.h"
 
 #include "Change.h"
-#include "CommonUtils.h"
 #include "IPluginContainer.h"
 #include "IdClaims.h"
+#include "PluginFolder.h"
 #include "PluginIds.h"
 #include "Startup.h"
 
@@ -25,8 +25,8 @@ QList<Contributor> Contributors::enabled()
 
 void Contributors::loadTexts(const QList<Contributor>& from, const QStringList& files)
 {
-    const QString folder = CommonUtils::GetPluginLibraryPath() + QLatin1Char('/');
     for (const Contributor& plugin : from) {
+        const QString folder = PluginFolder::BaseOf(plugin.name) + QLatin1Char('/');
         for (const QString& file : files) {
             if (QFile::exists(folder + IdClaims::fileOf(plugin.name, file))) {
                 Change::LoadLangFile(plugin.name);

@@ -1,12 +1,12 @@
 #include "MenuFileCache.h"
 
-#include "CommonUtils.h"
 #include "IdClaims.h"
 #include "MenuParse.h"
+#include "PluginFolder.h"
 
 const MENU::MenuParse* MenuFileCache::file(const QString& folder, const QString& file)
 {
-    const QString path = CommonUtils::GetPluginLibraryPath() + QLatin1Char('/') + IdClaims::fileOf(folder, file);
+    const QString path = PluginFolder::BaseOf(folder) + QLatin1Char('/') + IdClaims::fileOf(folder, file);
     // Taken before the read: a change made while reading shows at the next build.
     const sdk::FileStamp stamp = sdk::FileStamp::of(path);
     if (!stamp.exists()) {

@@ -2,6 +2,7 @@
 
 #include "Change.h"
 #include "CommonUtils.h"
+#include "PluginFolder.h"
 #include "SearchLineEdit.h"
 
 #include <QButtonGroup>
@@ -16,7 +17,7 @@ const char kPlugin[] = "CanopyPlugin";
 
 QString toolbarFile(const QString& folder)
 {
-    return CommonUtils::GetPluginLibraryPath() + QLatin1Char('/')
+    return PluginFolder::BaseOf(folder) + QLatin1Char('/')
         + IdClaims::fileOf(folder, QLatin1String(ToolBarPane::kFile));
 }
 
