@@ -12,7 +12,8 @@ void Findings::add(Severity severity, const char* code, const QString& relative,
                    const QString& message)
 {
     Finding f;
-    f.file = QDir::cleanPath(m_strFolder + QLatin1Char('/') + relative);
+    f.file = QDir::isAbsolutePath(relative) ? QDir::cleanPath(relative)
+                                            : QDir::cleanPath(m_strFolder + QLatin1Char('/') + relative);
     f.pos = pos;
     f.severity = severity;
     f.code = QLatin1String(code);

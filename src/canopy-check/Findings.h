@@ -14,7 +14,8 @@ public:
     // joined to it.
     explicit Findings(const QString& shownFolder);
 
-    // relative: the file's path inside the checked folder.
+    // relative: the file's path inside the checked folder, or an absolute
+    // path for a file outside it (the user's plug-in folders).
     void add(Severity severity, const char* code, const QString& relative, Position pos, const QString& message);
     void error(const char* code, const QString& relative, Position pos, const QString& message);
     void warning(const char* code, const QString& relative, Position pos, const QString& message);

@@ -4,6 +4,7 @@
 #include "Checker.h"
 #include "Findings.h"
 #include "ReportWriter.h"
+#include "UserFolderCheck.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -50,8 +51,13 @@ int main(int argc, char** argv)
     parser.addOption(help);
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the findings as JSON."));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Print errors only."));
+    const QCommandLineOption user(QStringLiteral("user"),
+                                  QStringLiteral("Also check the user's plug-in folders ($XDG_DATA_HOME/canopy/plugins, "
+                                                 "$XDG_CONFIG_HOME/canopy/plugins.d): each folder, drop-in and "
+                                                 "library must be the user's and writable by nobody else."));
     parser.addOption(json);
     parser.addOption(quiet);
+    parser.addOption(user);
     parser.addPositionalArgument(QStringLiteral("APP_FOLDER"),
                                  QStringLiteral("The application folder to check (default: this program's)."),
                                  QStringLiteral("[APP_FOLDER]"));
@@ -71,6 +77,8 @@ int main(int argc, char** argv)
 
     Findings findings(shown);
     Checker(folder.absoluteFilePath()).run(findings);
+    if (parser.isSet(user))
+        UserFolderCheck(findings).run();
     QList<Finding> list = findings.sorted();
     if (parser.isSet(quiet))
         list.erase(std::remove_if(list.begin(), list.end(),

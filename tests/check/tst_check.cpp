@@ -16,6 +16,7 @@
 #include <QTextCodec>
 #include <QtTest>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 const QString kChecker = QStringLiteral(CANOPY_APP_DIR "/canopy-check");
@@ -629,6 +630,8 @@ private slots:
     void cannotRun_data();
     void cannotRun();
     void changesNoFile();
+    void userFoldersWithUser_data();
+    void userFoldersWithUser();
 };
 
 void CheckTest::initTestCase()
@@ -889,6 +892,74 @@ void CheckTest::changesNoFile()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(snapshot(), before);
     QVERIFY(QDir(userData.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// --user: the user's plug-in folders (here in the one user-data folder) and
+// each drop-in and library in them must be the user's alone; what the
+// application would leave out is an error. Without --user they are not
+// looked at.
+void CheckTest::userFoldersWithUser_data()
+{
+    QTest::addColumn<QString>("spoiled");  // in the user-data folder; empty: none
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the user's alone") << "" << "" << "" << "";
+    QTest::newRow("drop-in folder writable by its group")
+        << "plugins.d" << "g+w" << "user-folder-unsafe"
+        << "the user's drop-in folder is left out with everything in it: it is writable by its group";
+    QTest::newRow("drop-in writable by everyone") << "plugins.d/user.xml" << "o+w" << "user-file-unsafe"
+                                                  << "the user's drop-in is left out: it is writable by every user";
+    QTest::newRow("library folder writable by its group")
+        << "plugins" << "g+w" << "user-folder-unsafe"
+        << "the user's plug-in folder is left out with everything in it: it is writable by its group";
+    QTest::newRow("library writable by its group") << "plugins/UserFix.so" << "g+w" << "user-file-unsafe"
+                                                   << "the user's library is left out: it is writable by its group";
+    QTest::newRow("library of another user")
+        << "plugins/UserFix.so" << "owner" << "user-file-unsafe"
+        << "the user's library is left out: it is owned by another user (uid 65534)";
+}
+
+void CheckTest::userFoldersWithUser()
+{
+    QFETCH(QString, spoiled);
+    QFETCH(QString, how);
+    QFETCH(QString, code);
+    QFETCH(QString, message);
+    if (how == "owner" && ::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    TinyInstallation tiny;
+    QTemporaryDir userData;
+    const QString folder = userData.path() + '/';
+    QVERIFY(QDir().mkpath(folder + "plugins.d"));
+    QVERIFY(QDir().mkpath(folder + "plugins"));
+    QFile dropIn(folder + "plugins.d/user.xml");
+    QVERIFY(dropIn.open(QIODevice::WriteOnly));
+    dropIn.write("<dropin><plugins/></dropin>\n");
+    dropIn.close();
+    QVERIFY(QFile::copy(QStringLiteral(CANOPY_TEST_DIR "/FixProbeB.so"), folder + "plugins/UserFix.so"));
+    const QString path = folder + spoiled;
+    if (how == "owner")
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    else if (!how.isEmpty())
+        QVERIFY(QFile::setPermissions(path, QFileInfo(path).permissions()
+                                                | (how == "g+w" ? QFile::WriteGroup : QFile::WriteOther)));
+    const Run without = check({tiny.path()}, userData.path());
+    QVERIFY2(without.out.isEmpty(), without.out.constData());
+    QCOMPARE(without.exitCode, 0);
+    const Run run = check({QStringLiteral("--user"), tiny.path()}, userData.path());
+    const QList<Found> found = parseText(run.out);
+    if (code.isEmpty()) {
+        QVERIFY2(run.out.isEmpty(), run.out.constData());
+        QCOMPARE(run.exitCode, 0);
+        return;
+    }
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first().code, code);
+    QCOMPARE(found.first().severity, QStringLiteral("error"));
+    QCOMPARE(found.first().file, QDir::cleanPath(path));
+    QCOMPARE(found.first().message, message);
+    QCOMPARE(run.exitCode, 1);
 }
 
 QTEST_GUILESS_MAIN(CheckTest)
