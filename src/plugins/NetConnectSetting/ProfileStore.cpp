@@ -2,11 +2,23 @@
 
 #include "CommonUtils.h"
 #include "SecretStore.h"
+#include "sdk.h"
+
+#include <string>
 
 namespace {
+// A profile's value, empty when the profile has none: most profiles are
+// not saved, which is no failure worth a warning (as CommonUtils::GetSettings
+// gives one).
 QString get(const QString& section, const char* key)
 {
-    return CommonUtils::GetSettings(section, QLatin1String(key));
+    const std::u16string sectionText = section.toStdU16String();
+    const std::u16string keyText = QString::fromLatin1(key).toStdU16String();
+    char16_t* value = nullptr;
+    const long status = DVKT_GetSettings(sectionText.c_str(), keyText.c_str(), &value);
+    const QString result = status == DVKT_OK && value ? QString::fromStdU16String(value) : QString();
+    delete[] value;
+    return result;
 }
 
 void set(const QString& section, const char* key, const QString& value)
