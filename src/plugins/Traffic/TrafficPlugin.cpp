@@ -1,7 +1,6 @@
 #include "TrafficPlugin.h"
 
 #include "CommonUtils.h"
-#include "Log.h"
 #include "PluginIds.h"
 #include "TrafficPage.h"
 #include "TrafficText.h"
@@ -9,10 +8,12 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QTimer>
 
-CLOG_CATEGORY(trafficLog, "canopy.plugin.traffic")
+// The plug-in logs under a category of its own (QT_LOGGING_RULES).
+Q_LOGGING_CATEGORY(trafficLog, "canopy.plugin.traffic")
 
 namespace {
 const char kSource[] = "src/plugins/Traffic/TrafficPlugin";
@@ -69,7 +70,7 @@ void TrafficPlugin::UnSDKRegisterEvent() {}
 
 bool TrafficPlugin::Init()
 {
-    CLOG_DEBUG(trafficLog, "%s: %s: looking once a second", kSource, "Init");
+    qCDebug(trafficLog, "%s: %s: looking once a second", kSource, "Init");
     m_pTimer->start();
     return true;
 }
@@ -122,7 +123,7 @@ void TrafficPlugin::warnIfDue()
     if (m_bWarning || !m_meter.TakeLimitWarning())
         return;
     m_bWarning = true;
-    CLOG_DEBUG(trafficLog, "%s: %s: the monthly limit is reached", kSource, "warnIfDue");
+    qCDebug(trafficLog, "%s: %s: the monthly limit is reached", kSource, "warnIfDue");
     QTimer::singleShot(0, this, [this] {
         const QString text =
             TrafficText::Text("IDS_TRAFFIC_LIMIT_REACHED").arg(TrafficText::Volume(m_meter.Limit()));
