@@ -260,7 +260,8 @@ void TestMainWindow::barsAreBuiltFromTheDefinitionFiles()
     QStringList titles;
     for (const QAction* action : m_window->menuBar()->actions())
         titles << action->text();
-    QCOMPARE(titles, QStringList({"&File", "&Connection", "&Tools", "&Help"}));
+    // The traffic page beside the subscription panel: a View menu before Help.
+    QCOMPARE(titles, QStringList({"&File", "&Connection", "&Tools", "&View", "&Help"}));
     QMenu* file = menu("IDS_MENU_FILE");
     QVERIFY(file);
     QCOMPARE(entry(file, "IDS_MENU_QUIT")->text(), QStringLiteral("&Quit"));
@@ -286,7 +287,8 @@ void TestMainWindow::barsAreBuiltFromTheDefinitionFiles()
         QCOMPARE(entry(menu("IDS_MENU_HELP"), "IDS_MENU_ABOUT_OPERATOR")->text(),
                  QStringLiteral("About your &operator's service"));
 
-    // Toolbar: every button has its image; no plug-in offers messages or contacts.
+    // Toolbar: every button has its image; no plug-in offers messages, the
+    // contacts plug-in has the Contacts button, after the messages one.
     for (const char* id : {"IDS_MENU_CONNECT", "IDS_TOOL_SMS", "IDS_TOOL_CONTACTS", "IDS_MENU_SEARCH"}) {
         QToolButton* b = button(id);
         QVERIFY2(b, id);
@@ -297,7 +299,9 @@ void TestMainWindow::barsAreBuiltFromTheDefinitionFiles()
     }
     QVERIFY(button("IDS_MENU_CONNECT")->isEnabled());
     QVERIFY(!button("IDS_TOOL_SMS")->isEnabled());
-    QVERIFY(!button("IDS_TOOL_CONTACTS")->isEnabled());
+    QVERIFY(button("IDS_TOOL_CONTACTS")->isEnabled());
+    QCOMPARE(button("IDS_TOOL_CONTACTS")->toolTip(), QStringLiteral("Contacts"));
+    QVERIFY(button("IDS_TOOL_SMS")->x() < button("IDS_TOOL_CONTACTS")->x());
     QCOMPARE(button("IDS_MENU_SEARCH")->toolTip(), QStringLiteral("Search (Ctrl+F)"));
     QCOMPARE(button("IDS_TOOL_CALL") != nullptr, callButton);
 

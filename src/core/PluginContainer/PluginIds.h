@@ -9,6 +9,7 @@ constexpr int Service = 4097;             // 0x1001: device manager, call, layou
 constexpr int MainFrameService = 4113;    // 0x1011: IMainFrameUIService
 constexpr int NotifyService = 8209;       // 0x2011: INotifyService
 constexpr int UICommand = 12289;          // 0x3001: IUICommandPlugin
+constexpr int Contacts = 16401;           // 0x4011: IContacts
 constexpr int NetConnectSetting = 28689;  // 0x7011: INetConnectSetting
 }
 

@@ -2,6 +2,8 @@
 
 #include "CommonUtils.h"
 #include "Log.h"
+#include "NumberDialog.h"
+#include "NumberEntry.h"
 #include "PluginIds.h"
 
 namespace {
@@ -16,6 +18,12 @@ int CallUIService::StartCall(QString number, _UI_EN_CALL_TYPE type)
     CommonUtils::SetSettings(QStringLiteral("CallUI"), QStringLiteral("LastNumber"), number);
     CommonUtils::SetSettings(QStringLiteral("CallUI"), QStringLiteral("LastType"), QString::number(type));
     return 0;
+}
+
+QString CallUIService::AskNumber(QWidget* parent)
+{
+    NumberDialog dialog(NumberEntry::InstalledContacts(), parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.Number() : QString();
 }
 
 CallUIPlugin::CallUIPlugin()

@@ -1,5 +1,6 @@
-// The reference call plug-in: records the call it is asked to place
-// (placing calls through the modem is not part of this system).
+// The reference call plug-in: asks for the number (the contacts offered by
+// name) and records the call it is asked to place (placing calls through
+// the modem is not part of this system).
 #ifndef CANOPY_CALLUIPLUGIN_H
 #define CANOPY_CALLUIPLUGIN_H
 
@@ -12,6 +13,7 @@ class CallUIService : public QObject, public ICallUIPlugin {
 
 public:
     int StartCall(QString number, _UI_EN_CALL_TYPE type) override;
+    QString AskNumber(QWidget* parent) override;
 };
 
 class CallUIPlugin : public ServicePlugin {

@@ -89,6 +89,7 @@ bool CanopyPlugin::ShowWindow(QWidget*, QRect&)
         m_bStartupPluginsLoaded = true;
         if (IPluginContainer* container = Startup::GetPluginContainer())
             container->LoadAllStaticOrActivePlugin();
+        m_pService->window()->followLoadedPlugins();
     }
     closeSplashWhenDue();
     return true;

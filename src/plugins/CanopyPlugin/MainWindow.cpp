@@ -34,7 +34,6 @@
 #include <QIcon>
 #include "StartupProfile.h"
 #include "TitleBar.h"
-#include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -168,9 +167,8 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
     connect(m_pToolBar, &ToolBarPane::searchBoxBuilt, this, &MainWindow::connectSearchBox);
     registerCommands();
 
-    // No plug-in of this installation offers messages or contacts.
+    // No plug-in of this installation offers messages.
     setCommandEnabled(QStringLiteral("IDS_TOOL_SMS"), false);
-    setCommandEnabled(QStringLiteral("IDS_TOOL_CONTACTS"), false);
     m_pConnection = new ConnectionControl(this);
     connect(m_pConnection, &ConnectionControl::changed, this, &MainWindow::updateConnection);
     connect(m_pConnection, &ConnectionControl::timeChanged, this,
@@ -523,6 +521,9 @@ void MainWindow::rebuildBars()
 void MainWindow::buildBars()
 {
     const QList<Contributor> contributors = Contributors::enabled();
+    m_barsPlugins.clear();
+    for (const Contributor& contributor : contributors)
+        m_barsPlugins << contributor.clsid;
     Contributors::loadTexts(contributors, {QLatin1String(MenuMerge::kFile), QLatin1String(ToolBarPane::kFile)});
     m_pMenus->build(contributors);
     m_pToolBar->build(contributors);
@@ -535,6 +536,15 @@ void MainWindow::buildBars()
         connect(traffic, SIGNAL(speedChanged(QString)), m_pStatus, SLOT(setTraffic(QString)), Qt::UniqueConnection);
         m_pStatus->setTraffic(speed->SpeedLine());
     }
+}
+
+void MainWindow::followLoadedPlugins()
+{
+    QStringList loaded;
+    for (const Contributor& contributor : Contributors::enabled())
+        loaded << contributor.clsid;
+    if (loaded != m_barsPlugins)
+        rebuildBars();
 }
 
 // The plug-ins' entries of the bars just built become their commands.
@@ -639,11 +649,8 @@ void MainWindow::startCall()
                    : nullptr;
     if (!call)
         return;
-    bool ok = false;
-    const QString number =
-        QInputDialog::getText(this, windowTitle(), text("IDS_CANOPY_CALL_PROMPT"), QLineEdit::Normal, QString(), &ok)
-            .trimmed();
-    if (!ok || number.isEmpty())
+    const QString number = call->AskNumber(this).trimmed();
+    if (number.isEmpty())
         return;
     call->StartCall(number, UI_EN_CALL_TYPE_VOICE);
     m_pStatus->showMessage(text("IDS_CANOPY_CALLING").arg(number), kMessageMs);

@@ -46,6 +46,9 @@ public:
     // texts in it.
     void switchLanguage(const QString& lang);
     void retranslate();
+    // The plug-ins loaded since the bars were built take part in them: the
+    // bars are built again when the contributing plug-ins changed.
+    void followLoadedPlugins();
 
 public slots:
     // Carries out the command of a menu entry or toolbar button.
@@ -126,6 +129,7 @@ private:
     bool m_bPluginsTold = false;     // the device manager tells of plug-in changes
     bool m_bPluginsChanged = false;  // since the bars were built
     QString m_strBarsCustomization;  // the customization the bars were built with
+    QStringList m_barsPlugins;       // the contributing plug-ins the bars were built with
     KwSound* m_pArrivalSound = nullptr;
     bool m_bChimeAfterPaint = false;  // a device came before the first paint
 };
