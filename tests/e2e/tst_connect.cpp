@@ -9,6 +9,7 @@
 #include "DemoWindow.h"
 #include "FakeModemManager.h"
 #include "FakeNetworkManager.h"
+#include "FakeSecretService.h"
 #include "FileModes.h"
 #include "LogCapture.h"
 #include "MessageAnswer.h"
@@ -80,6 +81,8 @@ private:
     std::unique_ptr<TestEnv> m_env;
     std::unique_ptr<Startup> m_startup;
     QMainWindow* m_window = nullptr;
+    // From the first row that wants one on; the rows without come first.
+    std::unique_ptr<FakeSecretService> m_secrets;
     QString m_strModem;
     QString m_strDevice;  // the modem's NetworkManager device
 };
@@ -320,18 +323,30 @@ void TestConnect::profileSavedBeforeAChoiceIsUsed()
 }
 
 // The password typed into the profile page reaches NetworkManager, never
-// the log; the settings hold it only when the user asks for that (there is
-// no Secret Service), in a file of the user's alone.
+// the log. A Secret Service keeps it when one runs; otherwise the settings
+// hold it only when the user asks for that, in a file of the user's alone.
 void TestConnect::passwordStaysSecret_data()
 {
+    QTest::addColumn<bool>("secretService");
     QTest::addColumn<bool>("keep");
-    QTest::newRow("kept in memory") << false;
-    QTest::newRow("kept in the settings") << true;
+    QTest::addColumn<bool>("inSettings");
+    QTest::newRow("no Secret Service: in memory") << false << false << false;
+    QTest::newRow("no Secret Service: kept in the settings") << false << true << true;
+    QTest::newRow("in the Secret Service") << true << false << false;
+    QTest::newRow("in the Secret Service though asked to keep") << true << true << false;
 }
 
 void TestConnect::passwordStaysSecret()
 {
+    QFETCH(bool, secretService);
     QFETCH(bool, keep);
+    QFETCH(bool, inSettings);
+    // One Secret Service for the rest of the program: libsecret keeps to
+    // the service it first met.
+    if (secretService && !m_secrets) {
+        m_secrets.reset(new FakeSecretService(m_bus->address()));
+        QVERIFY(m_secrets->isRunning());
+    }
     // Every line, the debug ones too.
     QLoggingCategory::setFilterRules(QStringLiteral("canopy.*.debug=true"));
     LogCapture log;
@@ -356,12 +371,14 @@ void TestConnect::passwordStaysSecret()
     QLoggingCategory::setFilterRules(QString());
     QVERIFY(!log.lines().isEmpty());
     QCOMPARE(log.matching(QLatin1String(kPassword)), QStringList());
-    QCOMPARE(storedFiles().contains(QLatin1String(kPassword)), keep);
+    QCOMPARE(storedFiles().contains(QLatin1String(kPassword)), inSettings);
+    if (secretService)
+        QCOMPARE(m_secrets->secrets(), QStringList{QLatin1String(kPassword)});
     QDirIterator it(m_env->userData(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
-        if (keep && file.open(QIODevice::ReadOnly) && file.readAll().contains(kPassword))
+        if (inSettings && file.open(QIODevice::ReadOnly) && file.readAll().contains(kPassword))
             QCOMPARE(FileModes::of(path), QStringLiteral("600"));
     }
 }
