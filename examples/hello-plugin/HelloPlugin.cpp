@@ -4,6 +4,8 @@
 #include "Log.h"
 #include "PluginIds.h"
 
+CLOG_CATEGORY(helloLog, "canopy.plugin.helloplugin")
+
 namespace {
 // The CLSID of HelloPlugin's registry entry (HelloPlugin.xml).
 const char kClsid[] = "5115E80F-5A5C-4D4B-988F-2AAE20AADCF3";
@@ -26,7 +28,7 @@ void HelloPlugin::UnSDKRegisterEvent() {}
 
 bool HelloPlugin::Init()
 {
-    CLOG_DEBUG("%s: %s: ready", "HelloPlugin", "Init");
+    CLOG_DEBUG(helloLog, "%s: %s: ready", "HelloPlugin", "Init");
     return true;
 }
 

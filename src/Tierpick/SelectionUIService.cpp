@@ -5,10 +5,10 @@
 #include "IMainFrameUIService.h"
 #include "INetConnectSetting.h"
 #include "IPluginContainer.h"
-#include "Log.h"
 #include "PluginIds.h"
 #include "SdkText.h"
 #include "Startup.h"
+#include "TierpickLog.h"
 #include "sdk.h"
 
 #include <QCoreApplication>
@@ -67,12 +67,12 @@ void SelectionUIService::Destroy()
 
 SelectionUIService::SelectionUIService()
 {
-    CLOG_DEBUG("%s: %s called", kSource, "SelectionUIService");
+    CLOG_DEBUG(tierpickLog, "%s: %s called", kSource, "SelectionUIService");
 }
 
 SelectionUIService::~SelectionUIService()
 {
-    CLOG_DEBUG("%s: %s called", kSource, "~SelectionUIService");
+    CLOG_DEBUG(tierpickLog, "%s: %s called", kSource, "~SelectionUIService");
     deleteIfAlive(m_pOkButton);
     deleteIfAlive(m_pBusiness);
     deleteIfAlive(m_pPostpaid);
@@ -100,7 +100,7 @@ bool SelectionUIService::Init()
     m_pOkButton = new (std::nothrow) QPushButton;
     if (!m_pMainWidget || !m_pButtonRow || !m_pVLayout || !m_pPrompt || !m_pPrepaid || !m_pPostpaid || !m_pBusiness
         || !m_pOkButton) {
-        CLOG_DEBUG("%s: %s: %s: create failed ", CLOG_TIME, kSource, "Init");
+        CLOG_DEBUG(tierpickLog, "%s: %s: %s: create failed ", CLOG_TIME, kSource, "Init");
         return false;
     }
     Retranslate();
@@ -109,7 +109,7 @@ bool SelectionUIService::Init()
 
     const QString userType = CommonUtils::GetSettings(QStringLiteral("UserType"), QStringLiteral("enable"));
     if (userType == QLatin1String("0")) {
-        CLOG_DEBUG("%s: %s: %s:RRRRRR ", CLOG_TIME, kSource, "Init");
+        CLOG_DEBUG(tierpickLog, "%s: %s: %s:RRRRRR ", CLOG_TIME, kSource, "Init");
         m_pPrepaid->setChecked(true);
     } else if (userType == QLatin1String("1")) {
         m_pPostpaid->setChecked(true);
@@ -175,14 +175,14 @@ void SelectionUIService::alignPrompt()
 
 bool SelectionUIService::ShowWindow(QWidget* parent, QRect& rect)
 {
-    CLOG_DEBUG("%s: %s: %s: %d: Entered ", CLOG_TIME, kSource, "ShowWindow", __LINE__);
+    CLOG_DEBUG(tierpickLog, "%s: %s: %s: %d: Entered ", CLOG_TIME, kSource, "ShowWindow", __LINE__);
     if (m_pMainWidget) {
         m_pMainWidget->setParent(parent);
         m_pMainWidget->resize(rect.width(), rect.height());
         m_pMainWidget->move(rect.topLeft());
         m_pMainWidget->show();
     }
-    CLOG_DEBUG("%s: %s: %s: %d: Exit ", CLOG_TIME, kSource, "ShowWindow", __LINE__);
+    CLOG_DEBUG(tierpickLog, "%s: %s: %s: %d: Exit ", CLOG_TIME, kSource, "ShowWindow", __LINE__);
     return true;
 }
 
@@ -194,7 +194,7 @@ void SelectionUIService::Hide()
 
 void SelectionUIService::FitSize(QRect&)
 {
-    CLOG_DEBUG("%s: %s: %s: Entered", CLOG_TIME, kSource, "FitSize");
+    CLOG_DEBUG(tierpickLog, "%s: %s: %s: Entered", CLOG_TIME, kSource, "FitSize");
 }
 
 int SelectionUIService::DoModal()
@@ -209,40 +209,40 @@ int SelectionUIService::Notify(unsigned int, unsigned int, unsigned int)
 
 QString SelectionUIService::GetUserdataPath()
 {
-    CLOG_DEBUG("%s: %s: Entered", kSource, "GetUserdataPath");
+    CLOG_DEBUG(tierpickLog, "%s: %s: Entered", kSource, "GetUserdataPath");
     char16_t* path = nullptr;
     const long status = DVKT_GetUserDataDirectory(&path);
     if (status == 0 && path) {
         const QString result = fromSdkText(path);
         delete[] path;
-        CLOG_DEBUG("%s: %s: Exited", kSource, "GetUserdataPath");
+        CLOG_DEBUG(tierpickLog, "%s: %s: Exited", kSource, "GetUserdataPath");
         return result;
     }
     delete[] path;
-    CLOG_DEBUG("Error caling DVKT_GetUserDataDirectory() %s: %s: %s , retVal=%ld", __TIME__, kSource,
+    CLOG_DEBUG(tierpickLog, "Error caling DVKT_GetUserDataDirectory() %s: %s: %s , retVal=%ld", __TIME__, kSource,
                "GetUserdataPath", status);
     return QString();
 }
 
 void SelectionUIService::onUserSelectsOK()
 {
-    CLOG_DEBUG("%s: %s: %s: Entered ", CLOG_TIME, kSource, "onUserSelectsOK");
+    CLOG_DEBUG(tierpickLog, "%s: %s: %s: Entered ", CLOG_TIME, kSource, "onUserSelectsOK");
     IPluginContainer* container = Startup::GetPluginContainer();
     IMainFrameUIService* mainFrame = nullptr;
     if (!container) {
-        CLOG_WARNING("%s :%s: %s: Get plugin container error", CLOG_TIME, kSource, "onUserSelectsOK");
+        CLOG_WARNING(tierpickLog, "%s :%s: %s: Get plugin container error", CLOG_TIME, kSource, "onUserSelectsOK");
     } else if (QObject* plugin = container->GetPlugin(QLatin1String(Clsid::MainFrame), InterfaceNo::MainFrameService)) {
         mainFrame = qobject_cast<IMainFrameUIService*>(plugin);
     } else {
-        CLOG_DEBUG("%s :%s: %s: fail to get plugin", CLOG_TIME, kSource, "onUserSelectsOK");
+        CLOG_DEBUG(tierpickLog, "%s :%s: %s: fail to get plugin", CLOG_TIME, kSource, "onUserSelectsOK");
     }
 
     const QString marker = GetUserdataPath() + QStringLiteral("prepaid.txt");
-    CLOG_DEBUG("FILEPATH userdata path in selection : %s", CLOG_L8(marker));
+    CLOG_DEBUG(tierpickLog, "FILEPATH userdata path in selection : %s", CLOG_L8(marker));
     QFile tempFile(marker);
     if (tempFile.exists()) {
         tempFile.remove();
-        CLOG_DEBUG("%s :%s: %s: tempFile.remove", CLOG_TIME, kSource, "onUserSelectsOK");
+        CLOG_DEBUG(tierpickLog, "%s :%s: %s: tempFile.remove", CLOG_TIME, kSource, "onUserSelectsOK");
     }
 
     if (container)
@@ -250,9 +250,9 @@ void SelectionUIService::onUserSelectsOK()
 
     if (mainFrame) {
         mainFrame->ShowMainFrame();
-        CLOG_DEBUG("%s :%s: %s: ShowMainFrameexit", CLOG_TIME, kSource, "onUserSelectsOK");
+        CLOG_DEBUG(tierpickLog, "%s :%s: %s: ShowMainFrameexit", CLOG_TIME, kSource, "onUserSelectsOK");
     }
-    CLOG_DEBUG("%s: %s: %s: Exit ", CLOG_TIME, kSource, "onUserSelectsOK");
+    CLOG_DEBUG(tierpickLog, "%s: %s: %s: Exit ", CLOG_TIME, kSource, "onUserSelectsOK");
 }
 
 // Records the checked type (prepaid when none is) and hands its connection

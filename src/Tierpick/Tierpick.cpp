@@ -1,8 +1,8 @@
 #include "Tierpick.h"
 
-#include "Log.h"
 #include "PluginIds.h"
 #include "SelectionUIService.h"
+#include "TierpickLog.h"
 
 #include <QByteArray>
 #include <QSysInfo>
@@ -12,7 +12,7 @@ const char kSource[] = "src/Tierpick/Tierpick";
 
 void called(const char* operation)
 {
-    CLOG_DEBUG("%s: %s called", kSource, operation);
+    CLOG_DEBUG(tierpickLog, "%s: %s called", kSource, operation);
 }
 
 // The compiler and its major version, from the macros of the compiler that

@@ -37,7 +37,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("canopy-check"));
-    QLoggingCategory::setFilterRules(QStringLiteral("canopy=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("canopy.*=false"));
     qInstallMessageHandler(dropMessage);
 
     QCommandLineParser parser;

@@ -2,6 +2,7 @@
 
 #include "IMainFrameUIService.h"
 #include "InstanceProtocol.h"
+#include "LogCategories.h"
 #include "Screenshot.h"
 #include "Startup.h"
 
@@ -53,12 +54,12 @@ void InstanceServer::listen(const QString& path)
 {
     QLocalServer::removeServer(path);
     if (!m_server.listen(path)) {
-        qWarning("canopy: other starts cannot hand over to this one: %s: %s", qPrintable(path),
+        qCWarning(Log::host, "canopy: other starts cannot hand over to this one: %s: %s", qPrintable(path),
                  qPrintable(m_server.errorString()));
         return;
     }
     ::chmod(QFile::encodeName(path).constData(), S_IRUSR | S_IWUSR);
-    qInfo("canopy: starts for this user data hand over to this one at %s", qPrintable(path));
+    qCInfo(Log::host, "canopy: starts for this user data hand over to this one at %s", qPrintable(path));
 }
 
 void InstanceServer::close()
@@ -102,11 +103,11 @@ void InstanceServer::read(QLocalSocket* socket)
         return;
     }
     if (shown) {
-        qInfo("%sthe main window was brought to the front", kHandedOver);
+        qCInfo(Log::host, "%sthe main window was brought to the front", kHandedOver);
         answer(socket, InstanceProtocol::answerLine(InstanceProtocol::Raised));
         return;
     }
-    qInfo("%sthis one is still starting: its window comes up by itself", kHandedOver);
+    qCInfo(Log::host, "%sthis one is still starting: its window comes up by itself", kHandedOver);
     answer(socket, InstanceProtocol::answerLine(InstanceProtocol::Starting));
 }
 
@@ -116,7 +117,7 @@ void InstanceServer::takeScreenshot(QLocalSocket* socket, const QString& file)
     auto* shot = new Screenshot(file, this);
     QPointer<QLocalSocket> asker(socket);
     connect(shot, &Screenshot::finished, this, [shot, asker, file](int result) {
-        qInfo("%s%s", kHandedOver, qPrintable(Screenshot::Describe(result, file)));
+        qCInfo(Log::host, "%s%s", kHandedOver, qPrintable(Screenshot::Describe(result, file)));
         if (asker)
             answer(asker, InstanceProtocol::answerLine(InstanceProtocol::ScreenshotTaken, result));
         shot->deleteLater();

@@ -1,5 +1,6 @@
 #include "DBusProperty.h"
 
+#include "LogCategories.h"
 
 #include <QDBusArgument>
 #include <QDBusMetaType>
@@ -11,7 +12,7 @@ const char kSource[] = "src/sdk/DBusProperty";
 
 void warnType(const char* name, const QString& modemPath, const QVariant& value, const char* wanted)
 {
-    qWarning("%s: %s: ModemManager's %s of the modem %s came as D-Bus type %s, not %s; it is ignored", kSource,
+    qCWarning(Log::modem, "%s: %s: ModemManager's %s of the modem %s came as D-Bus type %s, not %s; it is ignored", kSource,
              "ofType", name, qPrintable(modemPath), qPrintable(DBusProperty::signatureOf(value)), wanted);
 }
 }

@@ -2,6 +2,7 @@
 
 #include "DeviceText.h"
 #include "EventThread.h"
+#include "LogCategories.h"
 #include "ModemManagerSource.h"
 #include "SdkPaths.h"
 #include "SimUnlock.h"
@@ -250,7 +251,7 @@ void DeviceService::raise(int source, int code)
     EventThread* thread = eventThread();
     if (!thread) {
         if (!m_bWarnedNoApp && !m_bStopping)
-            qWarning("%s: %s: device events need a Qt application object; without one they are not delivered",
+            qCWarning(Log::sdk, "%s: %s: device events need a Qt application object; without one they are not delivered",
                      kSource, "raise");
         m_bWarnedNoApp = m_bWarnedNoApp || !m_bStopping;
         return;
@@ -311,12 +312,12 @@ void DeviceService::chooseSource()
     const QByteArray wanted = qgetenv("CANOPY_DEVICE_SOURCE").trimmed().toLower();
     const bool forced = wanted == "modemmanager";
     if (!forced && !wanted.isEmpty() && wanted != "auto" && wanted != "file")
-        qWarning("%s: %s: CANOPY_DEVICE_SOURCE=%s is none of modemmanager, file and auto; choosing by the system bus",
+        qCWarning(Log::sdk, "%s: %s: CANOPY_DEVICE_SOURCE=%s is none of modemmanager, file and auto; choosing by the system bus",
                  kSource, "chooseSource", wanted.constData());
     m_source = Source::File;
     m_bModemManager = false;
     const auto useFile = [](const char* reason) {
-        qInfo("%s: %s: the devices come from the devices file %s (%s)", kSource, "chooseSource",
+        qCInfo(Log::modem, "%s: %s: the devices come from the devices file %s (%s)", kSource, "chooseSource",
               qPrintable(SdkPaths::devicesFile()), reason);
     };
     if (wanted == "file" || !onEventThread()) {
@@ -333,12 +334,12 @@ void DeviceService::chooseSource()
     m_source = Source::ModemManager;
     m_pModems = std::move(modems);
     m_bModemManager = true;
-    qInfo("%s: %s: the devices come from ModemManager on the system bus%s", kSource, "chooseSource",
+    qCInfo(Log::modem, "%s: %s: the devices come from ModemManager on the system bus%s", kSource, "chooseSource",
           forced ? " (CANOPY_DEVICE_SOURCE=modemmanager)" : "");
     if (!m_pModems->isConnected())
-        qWarning("%s: %s: the system bus cannot be reached, so no modems are reported", kSource, "chooseSource");
+        qCWarning(Log::modem, "%s: %s: the system bus cannot be reached, so no modems are reported", kSource, "chooseSource");
     else if (!present)
-        qWarning("%s: %s: ModemManager is not on the system bus; its modems appear when it starts", kSource,
+        qCWarning(Log::modem, "%s: %s: ModemManager is not on the system bus; its modems appear when it starts", kSource,
                  "chooseSource");
 }
 
@@ -499,7 +500,7 @@ bool openDevicesFile(const QString& path, QBuffer* buffer)
     QString why;
     const UserFileReader::Status status = UserFileReader::read(path, kDevicesFileCap, &content, &why);
     if (status == UserFileReader::Refused)
-        qWarning("%s: %s: the devices file %s is not read: %s; it counts as no devices file", kSource,
+        qCWarning(Log::storage, "%s: %s: the devices file %s is not read: %s; it counts as no devices file", kSource,
                  "loadDevicesFile", qPrintable(path), qPrintable(why));
     if (status != UserFileReader::Read)
         return false;
@@ -539,7 +540,7 @@ void DeviceService::loadDevicesFile()
             mnc.clear();
             const std::string value = line.mid(9).trimmed().toStdString();
             if (!value.empty() && !splitOperator(value, &mcc, &mnc))
-                qWarning("%s: %s: %s: the operator line \"%s\" is not a three-digit MCC followed by a two- or "
+                qCWarning(Log::sdk, "%s: %s: %s: the operator line \"%s\" is not a three-digit MCC followed by a two- or "
                          "three-digit MNC; no network is reported",
                          "src/sdk/DeviceService", "loadDevicesFile", qPrintable(path), line.constData());
         }

@@ -1,6 +1,7 @@
 #include "ModemManagerSource.h"
 
 #include "DBusProperty.h"
+#include "LogCategories.h"
 #include "SimUnlock.h"
 
 #include "sdk.h"
@@ -102,7 +103,7 @@ ModemManagerSource::ModemManagerSource(Sink sink)
     , m_nListWaitMs(kCallTimeoutMs)
 {
     if (!m_bus.isConnected()) {
-        qDebug("%s: %s: the system bus cannot be reached: %s", kSource, "ModemManagerSource",
+        qCDebug(Log::modem, "%s: %s: the system bus cannot be reached: %s", kSource, "ModemManagerSource",
                qPrintable(m_bus.lastError().message()));
         return;
     }
@@ -190,10 +191,10 @@ void ModemManagerSource::onModemsRead(QDBusPendingCallWatcher* watcher, unsigned
     if (reply.type() == QDBusMessage::ErrorMessage) {
         // A slow service is warned about once, not at every ask.
         if (!timedOut || m_nListWaitMs == kCallTimeoutMs)
-            qWarning("%s: %s: ModemManager did not list its modems: %s", kSource, "onModemsRead",
+            qCWarning(Log::modem, "%s: %s: ModemManager did not list its modems: %s", kSource, "onModemsRead",
                      qPrintable(reply.errorMessage()));
     } else if (reply.signature() != QLatin1String("a{oa{sa{sv}}}")) {
-        qWarning("%s: %s: ModemManager listed its modems as %s, not as a{oa{sa{sv}}}", kSource, "onModemsRead",
+        qCWarning(Log::modem, "%s: %s: ModemManager listed its modems as %s, not as a{oa{sa{sv}}}", kSource, "onModemsRead",
                  qPrintable(reply.signature()));
     } else {
         takeList(reply.arguments().at(0).value<QDBusArgument>());
@@ -230,7 +231,7 @@ void ModemManagerSource::takeList(const QDBusArgument& objects)
 void ModemManagerSource::askAgain()
 {
     m_nListWaitMs = std::min(2 * m_nListWaitMs, kLongestListWaitMs);
-    qDebug("%s: %s: asking ModemManager for its modems again, waiting up to %d s", kSource, "askAgain",
+    qCDebug(Log::modem, "%s: %s: asking ModemManager for its modems again, waiting up to %d s", kSource, "askAgain",
            m_nListWaitMs / 1000);
     readModems();
     finishDetections();
@@ -307,7 +308,7 @@ void ModemManagerSource::onPropertiesChanged(const QDBusMessage& message)
 // again) brings the list.
 void ModemManagerSource::onServiceRegistered()
 {
-    qDebug("%s: %s: ModemManager appeared on the system bus", kSource, "onServiceRegistered");
+    qCDebug(Log::modem, "%s: %s: ModemManager appeared on the system bus", kSource, "onServiceRegistered");
     if (m_bReading)
         return;
     m_bKnown = false;
@@ -318,7 +319,7 @@ void ModemManagerSource::onServiceRegistered()
 // the empty one.
 void ModemManagerSource::onServiceUnregistered()
 {
-    qDebug("%s: %s: ModemManager left the system bus", kSource, "onServiceUnregistered");
+    qCDebug(Log::modem, "%s: %s: ModemManager left the system bus", kSource, "onServiceUnregistered");
     ++m_nGeneration;
     m_nListWaitMs = kCallTimeoutMs;
     while (!m_modems.empty()) {
@@ -413,7 +414,7 @@ void ModemManagerSource::readSim(const QString& modemPath, const QString& simPat
                 if (!modem || modem->simPath != simPath)
                     return;
                 if (reply.type() == QDBusMessage::ErrorMessage || reply.arguments().isEmpty()) {
-                    qWarning("%s: %s: the SIM %s could not be read: %s", kSource, "readSim", qPrintable(simPath),
+                    qCWarning(Log::modem, "%s: %s: the SIM %s could not be read: %s", kSource, "readSim", qPrintable(simPath),
                              qPrintable(reply.errorMessage()));
                     return;
                 }

@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
 #include "FileStamp.h"
+#include "LogCategories.h"
 #include "PlainIniFormat.h"
 #include "PrivateFiles.h"
 #include "UserFileReader.h"
@@ -159,7 +160,7 @@ bool SettingsFile::readFile(QSettings::SettingsMap* map) const
     }
     if (why != m_strRefusal) {
         m_strRefusal = why;
-        qWarning("%s: %s: the settings file %s is not read: %s; its values are not used, and it is not overwritten",
+        qCWarning(Log::storage, "%s: %s: the settings file %s is not read: %s; its values are not used, and it is not overwritten",
                  kSource, "readFile", QFile::encodeName(m_strPath).constData(), why.toLocal8Bit().constData());
     }
     return false;
@@ -206,7 +207,7 @@ QString SettingsFile::writePath() const
         return m_strPath;
     if (info.exists())
         return info.canonicalFilePath();
-    qWarning("%s: %s: the settings file %s is a symbolic link to %s, which does not exist: the link is replaced by "
+    qCWarning(Log::storage, "%s: %s: the settings file %s is a symbolic link to %s, which does not exist: the link is replaced by "
              "the file",
              kSource, "save", QFile::encodeName(m_strPath).constData(),
              QFile::encodeName(info.symLinkTarget()).constData());

@@ -1,5 +1,6 @@
 #include "SettingsMove.h"
 
+#include "LogCategories.h"
 #include "PrivateFiles.h"
 
 #include <QDir>
@@ -31,20 +32,20 @@ QString SettingsMove::moveToConfig(const QString& oldFile, const QString& file)
     if (QFileInfo(oldFile).absoluteFilePath() == QFileInfo(file).absoluteFilePath() || !QFileInfo(oldFile).isFile())
         return file;
     if (!PrivateFiles::makeFolder(QFileInfo(file).absolutePath())) {
-        qWarning("%s: %s: the settings file %s cannot be moved: the folder %s cannot be created; it is used where "
+        qCWarning(Log::storage, "%s: %s: the settings file %s cannot be moved: the folder %s cannot be created; it is used where "
                  "it is",
                  kSource, kFunction, native(oldFile).constData(), native(QFileInfo(file).absolutePath()).constData());
         return oldFile;
     }
     if (renameNoReplace(oldFile, file)) {
         PrivateFiles::makePrivate(file);
-        qInfo("%s: %s: the settings file %s was moved to %s", kSource, kFunction, native(oldFile).constData(),
+        qCInfo(Log::settings, "%s: %s: the settings file %s was moved to %s", kSource, kFunction, native(oldFile).constData(),
               native(file).constData());
         return file;
     }
     if (errno == EEXIST)
         return keepBoth(oldFile, file);
-    qWarning("%s: %s: the settings file %s cannot be moved to %s: %s; it is used where it is", kSource, kFunction,
+    qCWarning(Log::storage, "%s: %s: the settings file %s cannot be moved to %s: %s; it is used where it is", kSource, kFunction,
              native(oldFile).constData(), native(file).constData(), std::strerror(errno));
     return oldFile;
 }
@@ -53,10 +54,10 @@ QString SettingsMove::keepBoth(const QString& oldFile, const QString& file)
 {
     const QString aside = oldFile + QStringLiteral(".old");
     if (renameNoReplace(oldFile, aside)) {
-        qWarning("%s: %s: both %s and %s exist: the second is used, the first is kept as %s", kSource, kFunction,
+        qCWarning(Log::storage, "%s: %s: both %s and %s exist: the second is used, the first is kept as %s", kSource, kFunction,
                  native(oldFile).constData(), native(file).constData(), native(aside).constData());
     } else {
-        qWarning("%s: %s: both %s and %s exist: the second is used, the first is left in place (%s: %s)", kSource,
+        qCWarning(Log::storage, "%s: %s: both %s and %s exist: the second is used, the first is left in place (%s: %s)", kSource,
                  kFunction, native(oldFile).constData(), native(file).constData(), native(aside).constData(),
                  std::strerror(errno));
     }

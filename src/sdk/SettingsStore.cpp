@@ -1,5 +1,6 @@
 #include "SettingsStore.h"
 
+#include "LogCategories.h"
 #include "PlainIniFormat.h"
 #include "SdkPaths.h"
 #include "SettingsFile.h"
@@ -80,7 +81,7 @@ void SettingsStore::warnOnceLocked(const QString& folder, const QString& reason)
     if (m_warnedFolders.contains(folder))
         return;
     m_warnedFolders.insert(folder);
-    qWarning("%s: %s: settings cannot be saved in the folder %s: %s (changes are kept in memory until a save "
+    qCWarning(Log::storage, "%s: %s: settings cannot be saved in the folder %s: %s (changes are kept in memory until a save "
              "succeeds)",
              kSource, "set", QDir::toNativeSeparators(folder).toLocal8Bit().constData(),
              reason.toLocal8Bit().constData());

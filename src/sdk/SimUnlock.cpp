@@ -1,6 +1,6 @@
 #include "SimUnlock.h"
 
-
+#include "LogCategories.h"
 #include "sdk.h"
 
 #include <QDBusMessage>
@@ -31,7 +31,7 @@ long SimUnlock::send(QDBusConnection& bus, const QString& simPath, const char* m
     wipe(codes);
     if (errorName.isEmpty())
         return DVKT_OK;
-    qWarning("%s: %s: the SIM %s refused %s: %s", kSource, "send", qPrintable(simPath), method,
+    qCWarning(Log::modem, "%s: %s: the SIM %s refused %s: %s", kSource, "send", qPrintable(simPath), method,
              qPrintable(errorName));
     return statusOf(errorName);
 }

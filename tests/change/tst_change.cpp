@@ -539,7 +539,7 @@ private slots:
 
         // Debug lines of every call would flood the console; the text
         // preparation and locking run all the same.
-        QLoggingCategory::setFilterRules("canopy.debug=false");
+        QLoggingCategory::setFilterRules("canopy.*.debug=false");
         std::atomic<bool> stop{false};
         QMutex faultLock;
         QStringList faults;

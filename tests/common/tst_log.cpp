@@ -55,7 +55,7 @@ private slots:
     void logLineCarriesTheStamp()
     {
         LogCapture log;
-        CLOG_WARNING("%s: %s: %s: done", CLOG_TIME, "src/x", "f");
+        CLOG_WARNING(Log::ui, "%s: %s: %s: done", CLOG_TIME, "src/x", "f");
         QCOMPARE(log.lines(), QStringList(LogCapture::expect("%s: %s: %s: done", LogCapture::kTime, "src/x", "f")));
     }
 };

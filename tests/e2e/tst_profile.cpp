@@ -146,7 +146,7 @@ void TestProfile::tableAfterTheFirstPaint()
     env.insert(QStringLiteral("CANOPY_USER_DATA"), m_dir->path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // The log's debug lines on standard error, and no log file outside.
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("canopy.debug=true"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("canopy.startup.debug=true"));
     env.insert(QStringLiteral("XDG_STATE_HOME"), m_dir->path() + QStringLiteral("/state"));
     m_proc->setProcessEnvironment(env);
     QElapsedTimer sinceStart;

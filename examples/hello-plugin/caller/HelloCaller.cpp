@@ -6,6 +6,8 @@
 #include "PluginIds.h"
 #include "Startup.h"
 
+CLOG_CATEGORY(helloCallerLog, "canopy.plugin.hellocaller")
+
 namespace {
 const char kClsid[] = "02EA0133-D6BA-4EBA-81A3-16BB0E892CCC";
 }
@@ -25,10 +27,10 @@ bool HelloCaller::Init()
                                   container->GetPlugin(QStringLiteral("HelloPlugin"), InterfaceNo::Service))
                             : nullptr;
     if (!hello) {
-        CLOG_WARNING("%s: %s: no greeting service", "HelloCaller", "Init");
+        CLOG_WARNING(helloCallerLog, "%s: %s: no greeting service", "HelloCaller", "Init");
         return false;
     }
-    CLOG_DEBUG("%s: %s: HelloPlugin answers: %s", "HelloCaller", "Init",
+    CLOG_DEBUG(helloCallerLog, "%s: %s: HelloPlugin answers: %s", "HelloCaller", "Init",
                CLOG_L8(hello->Greet(QStringLiteral("Canopy"))));
     return true;
 }

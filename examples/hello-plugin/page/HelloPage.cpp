@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QMessageBox>
 
+CLOG_CATEGORY(helloPageLog, "canopy.plugin.hellopage")
+
 namespace {
 // The CLSID of HelloPage's registry entry (HelloPage.xml).
 const char kClsid[] = "8D1C2E4A-7B39-4F60-A5D2-3E9B0C71F4A8";
@@ -27,7 +29,7 @@ void HelloPage::UnSDKRegisterEvent() {}
 
 bool HelloPage::Init()
 {
-    CLOG_DEBUG("%s: %s: ready", kName, "Init");
+    CLOG_DEBUG(helloPageLog, "%s: %s: ready", kName, "Init");
     return true;
 }
 
@@ -50,7 +52,7 @@ bool HelloPage::QueryInterface(int nInterface, QObject** ppOut)
 // The Tools entry and the toolbar button both greet.
 void HelloPage::RunCommand(const QString& id)
 {
-    CLOG_DEBUG("%s: %s: %s", kName, "RunCommand", CLOG_L8(id));
+    CLOG_DEBUG(helloPageLog, "%s: %s: %s", kName, "RunCommand", CLOG_L8(id));
     QMessageBox::information(QApplication::activeWindow(), helloText("IDS_PAGE_TITLE"),
                              helloText("IDS_HELLOPAGE_MESSAGE"));
 }
@@ -58,7 +60,7 @@ void HelloPage::RunCommand(const QString& id)
 // Always there and enabled.
 UICommandState HelloPage::GetCommandState(const QString& id)
 {
-    CLOG_DEBUG("%s: %s: %s", kName, "GetCommandState", CLOG_L8(id));
+    CLOG_DEBUG(helloPageLog, "%s: %s: %s", kName, "GetCommandState", CLOG_L8(id));
     return UICommandState();
 }
 
@@ -72,7 +74,7 @@ bool HelloPage::ShowWindow(QWidget* pParent, QRect& rect)
         m_pPage = new HelloPageWidget(pParent);
     m_pPage->setGeometry(rect);
     m_pPage->show();
-    CLOG_DEBUG("%s: %s: %s", kName, "ShowWindow", CLOG_L8(m_pPage->text()));
+    CLOG_DEBUG(helloPageLog, "%s: %s: %s", kName, "ShowWindow", CLOG_L8(m_pPage->text()));
     return true;
 }
 
@@ -120,6 +122,6 @@ void HelloPageWidget::retranslate()
 // what has no widget would follow the language.
 bool HelloPage::ChangeLang(const QString& strLang)
 {
-    CLOG_DEBUG("%s: %s: %s", kName, "ChangeLang", CLOG_L8(strLang));
+    CLOG_DEBUG(helloPageLog, "%s: %s: %s", kName, "ChangeLang", CLOG_L8(strLang));
     return true;
 }

@@ -229,7 +229,7 @@ QString Change::tr(const QString& id, const QString& plugin)
     // A table cleared since the read (m_languageHash is public) is read again.
     const bool loaded = m_languageHash.contains(plugin);
     QString text = m_languageHash[plugin][id];
-    CLOG_DEBUG("%s: %s: langid = %s, trans = %s, plugin=%s", kSource, "tr", CLOG_L8(id), CLOG_L8(text),
+    CLOG_DEBUG(Log::lang, "%s: %s: langid = %s, trans = %s, plugin=%s", kSource, "tr", CLOG_L8(id), CLOG_L8(text),
                CLOG_L8(plugin));
     if (text.isEmpty() && !(loaded && unchangedSinceRead(plugin, languageState().lang))) {
         LoadLangFile(plugin);
@@ -271,25 +271,25 @@ bool Change::LoadLangFile(const QString& plugin)
 {
     const QString lang = languageState().lang;
     const QString path = langFilePath(plugin, lang);
-    CLOG_DEBUG("%s: %s: loading %s", kSource, "LoadLangFile", CLOG_L8(path));
+    CLOG_DEBUG(Log::lang, "%s: %s: loading %s", kSource, "LoadLangFile", CLOG_L8(path));
     s_reads.remove(plugin);
     // Taken before the read: a change made while reading shows as a change.
     const sdk::FileStamp stamp = sdk::FileStamp::of(path);
     if (!stamp.exists()) {
-        CLOG_DEBUG("File %s does not exist", CLOG_L8(path));
+        CLOG_DEBUG(Log::lang, "File %s does not exist", CLOG_L8(path));
         return false;
     }
     QFile file(path);
     // Binary: the XML reader handles line ends itself, and a text-mode read
     // would drop every carriage-return byte, breaking UTF-16 files.
     if (!file.open(QIODevice::ReadOnly)) {
-        CLOG_DEBUG("Error open file: \"%s\"", CLOG_L8(path));
+        CLOG_DEBUG(Log::lang, "Error open file: \"%s\"", CLOG_L8(path));
         return false;
     }
     QString error;
     if (!readItems(&file, plugin, &error) && !s_reportedErrors.contains(path)) {
         s_reportedErrors.insert(path);
-        CLOG_WARNING("%s: %s: %s: cannot parse %s %s", CLOG_TIME, kSource, "LoadLangFile", CLOG_L8(path),
+        CLOG_WARNING(Log::install, "%s: %s: %s: cannot parse %s %s", CLOG_TIME, kSource, "LoadLangFile", CLOG_L8(path),
                      CLOG_L8(error));
     }
     file.close();

@@ -59,7 +59,7 @@ QString availableKey(const QString& key)
 {
     if ((key == QLatin1String("WindowsXP") || key == QLatin1String("WindowsVista"))
         && !QStyleFactory::keys().contains(key, Qt::CaseInsensitive)) {
-        CLOG_DEBUG("%s: %s: %s is not available, using Windows", kSource, "setStyleSheetStyle", CLOG_L8(key));
+        CLOG_DEBUG(Log::skin, "%s: %s: %s is not available, using Windows", kSource, "setStyleSheetStyle", CLOG_L8(key));
         return QStringLiteral("Windows");
     }
     return key;
@@ -87,7 +87,7 @@ bool Change::ChangSkin(QApplication* application, const QString& path, _enStyleS
     if (!application)
         application = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!application) {
-        CLOG_DEBUG("%s: %s: No application to apply %s to", kSource, "ChangSkin", CLOG_L8(path));
+        CLOG_DEBUG(Log::skin, "%s: %s: No application to apply %s to", kSource, "ChangSkin", CLOG_L8(path));
         return false;
     }
     if (!s_strCachedSheet.isEmpty() && !force) {
@@ -97,7 +97,7 @@ bool Change::ChangSkin(QApplication* application, const QString& path, _enStyleS
     s_strCachedSheet.clear();
     QString sheet;
     if (!readSheet(path, sheet)) {
-        CLOG_DEBUG("%s: %s: File does not exist or failed to open %s", kSource, "ChangSkin", CLOG_L8(path));
+        CLOG_DEBUG(Log::skin, "%s: %s: File does not exist or failed to open %s", kSource, "ChangSkin", CLOG_L8(path));
         return false;
     }
     QApplication::setStyle(newSkinStyle());
@@ -131,7 +131,7 @@ void Change::setStyleSheetStyle(QApplication* application, _enStyleState state)
     const QString available = availableKey(key);
     QStyle* style = QStyleFactory::create(available);
     if (!style) {
-        CLOG_DEBUG("%s: %s: The style %s cannot be created", kSource, "setStyleSheetStyle", CLOG_L8(available));
+        CLOG_DEBUG(Log::skin, "%s: %s: The style %s cannot be created", kSource, "setStyleSheetStyle", CLOG_L8(available));
         return;
     }
     QApplication::setStyle(style);

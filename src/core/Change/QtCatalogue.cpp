@@ -28,7 +28,7 @@ QTranslator* loadCatalogue(const QString& file)
     auto* translator = new QTranslator;
     if (translator->load(file))
         return translator;
-    CLOG_WARNING("%s: %s: cannot read %s", kSource, "Use", CLOG_L8(file));
+    CLOG_WARNING(Log::install, "%s: %s: cannot read %s", kSource, "Use", CLOG_L8(file));
     delete translator;
     return nullptr;
 }
@@ -63,7 +63,7 @@ bool QtCatalogue::Use(const QString& lang)
 {
     const QString file = FileFor(lang);
     if (file.isEmpty() && !CandidateNames(lang).isEmpty())
-        CLOG_DEBUG("%s: %s: no Qt catalogue for %s in %s", kSource, "Use", CLOG_L8(lang),
+        CLOG_DEBUG(Log::lang, "%s: %s: no Qt catalogue for %s in %s", kSource, "Use", CLOG_L8(lang),
                    CLOG_L8(QLibraryInfo::location(QLibraryInfo::TranslationsPath)));
     QTranslator* translator = file.isEmpty() ? nullptr : loadCatalogue(file);
     if (translator && !QCoreApplication::installTranslator(translator)) {
@@ -81,7 +81,7 @@ bool QtCatalogue::Use(const QString& lang)
         QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
     }
     if (translator)
-        CLOG_DEBUG("%s: %s: %s", kSource, "Use", CLOG_L8(file));
+        CLOG_DEBUG(Log::lang, "%s: %s: %s", kSource, "Use", CLOG_L8(file));
     return translator != nullptr;
 }
 

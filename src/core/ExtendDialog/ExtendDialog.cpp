@@ -109,9 +109,9 @@ void ExtendDialog::EnableCloseButton(bool enable)
     m_bCloseEnabled = enable;
     m_pTitleBar->GrayoutCloseButton(enable);
     if (enable)
-        CLOG_DEBUG("%s, %s : releaseKeyboard() called", kSource, "EnableCloseButton");
+        CLOG_DEBUG(Log::ui, "%s, %s : releaseKeyboard() called", kSource, "EnableCloseButton");
     else
-        CLOG_DEBUG("%s, %s : grabKeyboard() call", kSource, "EnableCloseButton");
+        CLOG_DEBUG(Log::ui, "%s, %s : grabKeyboard() call", kSource, "EnableCloseButton");
 }
 
 void ExtendDialog::setWindowTitle(const QString& title)
@@ -127,7 +127,7 @@ void ExtendDialog::setWindowTitle(const QString& title)
 void ExtendDialog::setWindowFlags(Qt::WindowFlags flags)
 {
     if (m_bCusTitle && flags.testFlag(Qt::WindowStaysOnTopHint)) {
-        CLOG_WARNING("%s, %s : Qt::WindowStaysOnTopHint set", kSource, "setWindowFlags");
+        CLOG_WARNING(Log::ui, "%s, %s : Qt::WindowStaysOnTopHint set", kSource, "setWindowFlags");
         QDialog::setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     }
     // The frameless window keeps its flags; the title bar follows the flags
@@ -175,13 +175,13 @@ void ExtendDialog::changeSize(QSize widgetSize)
 
 void ExtendDialog::keyPressEvent(QKeyEvent* e)
 {
-    CLOG_DEBUG("%s, %s : entered", kSource, "keyPressEvent");
+    CLOG_DEBUG(Log::ui, "%s, %s : entered", kSource, "keyPressEvent");
     if (!e)
         return;
     if (m_pTitleBar && !m_bCloseEnabled) {
-        CLOG_DEBUG("key press %d", e->key());
+        CLOG_DEBUG(Log::ui, "key press %d", e->key());
         if (e->key() == Qt::Key_Escape) {
-            CLOG_DEBUG("%s, %s : Escape key pressed", kSource, "keyPressEvent");
+            CLOG_DEBUG(Log::ui, "%s, %s : Escape key pressed", kSource, "keyPressEvent");
             return;
         }
     }
@@ -222,7 +222,7 @@ void ExtendDialog::resizeEvent(QResizeEvent* e)
 
 void ExtendDialog::closeEvent(QCloseEvent* e)
 {
-    CLOG_DEBUG("%s, %s : entered", kSource, "closeEvent");
+    CLOG_DEBUG(Log::ui, "%s, %s : entered", kSource, "closeEvent");
     if (!e)
         return;
     if (m_bCloseEnabled && m_pTitleBar && m_pTitleBar->IsMinimized() && !m_pTitleBar->getMinimizeBehavior())
@@ -232,19 +232,19 @@ void ExtendDialog::closeEvent(QCloseEvent* e)
     // cannot tell them apart, as the window manager takes the F4. A close()
     // from code (a button of the content, say) still closes the dialog.
     if (!m_bCloseEnabled && e->spontaneous()) {
-        CLOG_DEBUG("%s, %s : close event ignored", kSource, "closeEvent");
+        CLOG_DEBUG(Log::ui, "%s, %s : close event ignored", kSource, "closeEvent");
         e->ignore();
         return;
     }
-    CLOG_DEBUG("%s, %s : releaseKeyboard() call", kSource, "closeEvent");
-    CLOG_DEBUG("%s, %s : emit dlgCloseEvent ()", kSource, "closeEvent");
+    CLOG_DEBUG(Log::ui, "%s, %s : releaseKeyboard() call", kSource, "closeEvent");
+    CLOG_DEBUG(Log::ui, "%s, %s : emit dlgCloseEvent ()", kSource, "closeEvent");
     emit dlgCloseEvent();
     e->accept();
 }
 
 void ExtendDialog::showEvent(QShowEvent* e)
 {
-    CLOG_DEBUG("%s, %s : entered", kSource, "showEvent");
+    CLOG_DEBUG(Log::ui, "%s, %s : entered", kSource, "showEvent");
     if (m_enType == WIDGET_MESSAGEBOX && e)
         CommonUtils::MoveCentre(this);
     QWidget* holder = m_pMainWidget ? m_pMainWidget->parentWidget() : nullptr;
@@ -255,13 +255,13 @@ void ExtendDialog::showEvent(QShowEvent* e)
             holder->setMinimumSize(100, 100);
     }
     if (!m_bCloseEnabled && QWidget::keyboardGrabber() != this)
-        CLOG_DEBUG("%s, %s : grabKeyBoard() called", kSource, "showEvent");
+        CLOG_DEBUG(Log::ui, "%s, %s : grabKeyBoard() called", kSource, "showEvent");
     QDialog::showEvent(e);
 }
 
 void ExtendDialog::hideEvent(QHideEvent* e)
 {
-    CLOG_DEBUG("%s, %s : entered", kSource, "hideEvent");
-    CLOG_DEBUG("%s, %s : releaseKeyboard() called", kSource, "hideEvent");
+    CLOG_DEBUG(Log::ui, "%s, %s : entered", kSource, "hideEvent");
+    CLOG_DEBUG(Log::ui, "%s, %s : releaseKeyboard() called", kSource, "hideEvent");
     QDialog::hideEvent(e);
 }

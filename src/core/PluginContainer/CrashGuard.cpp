@@ -36,7 +36,7 @@ QByteArray readRecord(const QString& path)
     QByteArray content;
     QString why;
     if (sdk::UserFileReader::read(path, kSizeCap, &content, &why) == sdk::UserFileReader::Refused)
-        CLOG_WARNING("%s: %s: the crash record %s is not read: %s; this start takes it for no record", kSource,
+        CLOG_WARNING(Log::storage, "%s: %s: the crash record %s is not read: %s; this start takes it for no record", kSource,
                      "takeLastStart", CLOG_L8(path), CLOG_L8(why));
     return content;
 }
@@ -99,7 +99,7 @@ QList<CrashGuard::Entry> CrashGuard::takeLastStart()
     const Record last = parse(readRecord(path));
     m_kept.clear();
     if (!last.entries.isEmpty() && last.writer.Pid() != m_nPid && last.writer.IsRunning()) {
-        CLOG_WARNING("%s: %s: the crash record %s was written by process %lld, which still runs: no plug-in stopped "
+        CLOG_WARNING(Log::storage, "%s: %s: the crash record %s was written by process %lld, which still runs: no plug-in stopped "
                      "a start; the record is left to it",
                      kSource, "takeLastStart", CLOG_L8(path), last.writer.Pid());
         return QList<Entry>();
@@ -107,7 +107,7 @@ QList<CrashGuard::Entry> CrashGuard::takeLastStart()
     QString error;
     if (!sdk::PrivateFiles::remove(path, &error)) {
         if (firstWarning())
-            CLOG_WARNING("%s: %s: the crash record %s can be neither removed nor emptied: %s; the plug-ins it names "
+            CLOG_WARNING(Log::storage, "%s: %s: the crash record %s can be neither removed nor emptied: %s; the plug-ins it names "
                          "are not asked about, and a plug-in that stops a start is not recognised at the next one",
                          kSource, "takeLastStart", CLOG_L8(path), CLOG_L8(error));
         return QList<Entry>();
@@ -140,13 +140,13 @@ void CrashGuard::save()
     QString error;
     if (entries.isEmpty()) {
         if (!sdk::PrivateFiles::remove(path, &error) && firstWarning())
-            CLOG_WARNING("%s: %s: the crash record %s can be neither removed nor emptied: %s; the next start does "
+            CLOG_WARNING(Log::storage, "%s: %s: the crash record %s can be neither removed nor emptied: %s; the next start does "
                          "not ask about the plug-ins it names",
                          kSource, "save", CLOG_L8(path), CLOG_L8(error));
         return;
     }
     if (!store(path, content(entries), &error) && firstWarning())
-        CLOG_WARNING("%s: %s: cannot write %s: %s; a plug-in that stops a start is not recognised at the next one",
+        CLOG_WARNING(Log::storage, "%s: %s: cannot write %s: %s; a plug-in that stops a start is not recognised at the next one",
                      kSource, "save", CLOG_L8(path), CLOG_L8(error));
 }
 

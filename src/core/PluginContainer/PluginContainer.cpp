@@ -41,14 +41,14 @@ PluginContainerPrivate::PluginContainerPrivate(PluginContainer* container)
 PluginContainer::PluginContainer(QString strPluginsFile, QString strConfigFile, bool bQuietStart)
     : PluginContainer(bQuietStart)
 {
-    CLOG_DEBUG("%s: %s: entered, strPluginsFile = %s", kSource, "PluginContainer", CLOG_L8(strPluginsFile));
+    CLOG_DEBUG(Log::container, "%s: %s: entered, strPluginsFile = %s", kSource, "PluginContainer", CLOG_L8(strPluginsFile));
     if (!d->tablesReady()) {
-        CLOG_DEBUG("%s: %s: m_pHashPlugins or m_pListPlugins is NULL", kSource, "PluginContainer");
+        CLOG_DEBUG(Log::container, "%s: %s: m_pHashPlugins or m_pListPlugins is NULL", kSource, "PluginContainer");
         return;
     }
 
     m_strCustomizeName = CommonUtils::GetSettings(QStringLiteral("customize"), QStringLiteral("operator"));
-    CLOG_DEBUG("getDeviceName: m_strCustomizeName =>%s<=", CLOG_L8(m_strCustomizeName));
+    CLOG_DEBUG(Log::container, "getDeviceName: m_strCustomizeName =>%s<=", CLOG_L8(m_strCustomizeName));
 
     d->m_bUserFolders = !Startup::IsSafeMode();
     d->readConfiguration(strPluginsFile, strConfigFile);
@@ -59,7 +59,7 @@ PluginContainer::PluginContainer(QString strPluginsFile, QString strConfigFile, 
     setStartupLanguage();
     Change::GetSettingDefaultLang();
     if (!Change::LoadLangFile(QStringLiteral("CanopyPlugin"))) {
-        CLOG_DEBUG("%s: %s: %s: load CanopyPlugin lan file failed", CLOG_TIME, kSource, "PluginContainer");
+        CLOG_DEBUG(Log::container, "%s: %s: %s: load CanopyPlugin lan file failed", CLOG_TIME, kSource, "PluginContainer");
         Change::SetLangName(QStringLiteral("en-us"));
     }
 }

@@ -23,12 +23,12 @@ bool isTrue(const QString& text)
 bool openConfig(QFile& file, const QString& path, QString& error)
 {
     if (!file.exists()) {
-        CLOG_DEBUG("File %s does not exist", CLOG_L8(path));
+        CLOG_DEBUG(Log::container, "File %s does not exist", CLOG_L8(path));
         error = path + QStringLiteral(": the file does not exist");
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        CLOG_DEBUG("Failed to open file %s", CLOG_L8(path));
+        CLOG_DEBUG(Log::container, "Failed to open file %s", CLOG_L8(path));
         error = path + QStringLiteral(": the file cannot be opened: ") + file.errorString();
         return false;
     }
@@ -44,7 +44,7 @@ void logXmlError(const QXmlStreamReader& xml, const QString& path, const char* e
     QString line;
     for (const QString& part : parts)
         line += part + QLatin1Char(' ');
-    CLOG_DEBUG("%s", CLOG_L8(line));
+    CLOG_DEBUG(Log::container, "%s", CLOG_L8(line));
 }
 
 // The add and remove elements of a device, IMSI, GID or customize element,
@@ -86,7 +86,7 @@ bool PluginContainer::populatePluginInfo(QString path)
         d->noteConfigError(d->configErrorText(xml, path));
         return false;
     }
-    CLOG_DEBUG("Parsing %s done... ", CLOG_L8(path));
+    CLOG_DEBUG(Log::container, "Parsing %s done... ", CLOG_L8(path));
     return true;
 }
 
@@ -103,17 +103,17 @@ bool PluginContainerPrivate::readRegistry(QXmlStreamReader& xml, const QString& 
             xml.skipCurrentElement();
         } else if (xml.name() == QLatin1String("mainplugin")) {
             if (dropIn) {
-                CLOG_WARNING("%s: %s: %s: a drop-in cannot choose the main plug-in; its mainplugin is ignored",
+                CLOG_WARNING(Log::install, "%s: %s: %s: a drop-in cannot choose the main plug-in; its mainplugin is ignored",
                              kSource, "readRegistry", CLOG_L8(path));
                 xml.skipCurrentElement();
                 continue;
             }
             q->m_strMainPlugin = xml.readElementText();
-            CLOG_DEBUG("%s: %s: m_strMainPlugin = %s", kSource, "populatePluginInfo", CLOG_L8(q->m_strMainPlugin));
+            CLOG_DEBUG(Log::container, "%s: %s: m_strMainPlugin = %s", kSource, "populatePluginInfo", CLOG_L8(q->m_strMainPlugin));
         } else if (xml.name() == QLatin1String("plugin")) {
             PluginInfo* info = readPluginElement(xml);
             if (!info) {
-                CLOG_DEBUG("%s: %s: pPluginInfo is NULL", kSource, "populatePluginInfo");
+                CLOG_DEBUG(Log::container, "%s: %s: pPluginInfo is NULL", kSource, "populatePluginInfo");
                 continue;
             }
             records.append(info);
@@ -185,7 +185,7 @@ void PluginContainer::populatePluginsConfig(QString path)
         d->noteConfigError(d->configErrorText(xml, path));
         return;
     }
-    CLOG_DEBUG("Parsing %s done... ", CLOG_L8(path));
+    CLOG_DEBUG(Log::container, "Parsing %s done... ", CLOG_L8(path));
 }
 
 // The rule elements of a rules file; in a drop-in, its records section (a
@@ -258,9 +258,9 @@ void PluginContainer::readCustomizeElements(QXmlStreamReader& xml)
                 return;
             m_pHashEnable->insert(QStringLiteral("common"), clsid);
             m_pSetCommon->insert(clsid);
-            CLOG_DEBUG("readCustomizeElements: %s will be enabled by default", CLOG_L8(clsid));
+            CLOG_DEBUG(Log::container, "readCustomizeElements: %s will be enabled by default", CLOG_L8(clsid));
         } else if (!d->keepsMainFrame(clsid)) {
-            CLOG_DEBUG("readCustomizeElements: %s will be removed", CLOG_L8(clsid));
+            CLOG_DEBUG(Log::container, "readCustomizeElements: %s will be removed", CLOG_L8(clsid));
             removePluginInfo(clsid);
         }
     });
@@ -278,10 +278,10 @@ void PluginContainer::addToDisEnableList(QString key, RuleTable* table, QStringV
     const QString id = clsid.toString();
     if (isPluginInList(id)) {
         table->insert(key, id);
-        CLOG_DEBUG("readDeviceElements: %s: %s need to enable %s plugin", CLOG_L8(key),
+        CLOG_DEBUG(Log::container, "readDeviceElements: %s: %s need to enable %s plugin", CLOG_L8(key),
                    enable ? "Enabling" : "Disabling", CLOG_L8(id));
     } else {
-        CLOG_DEBUG("readDeviceElements: %s: have to %s %s, but not in list", CLOG_L8(key),
+        CLOG_DEBUG(Log::container, "readDeviceElements: %s: have to %s %s, but not in list", CLOG_L8(key),
                    enable ? "enable" : "disable", CLOG_L8(id));
     }
 }
@@ -295,7 +295,7 @@ void PluginContainer::removePluginInfo(QString clsid)
     m_pListPlugins->removeOne(info);
     m_pHashPlugins->remove(clsid);
     delete info;
-    CLOG_DEBUG("removed %s", CLOG_L8(clsid));
+    CLOG_DEBUG(Log::container, "removed %s", CLOG_L8(clsid));
 }
 
 QString PluginContainer::GetMainFramePluginName()

@@ -44,7 +44,7 @@ void PluginContainer::updatePluginInfo(QString clsid, bool enable)
     PluginInfo* info = m_pHashPlugins->value(clsid);
     if (!info)
         return;
-    CLOG_DEBUG("updatePluginInfo: %s %s plugin", enable ? "Enabling" : "Disabling", CLOG_L8(clsid));
+    CLOG_DEBUG(Log::container, "updatePluginInfo: %s %s plugin", enable ? "Enabling" : "Disabling", CLOG_L8(clsid));
     info->m_bEnabled = enable;
 }
 
@@ -57,14 +57,14 @@ bool PluginContainer::IsPluginEnabled(QString strClsid)
 
 void PluginContainer::processFromSet(const QSet<QString>& set, bool enable)
 {
-    CLOG_DEBUG("%s: %s: %s: enabling from set", CLOG_TIME, kSource, "processFromSet");
+    CLOG_DEBUG(Log::container, "%s: %s: %s: enabling from set", CLOG_TIME, kSource, "processFromSet");
     for (const QString& clsid : set)
         updatePluginInfo(clsid, enable);
 }
 
 void PluginContainer::updateCommonOperatorCustomization()
 {
-    CLOG_DEBUG("%s: %s: %s: enabling based on common and operator", CLOG_TIME, kSource,
+    CLOG_DEBUG(Log::container, "%s: %s: %s: enabling based on common and operator", CLOG_TIME, kSource,
                "updateCommonOperatorCustomization");
     processFromSet(*m_pSetCommon, true);
 }
@@ -91,7 +91,7 @@ void PluginContainer::updateDeviceCustomization(QString key)
 {
     if (key.isEmpty())
         return;
-    CLOG_DEBUG("%s: %s: %s: for device %s!!!", CLOG_TIME, kSource, "updateDeviceCustomization", CLOG_L8(key));
+    CLOG_DEBUG(Log::container, "%s: %s: %s: for device %s!!!", CLOG_TIME, kSource, "updateDeviceCustomization", CLOG_L8(key));
     processFromList(key, *m_pHashEnable, true);
     processFromList(key, *m_pHashDisable, false);
 }
@@ -105,7 +105,7 @@ void PluginContainer::disableAllPlugins()
 
 void PluginContainer::ApplyCustomizationForDevice(QString strDevice)
 {
-    CLOG_DEBUG("%s: %s: applying customization for device %s", kSource, "ApplyCustomizationForDevice",
+    CLOG_DEBUG(Log::container, "%s: %s: applying customization for device %s", kSource, "ApplyCustomizationForDevice",
                CLOG_L8(strDevice));
     disableAllPlugins();
     updateCommonOperatorCustomization();
@@ -131,13 +131,13 @@ void PluginContainer::HandleDeviceSwitched(QString strDevice, QList<QString>& en
 bool PluginContainer::IsCustomizationForDevice(QString strKey)
 {
     QMutexLocker lock(&m_mutex);
-    CLOG_DEBUG("%s: %s: entered,,,", kSource, "IsCustomizationForDevice");
+    CLOG_DEBUG(Log::container, "%s: %s: entered,,,", kSource, "IsCustomizationForDevice");
     for (auto it = m_pHashEnable->constBegin(); it != m_pHashEnable->constEnd(); ++it) {
         if (!d->ruleMatches(strKey, it.key()))
             continue;
         const PluginInfo* info = m_pHashPlugins->value(it.value());
         if (info && !info->m_bEnabled) {
-            CLOG_DEBUG("%s: %s: need to enable pPluginInfo->Clsid ()", kSource, "IsCustomizationForDevice");
+            CLOG_DEBUG(Log::container, "%s: %s: need to enable pPluginInfo->Clsid ()", kSource, "IsCustomizationForDevice");
             return true;
         }
     }
@@ -146,7 +146,7 @@ bool PluginContainer::IsCustomizationForDevice(QString strKey)
             continue;
         const PluginInfo* info = m_pHashPlugins->value(it.value());
         if (info && info->m_bEnabled) {
-            CLOG_DEBUG("%s: %s: need to disable pPluginInfo->Clsid ()", kSource, "IsCustomizationForDevice");
+            CLOG_DEBUG(Log::container, "%s: %s: need to disable pPluginInfo->Clsid ()", kSource, "IsCustomizationForDevice");
             return true;
         }
     }
@@ -162,13 +162,13 @@ bool PluginContainer::IsCustomizationForDevice(QString strKey)
     for (auto it = m_pHashEnable->constFind(common); it != m_pHashEnable->constEnd() && it.key() == common; ++it) {
         const PluginInfo* info = m_pHashPlugins->value(it.value());
         if (info && !info->m_bEnabled && !removed.contains(it.value())) {
-            CLOG_DEBUG("%s: %s: need to enable %s", kSource, "IsCustomizationForDevice", CLOG_L8(it.value()));
+            CLOG_DEBUG(Log::container, "%s: %s: need to enable %s", kSource, "IsCustomizationForDevice", CLOG_L8(it.value()));
             return true;
         }
     }
     for (const PluginInfo* info : *m_pListPlugins) {
         if (info->m_bEnabled && !added.contains(info->m_strClsid) && !m_pSetCommon->contains(info->m_strClsid)) {
-            CLOG_DEBUG("%s: %s: need to disable %s", kSource, "IsCustomizationForDevice", CLOG_L8(info->m_strClsid));
+            CLOG_DEBUG(Log::container, "%s: %s: need to disable %s", kSource, "IsCustomizationForDevice", CLOG_L8(info->m_strClsid));
             return true;
         }
     }
@@ -186,40 +186,40 @@ QString PluginContainer::getDeviceName()
 {
     QString name;
     if (!m_bDevMgrReady) {
-        CLOG_WARNING("%s: %s: init deviceMgr failed", kSource, "getDeviceName");
+        CLOG_WARNING(Log::container, "%s: %s: init deviceMgr failed", kSource, "getDeviceName");
     } else {
         {
             QMutexLocker lock(&s_mutexWait);
             s_bDeviceEventSeen = false;
         }
-        CLOG_DEBUG("%s: %s: %s calling registration functions", CLOG_TIME, kSource, "getDeviceName");
+        CLOG_DEBUG(Log::container, "%s: %s: %s calling registration functions", CLOG_TIME, kSource, "getDeviceName");
         const long initError = DVKT_DevSrv_RegisterDevInitEventCallback(&PluginContainer::OnDevMgrEvent);
         if (initError != 0)
-            CLOG_DEBUG("%s: %s: %s register callback failed . DevInitEventError = %ld", CLOG_TIME, kSource,
+            CLOG_DEBUG(Log::container, "%s: %s: %s register callback failed . DevInitEventError = %ld", CLOG_TIME, kSource,
                        "getDeviceName", initError);
         const long mgrError = DVKT_DevSrv_RegisterDevMgrCallback(&PluginContainer::OnDevMgrEvent);
         if (mgrError != 0)
-            CLOG_DEBUG("%s: %s: %s register callback failed . DevMgrError = %ld", CLOG_TIME, kSource,
+            CLOG_DEBUG(Log::container, "%s: %s: %s register callback failed . DevMgrError = %ld", CLOG_TIME, kSource,
                        "getDeviceName", mgrError);
-        CLOG_DEBUG("%s: %s: %s calling registration finished", CLOG_TIME, kSource, "getDeviceName");
+        CLOG_DEBUG(Log::container, "%s: %s: %s calling registration finished", CLOG_TIME, kSource, "getDeviceName");
 
         IDeviceMgr* deviceMgr = qobject_cast<IDeviceMgr*>(GetPlugin(QLatin1String(Clsid::DeviceManager),
                                                                     InterfaceNo::Service));
         if (!deviceMgr) {
-            CLOG_WARNING("%s: %s: get deviceMgr failed", kSource, "getDeviceName");
+            CLOG_WARNING(Log::container, "%s: %s: get deviceMgr failed", kSource, "getDeviceName");
         } else {
             deviceMgr->StartDeviceDetection();
             {
                 QMutexLocker lock(&s_mutexWait);
-                CLOG_DEBUG("%s: %s: %s waiting for sdk finished enter", CLOG_TIME, kSource, "getDeviceName");
+                CLOG_DEBUG(Log::container, "%s: %s: %s waiting for sdk finished enter", CLOG_TIME, kSource, "getDeviceName");
                 if (!s_bDeviceEventSeen && !s_bStopWaiting)
                     s_waitDevice.wait(&s_mutexWait, kDeviceWaitMs);
-                CLOG_DEBUG("%s: %s: %s waiting for sdk finished exit", CLOG_TIME, kSource, "getDeviceName");
+                CLOG_DEBUG(Log::container, "%s: %s: %s waiting for sdk finished exit", CLOG_TIME, kSource, "getDeviceName");
             }
             QMutexLocker lock(&m_LockStrDevName);
             if (m_strDeviceName.isEmpty()) {
                 name = deviceMgr->GetLastUsedDevice();
-                CLOG_DEBUG("%s : %s : %s : There is no device or more than one device. No available device. Get "
+                CLOG_DEBUG(Log::container, "%s : %s : %s : There is no device or more than one device. No available device. Get "
                            "last used device: %s",
                            CLOG_TIME, kSource, "getDeviceName", CLOG_L8(name));
             } else {
@@ -228,7 +228,7 @@ QString PluginContainer::getDeviceName()
             }
         }
     }
-    CLOG_DEBUG("%s: %s: %s calling unregistration functions", CLOG_TIME, kSource, "getDeviceName");
+    CLOG_DEBUG(Log::container, "%s: %s: %s calling unregistration functions", CLOG_TIME, kSource, "getDeviceName");
     DVKT_DevSrv_UnRegisterDevInitEventCallback(&PluginContainer::OnDevMgrEvent);
     DVKT_DevSrv_UnRegisterDevMgrCallback(&PluginContainer::OnDevMgrEvent);
     return name;
@@ -236,13 +236,13 @@ QString PluginContainer::getDeviceName()
 
 bool PluginContainer::OnDevMgrEvent(int enNotifyType, void*)
 {
-    CLOG_DEBUG("%s: %s: entered, enNotifyType = %d", kSource, "OnDevMgrEvent", enNotifyType);
+    CLOG_DEBUG(Log::container, "%s: %s: entered, enNotifyType = %d", kSource, "OnDevMgrEvent", enNotifyType);
     if (enNotifyType == DVKT_EVENT_DEV_REJECT || enNotifyType == DVKT_EVENT_DEV_DEVICE_INVALID) {
         {
             QMutexLocker lock(&m_LockStrDevName);
             m_strDeviceName.clear();
         }
-        CLOG_DEBUG("%s: %s: entered, DVKT_EVENT_DEV_REJECT || DVKT_EVENT_DEV_DEVICE_INVALID, wake all", kSource,
+        CLOG_DEBUG(Log::container, "%s: %s: entered, DVKT_EVENT_DEV_REJECT || DVKT_EVENT_DEV_DEVICE_INVALID, wake all", kSource,
                    "OnDevMgrEvent");
         wakeDeviceWait();
     } else if (enNotifyType == DVKT_EVENT_DEV_DETECTED) {
@@ -250,19 +250,19 @@ bool PluginContainer::OnDevMgrEvent(int enNotifyType, void*)
         std::memset(&list, 0, sizeof list);
         const long status = DVKT_DevSrv_GetAvailableDeviceList(&list);
         if (status == 0) {
-            CLOG_DEBUG("%s: %s: %s called DVKT_DevSrv_GetAvailableDeviceList, %d", CLOG_TIME, kSource,
+            CLOG_DEBUG(Log::container, "%s: %s: %s called DVKT_DevSrv_GetAvailableDeviceList, %d", CLOG_TIME, kSource,
                        "OnDevMgrEvent", 0);
             QMutexLocker lock(&m_LockStrDevName);
             if (list.count == 1) {
                 m_strDeviceName = QString::fromLocal8Bit(list.devices[0].name);
-                CLOG_DEBUG("%s: %s: strDeviceName = %s", kSource, "OnDevMgrEvent", CLOG_L8(m_strDeviceName));
+                CLOG_DEBUG(Log::container, "%s: %s: strDeviceName = %s", kSource, "OnDevMgrEvent", CLOG_L8(m_strDeviceName));
             } else {
                 m_strDeviceName.clear();
-                CLOG_DEBUG("%s: %s: DVKT_DevSrv_GetAvailableDeviceList returned device count: %d", kSource,
+                CLOG_DEBUG(Log::container, "%s: %s: DVKT_DevSrv_GetAvailableDeviceList returned device count: %d", kSource,
                            "OnDevMgrEvent", int(list.count));
             }
         }
-        CLOG_DEBUG("%s: %s: entered, DVKT_EVENT_DEV_DETECTED wake all", kSource, "OnDevMgrEvent");
+        CLOG_DEBUG(Log::container, "%s: %s: entered, DVKT_EVENT_DEV_DETECTED wake all", kSource, "OnDevMgrEvent");
         wakeDeviceWait();
     }
     return true;

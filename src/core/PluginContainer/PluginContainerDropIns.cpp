@@ -48,7 +48,7 @@ bool PluginContainerPrivate::readDropIn(const QString& path, QByteArray& content
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        CLOG_WARNING("%s: %s: %s cannot be opened (%s); the drop-in is skipped", kSource, "readDropIn",
+        CLOG_WARNING(Log::install, "%s: %s: %s cannot be opened (%s); the drop-in is skipped", kSource, "readDropIn",
                      CLOG_L8(path), CLOG_L8(file.errorString()));
         return false;
     }
@@ -58,12 +58,12 @@ bool PluginContainerPrivate::readDropIn(const QString& path, QByteArray& content
     QMutexLocker lock(&q->m_mutex);
     if (!readRegistry(xml, path, true, records)) {
         qDeleteAll(records);
-        CLOG_WARNING("%s: %s: %s; the drop-in is skipped", kSource, "readDropIn", CLOG_L8(configErrorText(xml, path)));
+        CLOG_WARNING(Log::install, "%s: %s: %s; the drop-in is skipped", kSource, "readDropIn", CLOG_L8(configErrorText(xml, path)));
         return false;
     }
     for (PluginInfo* info : qAsConst(records))
         addDropInRecord(info, path);
-    CLOG_DEBUG("Parsing %s done... ", CLOG_L8(path));
+    CLOG_DEBUG(Log::container, "Parsing %s done... ", CLOG_L8(path));
     return true;
 }
 
@@ -73,7 +73,7 @@ bool PluginContainerPrivate::readDropIn(const QString& path, QByteArray& content
 void PluginContainerPrivate::addDropInRecord(PluginInfo* info, const QString& path)
 {
     if (const PluginInfo* known = registeredAs(info)) {
-        CLOG_WARNING("%s: %s: %s: the plug-in %s (%s) repeats the registered %s (%s); the registered one is kept",
+        CLOG_WARNING(Log::install, "%s: %s: %s: the plug-in %s (%s) repeats the registered %s (%s); the registered one is kept",
                      kSource, "readDropIn", CLOG_L8(path), CLOG_L8(info->m_strName), CLOG_L8(info->m_strClsid),
                      CLOG_L8(known->m_strName), CLOG_L8(known->m_strClsid));
         delete info;
@@ -126,7 +126,7 @@ bool PluginContainerPrivate::keepsMainFrame(const QString& clsid)
     const PluginInfo* main = findRecord(q->m_strMainPlugin);
     if (clsid != q->m_strMainPlugin && !(main && clsid == main->m_strClsid))
         return false;
-    CLOG_WARNING("%s: %s: %s: the main plug-in %s cannot be removed by a drop-in; the rule is ignored", kSource,
+    CLOG_WARNING(Log::install, "%s: %s: %s: the main plug-in %s cannot be removed by a drop-in; the rule is ignored", kSource,
                  "readDropInRules", CLOG_L8(m_strDropIn), CLOG_L8(clsid));
     return true;
 }

@@ -83,14 +83,14 @@ void PluginContainerPrivate::applyCrashGuard()
         if (!isMainFrame(info) && !m_setLeftOut.contains(info->m_strClsid)
             && storedAnswer(info->m_strClsid) == QLatin1String(kSkip)) {
             m_setLeftOut.insert(info->m_strClsid);
-            CLOG_WARNING("%s: %s: %s is left out: it stopped an earlier start and the user chose to start without "
+            CLOG_WARNING(Log::install, "%s: %s: %s is left out: it stopped an earlier start and the user chose to start without "
                          "it (setting %s of [%s] in the settings; remove it to load the plug-in again)",
                          kSource, "applyCrashGuard", CLOG_L8(info->m_strName), CLOG_L8(info->m_strClsid), kSection);
         }
     }
     if (!Startup::IsSafeMode())
         return;
-    CLOG_WARNING("%s: %s: safe mode: only the main frame and the device manager are loaded", kSource,
+    CLOG_WARNING(Log::install, "%s: %s: safe mode: only the main frame and the device manager are loaded", kSource,
                  "applyCrashGuard");
     for (const PluginInfo* info : qAsConst(*q->m_pListPlugins)) {
         if (!isMainFrame(info) && info->m_strClsid != QLatin1String(Clsid::DeviceManager))
@@ -102,14 +102,14 @@ void PluginContainerPrivate::decideAfterCrash(const CrashGuard::Entry& entry)
 {
     const PluginInfo* info = q->m_pHashPlugins->value(entry.clsid);
     const QString name = info ? info->m_strName : entry.name;
-    CLOG_WARNING("%s: %s: %s (%s) stopped the last start while it was loaded or initialised", kSource,
+    CLOG_WARNING(Log::install, "%s: %s: %s (%s) stopped the last start while it was loaded or initialised", kSource,
                  "applyCrashGuard", CLOG_L8(name), CLOG_L8(entry.clsid));
     if (!info) {
-        CLOG_WARNING("%s: %s: %s is no longer registered", kSource, "applyCrashGuard", CLOG_L8(name));
+        CLOG_WARNING(Log::install, "%s: %s: %s is no longer registered", kSource, "applyCrashGuard", CLOG_L8(name));
         return;
     }
     if (isMainFrame(info)) {
-        CLOG_WARNING("%s: %s: %s is the main frame, without which nothing starts: it is loaded again (try "
+        CLOG_WARNING(Log::install, "%s: %s: %s is the main frame, without which nothing starts: it is loaded again (try "
                      "--safe-mode if it stops the start again)", kSource, "applyCrashGuard", CLOG_L8(name));
         return;
     }
@@ -121,34 +121,34 @@ void PluginContainerPrivate::decideAfterCrash(const CrashGuard::Entry& entry)
     if (stored == QLatin1String(kSkip))
         return;
     if (stored == QLatin1String(kLoad)) {
-        CLOG_WARNING("%s: %s: %s is loaded: the user chose so after an earlier start it stopped", kSource,
+        CLOG_WARNING(Log::install, "%s: %s: %s is loaded: the user chose so after an earlier start it stopped", kSource,
                      "applyCrashGuard", CLOG_L8(name));
         return;
     }
     if (!canAsk()) {
         m_setLeftOut.insert(entry.clsid);
         m_guard.keep(entry);
-        CLOG_WARNING("%s: %s: %s is left out of this start without asking: no one can answer here; the question "
+        CLOG_WARNING(Log::install, "%s: %s: %s is left out of this start without asking: no one can answer here; the question "
                      "waits for the next start", kSource, "applyCrashGuard", CLOG_L8(name));
         return;
     }
     const int answer = ask(name);
     if (answer == QMessageBox::No) {
         CommonUtils::SetSettings(QLatin1String(kSection), entry.clsid, QLatin1String(kLoad));
-        CLOG_WARNING("%s: %s: %s is loaded: the user chose to start with it", kSource, "applyCrashGuard",
+        CLOG_WARNING(Log::install, "%s: %s: %s is loaded: the user chose to start with it", kSource, "applyCrashGuard",
                      CLOG_L8(name));
         return;
     }
     m_setLeftOut.insert(entry.clsid);
     if (answer == QMessageBox::Ok) {
         CommonUtils::SetSettings(QLatin1String(kSection), entry.clsid, QLatin1String(kSkip));
-        CLOG_WARNING("%s: %s: %s is left out: the user chose to start without it (setting %s of [%s] in the "
+        CLOG_WARNING(Log::install, "%s: %s: %s is left out: the user chose to start without it (setting %s of [%s] in the "
                      "settings; remove it to load the plug-in again)", kSource, "applyCrashGuard", CLOG_L8(name),
                      CLOG_L8(entry.clsid), kSection);
         return;
     }
     m_guard.keep(entry);
-    CLOG_WARNING("%s: %s: %s is left out of this start: the question was closed unanswered and is asked again at "
+    CLOG_WARNING(Log::install, "%s: %s: %s is left out of this start: the question was closed unanswered and is asked again at "
                  "the next start", kSource, "applyCrashGuard", CLOG_L8(name));
 }
 
@@ -158,6 +158,6 @@ void PluginContainerPrivate::refusePlugin(PluginInfo* info, const char* what)
 {
     m_setLeftOut.insert(info->m_strClsid);
     m_guard.keep({info->m_strClsid, info->m_strName});
-    CLOG_WARNING("%s: %s: %s: Init threw an exception (%s); the plug-in is refused", kSource, "initPlugin",
+    CLOG_WARNING(Log::install, "%s: %s: %s: Init threw an exception (%s); the plug-in is refused", kSource, "initPlugin",
                  CLOG_L8(info->m_strName), what);
 }

@@ -49,7 +49,7 @@ int PluginContainer::ChangeLangOfUIPlugins(const QString& strLang)
         IUIPlugin* ui = qobject_cast<IUIPlugin*>(plugin.second.data());
         if (!ui)
             continue;
-        CLOG_DEBUG("%s: %s: %s, %s", kSource, "ChangeLangOfUIPlugins", CLOG_L8(plugin.first), CLOG_L8(strLang));
+        CLOG_DEBUG(Log::container, "%s: %s: %s, %s", kSource, "ChangeLangOfUIPlugins", CLOG_L8(plugin.first), CLOG_L8(strLang));
         ui->ChangeLang(strLang);
         ++called;
     }
@@ -58,7 +58,7 @@ int PluginContainer::ChangeLangOfUIPlugins(const QString& strLang)
 
 void PluginContainer::setStartupLanguage()
 {
-    CLOG_DEBUG("%s: %s: %s: enter", CLOG_TIME, kSource, "setStartupLanguage");
+    CLOG_DEBUG(Log::container, "%s: %s: %s: enter", CLOG_TIME, kSource, "setStartupLanguage");
     const QString lang = GetAdapterLang();
     if (lang.isEmpty())
         return;
@@ -78,12 +78,12 @@ void PluginContainer::setStartupLanguage()
 
 bool PluginContainer::isFirstTimeStart()
 {
-    CLOG_DEBUG("%s: %s: %s: enter", CLOG_TIME, kSource, "isFirstTimeStart");
+    CLOG_DEBUG(Log::container, "%s: %s: %s: enter", CLOG_TIME, kSource, "isFirstTimeStart");
     if (CommonUtils::GetSettings(QStringLiteral("Startup"), QStringLiteral("init")) == QLatin1String("true")) {
-        CLOG_DEBUG("%s: %s: %s: not first time startup", CLOG_TIME, kSource, "isFirstTimeStart");
+        CLOG_DEBUG(Log::container, "%s: %s: %s: not first time startup", CLOG_TIME, kSource, "isFirstTimeStart");
         return false;
     }
-    CLOG_DEBUG("%s: %s: %s: first time startup", CLOG_TIME, kSource, "isFirstTimeStart");
+    CLOG_DEBUG(Log::container, "%s: %s: %s: first time startup", CLOG_TIME, kSource, "isFirstTimeStart");
     return true;
 }
 
@@ -119,17 +119,17 @@ QString PluginContainer::GetAdapterLang()
 bool PluginContainer::getLanguageList(QStringList& out)
 {
     const QString path = CommonUtils::GetPluginLibraryPath() + QStringLiteral("/SysConfig.dat");
-    CLOG_DEBUG("%s: %s: %s: sysconfig.dat path=%s", CLOG_TIME, kSource, "getLanguageList", CLOG_L8(path));
+    CLOG_DEBUG(Log::container, "%s: %s: %s: sysconfig.dat path=%s", CLOG_TIME, kSource, "getLanguageList", CLOG_L8(path));
     QSettings ini(path, sdk::PlainIniFormat::format());
     if (!QFile::exists(path) || ini.status() != QSettings::NoError) {
-        CLOG_DEBUG("%s: %s: %s: load sysconfig.dat failed,", CLOG_TIME, kSource, "getLanguageList");
+        CLOG_DEBUG(Log::container, "%s: %s: %s: load sysconfig.dat failed,", CLOG_TIME, kSource, "getLanguageList");
         return false;
     }
     ini.beginGroup(QStringLiteral("language"));
     const QStringList keys = ini.childKeys();
     for (int i = 0; i < keys.size(); ++i) {
         const QString value = ini.value(keys[i]).toString().trimmed();
-        CLOG_DEBUG("%s: %s: %s: languages %d = %s", CLOG_TIME, kSource, "getLanguageList", i, CLOG_L8(value));
+        CLOG_DEBUG(Log::container, "%s: %s: %s: languages %d = %s", CLOG_TIME, kSource, "getLanguageList", i, CLOG_L8(value));
         out << value;
     }
     return true;
@@ -140,7 +140,7 @@ bool PluginContainer::GetCurLanguageInfo(QList<LanguageInfoEx>& out)
     const QString path = CommonUtils::GetPluginLibraryPath() + QStringLiteral("/LangAreaForShort.xml");
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
-        CLOG_DEBUG("File %s does not exist", CLOG_L8(path));
+        CLOG_DEBUG(Log::container, "File %s does not exist", CLOG_L8(path));
         return false;
     }
     QXmlStreamReader xml(&file);
@@ -160,21 +160,21 @@ bool PluginContainer::GetCurLanguageInfo(QList<LanguageInfoEx>& out)
         out << info;
     }
     if (xml.hasError()) {
-        CLOG_DEBUG("%s: %s: Read Error: n", kSource, "GetCurLanguageInfo");
+        CLOG_DEBUG(Log::container, "%s: %s: Read Error: n", kSource, "GetCurLanguageInfo");
         return false;
     }
-    CLOG_DEBUG("%s : %s: %s: Exit", CLOG_TIME, kSource, "GetCurLanguageInfo");
+    CLOG_DEBUG(Log::container, "%s : %s: %s: Exit", CLOG_TIME, kSource, "GetCurLanguageInfo");
     return true;
 }
 
 QString PluginContainer::decideDefaultLanguage(const QStringList& available)
 {
-    CLOG_DEBUG("%s: %s: %s: enter", CLOG_TIME, kSource, "decideDefaultLanguage");
+    CLOG_DEBUG(Log::container, "%s: %s: %s: enter", CLOG_TIME, kSource, "decideDefaultLanguage");
     QList<LanguageInfoEx> entries;
     if (!GetCurLanguageInfo(entries) || entries.isEmpty() || available.isEmpty())
         return QLatin1String(kDefaultLanguage);
     const QString sys = GetCurrentSystemLang();
-    CLOG_DEBUG("%s: %s: %s: cur language is %s", CLOG_TIME, kSource, "decideDefaultLanguage", CLOG_L8(sys));
+    CLOG_DEBUG(Log::container, "%s: %s: %s: cur language is %s", CLOG_TIME, kSource, "decideDefaultLanguage", CLOG_L8(sys));
     for (const LanguageInfoEx& e : entries) {
         if (!e.m_strId.isEmpty() && e.m_strId == sys && available.contains(e.m_strLang))
             return e.m_strShortName;
@@ -183,10 +183,10 @@ QString PluginContainer::decideDefaultLanguage(const QStringList& available)
     for (const LanguageInfoEx& e : entries) {
         if (e.m_strId.compare(sys, Qt::CaseInsensitive) != 0)
             continue;
-        CLOG_DEBUG("%s: %s: %s: lan can be insert to table is %s", CLOG_TIME, kSource, "decideDefaultLanguage",
+        CLOG_DEBUG(Log::container, "%s: %s: %s: lan can be insert to table is %s", CLOG_TIME, kSource, "decideDefaultLanguage",
                    CLOG_L8(sys));
         if (available.contains(e.m_strLang)) {
-            CLOG_DEBUG("%s: %s: %s: lan insert to table is %s", CLOG_TIME, kSource, "decideDefaultLanguage",
+            CLOG_DEBUG(Log::container, "%s: %s: %s: lan insert to table is %s", CLOG_TIME, kSource, "decideDefaultLanguage",
                        CLOG_L8(e.m_strLang));
             candidates.insert(e.m_strLang, e.m_strShortName);
         }
@@ -198,14 +198,14 @@ QString PluginContainer::getDefaultLan(const QHash<QString, QString>& candidates
                                        const QList<LanguageInfoEx>& entries)
 {
     const QString first = available.first();
-    CLOG_DEBUG("%s: %s: %s: first language is: %s", CLOG_TIME, kSource, "getDefaultLan", CLOG_L8(first));
+    CLOG_DEBUG(Log::container, "%s: %s: %s: first language is: %s", CLOG_TIME, kSource, "getDefaultLan", CLOG_L8(first));
     if (candidates.isEmpty())
         return getShortLan(first, entries);
     QString result = candidates.constBegin().value();
     if (candidates.size() > 1) {
         const QString locale = SystemLanguage::LocaleName().toLower();
         const QString region = locale.size() < 5 ? QString() : locale.mid(3, 2);
-        CLOG_DEBUG("%s: %s: %s: strCurRegion is %s", CLOG_TIME, kSource, "getDefaultLan", CLOG_L8(region));
+        CLOG_DEBUG(Log::container, "%s: %s: %s: strCurRegion is %s", CLOG_TIME, kSource, "getDefaultLan", CLOG_L8(region));
         for (auto it = candidates.constBegin(); it != candidates.constEnd(); ++it) {
             const QString shortName = it.value();
             const QString candidateRegion = shortName.size() < 6 ? QString() : shortName.mid(4, 2);
@@ -215,13 +215,13 @@ QString PluginContainer::getDefaultLan(const QHash<QString, QString>& candidates
             }
         }
     }
-    CLOG_DEBUG("%s: %s: %s: return lan is %s", CLOG_TIME, kSource, "getDefaultLan", CLOG_L8(result));
+    CLOG_DEBUG(Log::container, "%s: %s: %s: return lan is %s", CLOG_TIME, kSource, "getDefaultLan", CLOG_L8(result));
     return result;
 }
 
 QString PluginContainer::getShortLan(const QString& longName, const QList<LanguageInfoEx>& entries)
 {
-    CLOG_DEBUG("%s: %s: %s: long language name is: %s", CLOG_TIME, kSource, "getShortLan", CLOG_L8(longName));
+    CLOG_DEBUG(Log::container, "%s: %s: %s: long language name is: %s", CLOG_TIME, kSource, "getShortLan", CLOG_L8(longName));
     QString result = QLatin1String(kDefaultLanguage);
     for (const LanguageInfoEx& e : entries) {
         if (e.m_strLang.compare(longName, Qt::CaseInsensitive) == 0) {
@@ -229,7 +229,7 @@ QString PluginContainer::getShortLan(const QString& longName, const QList<Langua
             break;
         }
     }
-    CLOG_DEBUG("%s: %s: %s: short language name is: %s", CLOG_TIME, kSource, "getShortLan", CLOG_L8(result));
+    CLOG_DEBUG(Log::container, "%s: %s: %s: short language name is: %s", CLOG_TIME, kSource, "getShortLan", CLOG_L8(result));
     return result;
 }
 

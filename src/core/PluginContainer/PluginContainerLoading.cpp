@@ -81,11 +81,11 @@ PluginInfo* PluginContainerPrivate::findRecord(const QString& clsidOrName)
 
 QObject* PluginContainer::loadPlugin(PluginInfo* info, QString url)
 {
-    CLOG_DEBUG("%s: %s: entered, m_dirPlugins = %s", kSource, "loadPlugin", CLOG_L8(m_dirPlugins.absolutePath()));
+    CLOG_DEBUG(Log::container, "%s: %s: entered, m_dirPlugins = %s", kSource, "loadPlugin", CLOG_L8(m_dirPlugins.absolutePath()));
     // An empty url (say, a record whose static element stood before its url)
     // names no library; as a prefix it would match every one in the folder.
     if (url.isEmpty()) {
-        CLOG_WARNING("%s: %s: %s has no url, no library is loaded", kSource, "loadPlugin", CLOG_L8(info->m_strName));
+        CLOG_WARNING(Log::install, "%s: %s: %s has no url, no library is loaded", kSource, "loadPlugin", CLOG_L8(info->m_strName));
         info->m_strLoadError = QStringLiteral("its record has no url");
         return nullptr;
     }
@@ -105,7 +105,7 @@ QObject* PluginContainerPrivate::loadLibrary(PluginInfo* info, const QString& ur
     QStringList errors;
     for (const QFileInfo& file : files) {
         const QString path = file.absoluteFilePath();
-        CLOG_DEBUG("%s: %s: strFileName = %s", kSource, "loadPlugin", CLOG_L8(path));
+        CLOG_DEBUG(Log::container, "%s: %s: strFileName = %s", kSource, "loadPlugin", CLOG_L8(path));
         auto* loader = new QPluginLoader(path);
         // Every symbol resolved at load: a library that needs a function no
         // loaded library has fails here, with the loader's error, instead of
@@ -118,14 +118,14 @@ QObject* PluginContainerPrivate::loadLibrary(PluginInfo* info, const QString& ur
             plugin = loader->instance();
         }
         if (plugin) {
-            CLOG_DEBUG("%s: %s: strFileName = %s, QObject* plugin loaded successfully %s", kSource, "loadPlugin",
+            CLOG_DEBUG(Log::container, "%s: %s: strFileName = %s, QObject* plugin loaded successfully %s", kSource, "loadPlugin",
                        CLOG_L8(path), CLOG_L8(url));
             info->m_pLoader = loader;
             info->m_strLoadError.clear();
             return plugin;
         }
         const QString error = refused.isEmpty() ? loader->errorString() : refused;
-        CLOG_DEBUG("%s: %s: %s: error : %s", kSource, "loadPlugin", CLOG_L8(path), CLOG_L8(error));
+        CLOG_DEBUG(Log::container, "%s: %s: %s: error : %s", kSource, "loadPlugin", CLOG_L8(path), CLOG_L8(error));
         errors << path + QStringLiteral(": ") + error;
         delete loader;
     }
@@ -142,33 +142,33 @@ QString PluginContainerPrivate::refusal(QPluginLoader& loader, const PluginInfo*
         return untrusted;
     const QString recorded = PluginSdkVersion::Recorded(loader.metaData());
     if (recorded.isEmpty()) {
-        CLOG_DEBUG("%s: %s: %s records no SDK version; it is loaded without a version check", kSource,
+        CLOG_DEBUG(Log::container, "%s: %s: %s records no SDK version; it is loaded without a version check", kSource,
                    "loadPlugin", CLOG_L8(path));
         return QString();
     }
     const QString why = PluginSdkVersion::Refusal(recorded);
     if (!why.isEmpty())
-        CLOG_WARNING("%s: %s: %s: %s is not loaded: %s", kSource, "loadPlugin", CLOG_L8(info->m_strName),
+        CLOG_WARNING(Log::install, "%s: %s: %s: %s is not loaded: %s", kSource, "loadPlugin", CLOG_L8(info->m_strName),
                      CLOG_L8(path), CLOG_L8(why));
     return why;
 }
 
 void PluginContainer::initPlugin(QObject* plugin, QString clsid, PluginInfo* info)
 {
-    CLOG_DEBUG("%s: %s: %s: called", CLOG_TIME, kSource, "initPlugin");
+    CLOG_DEBUG(Log::container, "%s: %s: %s: called", CLOG_TIME, kSource, "initPlugin");
     if (info->m_bInitialized) {
-        CLOG_DEBUG("%s: %s: %s: %s is initialized", CLOG_TIME, kSource, "initPlugin", CLOG_L8(clsid));
+        CLOG_DEBUG(Log::container, "%s: %s: %s: %s is initialized", CLOG_TIME, kSource, "initPlugin", CLOG_L8(clsid));
         return;
     }
     if (!plugin) {
-        CLOG_DEBUG("%s: %s: %s: pPlugin is NULL", CLOG_TIME, kSource, "initPlugin");
+        CLOG_DEBUG(Log::container, "%s: %s: %s: pPlugin is NULL", CLOG_TIME, kSource, "initPlugin");
         return;
     }
     IBasePlugin* base = qobject_cast<IBasePlugin*>(plugin);
     if (!base)
         return;
     info->SetInitialized(true);
-    CLOG_CRITICAL("%s: %s: base IBasePlugin load success, %s init: Start", kSource, "initPlugin",
+    CLOG_CRITICAL(Log::container, "%s: %s: base IBasePlugin load success, %s init: Start", kSource, "initPlugin",
                   CLOG_L8(info->m_strName));
     const qint64 begin = StartupProfile::Now();
     bool ok = false;
@@ -183,7 +183,7 @@ void PluginContainer::initPlugin(QObject* plugin, QString clsid, PluginInfo* inf
     }
     const int elapsedMs = static_cast<int>((StartupProfile::Now() - begin) / 1000);
     StartupProfile::AddSpan(QStringLiteral("Init ") + info->m_strName, begin);
-    CLOG_CRITICAL("%s: %s: base IBasePlugin load success, init=%d, %s init: elapsed=%dms", kSource, "initPlugin",
+    CLOG_CRITICAL(Log::container, "%s: %s: base IBasePlugin load success, init=%d, %s init: elapsed=%dms", kSource, "initPlugin",
                   ok ? 1 : 0, CLOG_L8(info->m_strName), elapsedMs);
     if (clsid == QLatin1String(Clsid::DeviceManager))
         m_bDevMgrReady = ok;
@@ -192,30 +192,30 @@ void PluginContainer::initPlugin(QObject* plugin, QString clsid, PluginInfo* inf
 QObject* PluginContainer::getPlugin(QString id, bool bInit, int nInterface)
 {
     QMutexLocker lock(&m_mutex);
-    CLOG_DEBUG("%s: %s: entered", kSource, "getPlugin");
+    CLOG_DEBUG(Log::container, "%s: %s: entered", kSource, "getPlugin");
     if (!m_pHashPlugins->contains(id))
         id = GetClsidByName(id);
     PluginInfo* info = m_pHashPlugins->value(id);
     if (!info)
         return nullptr;
     if (!info->m_bEnabled) {
-        CLOG_DEBUG("%s: %s: %s not enabled", kSource, "getPlugin", CLOG_L8(id));
+        CLOG_DEBUG(Log::container, "%s: %s: %s not enabled", kSource, "getPlugin", CLOG_L8(id));
         return nullptr;
     }
     if (d->m_setLeftOut.contains(id)) {
-        CLOG_DEBUG("%s: %s: %s is left out of this start", kSource, "getPlugin", CLOG_L8(id));
+        CLOG_DEBUG(Log::container, "%s: %s: %s is left out of this start", kSource, "getPlugin", CLOG_L8(id));
         return nullptr;
     }
     if (info->m_bLoaded && info->m_bInitialized) {
-        CLOG_DEBUG("%s: %s: %s already loaded,,,returning cached pointer", kSource, "getPlugin",
+        CLOG_DEBUG(Log::container, "%s: %s: %s already loaded,,,returning cached pointer", kSource, "getPlugin",
                    CLOG_L8(info->m_strName));
     } else {
         QObject* plugin = info->m_bLoaded ? info->m_pPlugin : loadPlugin(info, info->m_strUrl);
         if (!plugin) {
-            CLOG_DEBUG("%s: %s: %s plugin NOT LOADED !!!,,,", kSource, "getPlugin", CLOG_L8(info->m_strUrl));
+            CLOG_DEBUG(Log::container, "%s: %s: %s plugin NOT LOADED !!!,,,", kSource, "getPlugin", CLOG_L8(info->m_strUrl));
             return nullptr;
         }
-        CLOG_DEBUG("%s: %s: %s plugin loaded,,,", kSource, "getPlugin", CLOG_L8(info->m_strUrl));
+        CLOG_DEBUG(Log::container, "%s: %s: %s plugin loaded,,,", kSource, "getPlugin", CLOG_L8(info->m_strUrl));
         // Recorded before Init, so that a plug-in asking for itself in Init
         // gets this object instead of a second load of its library.
         info->SetLoaded(true);
@@ -237,7 +237,7 @@ QObject* PluginContainer::getPlugin(QString id, bool bInit, int nInterface)
 QObject* PluginContainer::GetPlugin(QString strClsidOrName, int nInterface)
 {
     QMutexLocker lock(&m_mutex);
-    CLOG_DEBUG("%s: %s: entered", kSource, "GetPlugin");
+    CLOG_DEBUG(Log::container, "%s: %s: entered", kSource, "GetPlugin");
     return getPlugin(strClsidOrName, true, nInterface);
 }
 
@@ -246,10 +246,10 @@ bool PluginContainer::IsPluginAvailable(QString strPluginClsid)
     QMutexLocker lock(&m_mutex);
     const PluginInfo* info = m_pHashPlugins->value(strPluginClsid);
     if (info && info->m_bEnabled && getPlugin(strPluginClsid, false, InterfaceNo::Self)) {
-        CLOG_DEBUG("%s: %s: %s is available", kSource, "IsPluginAvailable", CLOG_L8(strPluginClsid));
+        CLOG_DEBUG(Log::container, "%s: %s: %s is available", kSource, "IsPluginAvailable", CLOG_L8(strPluginClsid));
         return true;
     }
-    CLOG_DEBUG("%s: %s: %s is not available", kSource, "IsPluginAvailable", CLOG_L8(strPluginClsid));
+    CLOG_DEBUG(Log::container, "%s: %s: %s is not available", kSource, "IsPluginAvailable", CLOG_L8(strPluginClsid));
     return false;
 }
 
@@ -275,17 +275,17 @@ void PluginContainer::loadAllStaticOrActivePlugin()
         if (!info->m_bEnabled || !(info->m_bActive || info->m_bStatic))
             continue;
         if (isDeferred(info->m_strClsid)) {
-            CLOG_DEBUG("%s: %s: %s is not going to be loaded at first...", kSource, "loadAllStaticOrActivePlugin",
+            CLOG_DEBUG(Log::container, "%s: %s: %s is not going to be loaded at first...", kSource, "loadAllStaticOrActivePlugin",
                        CLOG_L8(info->m_strName));
             continue;
         }
-        CLOG_DEBUG("%s: %s: %s to be loaded...", kSource, "loadAllStaticOrActivePlugin", CLOG_L8(info->m_strUrl));
+        CLOG_DEBUG(Log::container, "%s: %s: %s to be loaded...", kSource, "loadAllStaticOrActivePlugin", CLOG_L8(info->m_strUrl));
         d->loadRecord(info);
     }
     for (PluginInfo* info : *m_pListPlugins) {
         if (!info->m_bLoaded)
             continue;
-        CLOG_DEBUG("%s: %s: %s calling initPlugin", kSource, "loadAllStaticOrActivePlugin", CLOG_L8(info->m_strName));
+        CLOG_DEBUG(Log::container, "%s: %s: %s calling initPlugin", kSource, "loadAllStaticOrActivePlugin", CLOG_L8(info->m_strName));
         initPlugin(info->m_pPlugin, info->m_strClsid, info);
     }
 }
@@ -294,7 +294,7 @@ void PluginContainer::LoadAllStaticOrActivePlugin()
 {
     QMutexLocker lock(&m_mutex);
     loadAllStaticOrActivePlugin();
-    CLOG_DEBUG("%s: %s: plugin count = %d", kSource, "LoadAllStaticOrActivePlugin", int(m_pHashPlugins->size()));
+    CLOG_DEBUG(Log::container, "%s: %s: plugin count = %d", kSource, "LoadAllStaticOrActivePlugin", int(m_pHashPlugins->size()));
 }
 
 void PluginContainer::UpdateAllStaticOrActivePlugins()
@@ -302,11 +302,11 @@ void PluginContainer::UpdateAllStaticOrActivePlugins()
     QMutexLocker lock(&m_mutex);
     for (PluginInfo* info : *m_pListPlugins) {
         if (info->m_bEnabled && (info->m_bActive || info->m_bStatic)) {
-            CLOG_DEBUG("%s: %s: %s to be loaded...", kSource, "UpdateAllStaticOrActivePlugins",
+            CLOG_DEBUG(Log::container, "%s: %s: %s to be loaded...", kSource, "UpdateAllStaticOrActivePlugins",
                        CLOG_L8(info->m_strUrl));
             if (!info->m_bLoaded) {
                 d->loadRecord(info);
-                CLOG_DEBUG("%s: %s: Loaded plugin: %s.", kSource, "UpdateAllStaticOrActivePlugins",
+                CLOG_DEBUG(Log::container, "%s: %s: Loaded plugin: %s.", kSource, "UpdateAllStaticOrActivePlugins",
                            CLOG_L8(info->m_strName));
             }
         } else if (!info->m_bEnabled && info->m_bLoaded && !d->isMainFrame(info)) {
@@ -316,14 +316,14 @@ void PluginContainer::UpdateAllStaticOrActivePlugins()
                 DestroyPlugin(info->m_strClsid);
             }
             const bool unloaded = unloadPlugin(info);
-            CLOG_DEBUG("%s: %s: Unload plugin %s bUnloaded %i", kSource, "UpdateAllStaticOrActivePlugins",
+            CLOG_DEBUG(Log::container, "%s: %s: Unload plugin %s bUnloaded %i", kSource, "UpdateAllStaticOrActivePlugins",
                        CLOG_L8(info->m_strName), unloaded ? 1 : 0);
         }
     }
     for (PluginInfo* info : *m_pListPlugins) {
         if (!info->m_bLoaded || info->m_bInitialized)
             continue;
-        CLOG_DEBUG("%s: %s: %s calling initPlugin", kSource, "UpdateAllStaticOrActivePlugins",
+        CLOG_DEBUG(Log::container, "%s: %s: %s calling initPlugin", kSource, "UpdateAllStaticOrActivePlugins",
                    CLOG_L8(info->m_strName));
         initPlugin(info->m_pPlugin, info->m_strClsid, info);
     }
@@ -331,11 +331,11 @@ void PluginContainer::UpdateAllStaticOrActivePlugins()
 
 bool PluginContainer::unloadPlugin(PluginInfo* info)
 {
-    CLOG_DEBUG("%s: %s: try to unload plugin %s", kSource, "unloadPlugin", CLOG_L8(info->m_strClsid));
+    CLOG_DEBUG(Log::container, "%s: %s: try to unload plugin %s", kSource, "unloadPlugin", CLOG_L8(info->m_strClsid));
     if (!info->m_pLoader)
         return false;
     if (!info->m_pLoader->unload()) {
-        CLOG_DEBUG("%s: %s: plugin %s NOT UNLOADED; %s", kSource, "unloadPlugin", CLOG_L8(info->m_strClsid),
+        CLOG_DEBUG(Log::container, "%s: %s: plugin %s NOT UNLOADED; %s", kSource, "unloadPlugin", CLOG_L8(info->m_strClsid),
                    CLOG_L8(info->m_pLoader->errorString()));
         return false;
     }
@@ -344,7 +344,7 @@ bool PluginContainer::unloadPlugin(PluginInfo* info)
     info->SetPlugin(nullptr);
     delete info->m_pLoader;
     info->m_pLoader = nullptr;
-    CLOG_DEBUG("%s: %s: plugin %s unloaded", kSource, "unloadPlugin", CLOG_L8(info->m_strClsid));
+    CLOG_DEBUG(Log::container, "%s: %s: plugin %s unloaded", kSource, "unloadPlugin", CLOG_L8(info->m_strClsid));
     return true;
 }
 
@@ -388,13 +388,13 @@ bool PluginContainer::UnloadAllPlugins()
         main->UnSDKRegisterEvent();
     if (IBasePlugin* main = d->initialisedPlugin(m_strMainPlugin))
         main->OnDestroy();
-    CLOG_DEBUG("%s: %s: bUnloaded %i", kSource, "UnloadAllPlugins", 1);
+    CLOG_DEBUG(Log::container, "%s: %s: bUnloaded %i", kSource, "UnloadAllPlugins", 1);
     bool all = true;
     for (PluginInfo* info : *m_pListPlugins) {
         if (info->m_bLoaded && !d->isMainFrame(info))
             all = unloadPlugin(info) && all;
     }
-    CLOG_DEBUG("%s: %s: bUnloaded %i", kSource, "UnloadAllPlugins", all ? 1 : 0);
+    CLOG_DEBUG(Log::container, "%s: %s: bUnloaded %i", kSource, "UnloadAllPlugins", all ? 1 : 0);
     UnloadPlugin(m_strMainPlugin);
     return all;
 }
@@ -412,40 +412,40 @@ IBasePlugin* PluginContainerPrivate::notifiablePlugin(const QString& clsid, Plug
 bool PluginContainer::DestroyPlugin(QString strClsid)
 {
     QMutexLocker lock(&m_mutex);
-    CLOG_DEBUG("%s: %s: entered. Plugin: %s", kSource, "DestroyPlugin", CLOG_L8(strClsid));
+    CLOG_DEBUG(Log::container, "%s: %s: entered. Plugin: %s", kSource, "DestroyPlugin", CLOG_L8(strClsid));
     PluginInfo* info = nullptr;
     IBasePlugin* base = d->notifiablePlugin(strClsid, &info);
     if (base) {
-        CLOG_DEBUG("Destroying Plugin Name: %s, Plugin ClsID: %s", CLOG_L8(info->m_strName), CLOG_L8(strClsid));
+        CLOG_DEBUG(Log::container, "Destroying Plugin Name: %s, Plugin ClsID: %s", CLOG_L8(info->m_strName), CLOG_L8(strClsid));
         base->OnDestroy();
     }
-    CLOG_DEBUG("%s: %s: exited.", kSource, "DestroyPlugin");
+    CLOG_DEBUG(Log::container, "%s: %s: exited.", kSource, "DestroyPlugin");
     return base != nullptr;
 }
 
 bool PluginContainer::UnRegisterFormPluginContainer(QString strClsid)
 {
     QMutexLocker lock(&m_mutex);
-    CLOG_DEBUG("%s: %s: entered. Plugin: %s", kSource, "UnRegisterFormPluginContainer", CLOG_L8(strClsid));
+    CLOG_DEBUG(Log::container, "%s: %s: entered. Plugin: %s", kSource, "UnRegisterFormPluginContainer", CLOG_L8(strClsid));
     PluginInfo* info = nullptr;
     IBasePlugin* base = d->notifiablePlugin(strClsid, &info);
     if (base) {
-        CLOG_DEBUG("UnSDKRegisterEvent Plugin Name: %s, Plugin ClsID: %s", CLOG_L8(info->m_strName),
+        CLOG_DEBUG(Log::container, "UnSDKRegisterEvent Plugin Name: %s, Plugin ClsID: %s", CLOG_L8(info->m_strName),
                    CLOG_L8(strClsid));
         base->UnSDKRegisterEvent();
     }
-    CLOG_DEBUG("%s: %s: exited.", kSource, "UnRegisterFormPluginContainer");
+    CLOG_DEBUG(Log::container, "%s: %s: exited.", kSource, "UnRegisterFormPluginContainer");
     return base != nullptr;
 }
 
 bool PluginContainer::IsPluginLoaded(QString strPluginClsid)
 {
     QMutexLocker lock(&m_mutex);
-    CLOG_DEBUG("%s: %s: entered, strPluginClsid = %s", kSource, "IsPluginLoaded", CLOG_L8(strPluginClsid));
+    CLOG_DEBUG(Log::container, "%s: %s: entered, strPluginClsid = %s", kSource, "IsPluginLoaded", CLOG_L8(strPluginClsid));
     const PluginInfo* info = m_pHashPlugins->value(strPluginClsid);
     if (!info)
         return false;
-    CLOG_DEBUG("%s: %s: entered, strPluginClsid = %s, %d", kSource, "IsPluginLoaded", CLOG_L8(strPluginClsid),
+    CLOG_DEBUG(Log::container, "%s: %s: entered, strPluginClsid = %s, %d", kSource, "IsPluginLoaded", CLOG_L8(strPluginClsid),
                info->m_bLoaded ? 1 : 0);
     return info->m_bLoaded;
 }
@@ -453,11 +453,11 @@ bool PluginContainer::IsPluginLoaded(QString strPluginClsid)
 int PluginContainer::GetPluginType(QString strPluginClsid)
 {
     QMutexLocker lock(&m_mutex);
-    CLOG_DEBUG("%s: %s: entered, strPluginClsid = %s", kSource, "GetPluginType", CLOG_L8(strPluginClsid));
+    CLOG_DEBUG(Log::container, "%s: %s: entered, strPluginClsid = %s", kSource, "GetPluginType", CLOG_L8(strPluginClsid));
     const PluginInfo* info = m_pHashPlugins->value(strPluginClsid);
     if (!info)
         return -1;
-    CLOG_DEBUG("%s: %s: entered, strPluginClsid = %s, %d", kSource, "GetPluginType", CLOG_L8(strPluginClsid),
+    CLOG_DEBUG(Log::container, "%s: %s: entered, strPluginClsid = %s, %d", kSource, "GetPluginType", CLOG_L8(strPluginClsid),
                info->m_bLoaded ? 1 : 0);
     return info->m_nType;
 }
@@ -465,7 +465,7 @@ int PluginContainer::GetPluginType(QString strPluginClsid)
 QString PluginContainer::GetClsidByName(QString strName)
 {
     QMutexLocker lock(&m_mutex);
-    CLOG_DEBUG("%s: %s: entered", kSource, "GetClsidByName");
+    CLOG_DEBUG(Log::container, "%s: %s: entered", kSource, "GetClsidByName");
     QString clsid;
     for (const PluginInfo* info : *m_pListPlugins) {
         if (info->m_strName == strName)
@@ -477,13 +477,13 @@ QString PluginContainer::GetClsidByName(QString strName)
 QString PluginContainer::GetPluginNameByClsid(QString strClsid)
 {
     QMutexLocker lock(&m_mutex);
-    CLOG_DEBUG("%s: %s: entered", kSource, "GetPluginNameByClsid");
+    CLOG_DEBUG(Log::container, "%s: %s: entered", kSource, "GetPluginNameByClsid");
     return getPluginNameByClsid(strClsid);
 }
 
 QString PluginContainer::getPluginNameByClsid(QString clsid)
 {
-    CLOG_DEBUG("%s: %s: entered", kSource, "getPluginNameByClsid");
+    CLOG_DEBUG(Log::container, "%s: %s: entered", kSource, "getPluginNameByClsid");
     const PluginInfo* info = m_pHashPlugins->value(clsid);
     return info ? info->m_strName : QString();
 }
@@ -491,12 +491,12 @@ QString PluginContainer::getPluginNameByClsid(QString clsid)
 QList<QString> PluginContainer::GetLoadedPluginClsids()
 {
     QMutexLocker lock(&m_mutex);
-    CLOG_DEBUG("%s: %s: entered", kSource, "GetLoadedPluginClsids");
+    CLOG_DEBUG(Log::container, "%s: %s: entered", kSource, "GetLoadedPluginClsids");
     QList<QString> out;
     for (const PluginInfo* info : *m_pListPlugins) {
         if (!info->m_bLoaded)
             continue;
-        CLOG_DEBUG("%s: %s: %s loaded", kSource, "GetLoadedPluginClsids", CLOG_L8(info->m_strClsid));
+        CLOG_DEBUG(Log::container, "%s: %s: %s loaded", kSource, "GetLoadedPluginClsids", CLOG_L8(info->m_strClsid));
         out << info->m_strClsid;
     }
     return out;
@@ -535,12 +535,12 @@ QStringList PluginContainer::GetLibraryFiles(QString strUrl)
 QList<QString> PluginContainer::GetPluginClsidsByType(int nType)
 {
     QMutexLocker lock(&m_mutex);
-    CLOG_DEBUG("%s: %s: entered", kSource, "GetPluginClsidsByType");
+    CLOG_DEBUG(Log::container, "%s: %s: entered", kSource, "GetPluginClsidsByType");
     QList<QString> out;
     for (const PluginInfo* info : *m_pListPlugins) {
         if (info->m_nType != nType)
             continue;
-        CLOG_DEBUG("%s: %s: %s type is %d", kSource, "GetPluginClsidsByType", CLOG_L8(info->m_strClsid), nType);
+        CLOG_DEBUG(Log::container, "%s: %s: %s type is %d", kSource, "GetPluginClsidsByType", CLOG_L8(info->m_strClsid), nType);
         out << info->m_strClsid;
     }
     return out;
@@ -549,12 +549,12 @@ QList<QString> PluginContainer::GetPluginClsidsByType(int nType)
 QList<QString> PluginContainer::GetSettingsPlugins()
 {
     QMutexLocker lock(&m_mutex);
-    CLOG_DEBUG("%s: %s: entered", kSource, "GetSettingsPlugins");
+    CLOG_DEBUG(Log::container, "%s: %s: entered", kSource, "GetSettingsPlugins");
     QList<QString> out;
     for (const PluginInfo* info : *m_pListPlugins) {
         if (!info->m_bEnabled || !info->m_bSettingTitle)
             continue;
-        CLOG_DEBUG("%s: %s: %s is setting enabled", kSource, "GetSettingsPlugins", CLOG_L8(info->m_strClsid));
+        CLOG_DEBUG(Log::container, "%s: %s: %s is setting enabled", kSource, "GetSettingsPlugins", CLOG_L8(info->m_strClsid));
         out << info->m_strClsid;
     }
     return out;

@@ -165,21 +165,21 @@ bool MenuParse::readPath(const QString& folder, const QString& file, bool (MenuP
 {
     const QString path = PluginFolder::Of(folder) + QLatin1Char('/') + file;
     if (!QFile::exists(path)) {
-        CLOG_DEBUG("File %s does not exist", CLOG_L8(path));
+        CLOG_DEBUG(Log::ui, "File %s does not exist", CLOG_L8(path));
         return false;
     }
     QFile device(path);
     // Binary: the XML reader handles line ends itself, and a text-mode read
     // drops every carriage-return byte, which breaks UTF-16 files.
     if (!device.open(QIODevice::ReadOnly)) {
-        CLOG_DEBUG("%s : %s: %s: file open error", CLOG_TIME, kSource, "LoadFile");
+        CLOG_DEBUG(Log::ui, "%s : %s: %s: file open error", CLOG_TIME, kSource, "LoadFile");
         m_strFileName.clear();
         return false;
     }
     QXmlStreamReader reader(&device);
     const bool result = (this->*read)(reader);
     if (reader.hasError())
-        CLOG_WARNING("%s: %s: %s: cannot parse %s at line %lld: %s", CLOG_TIME, kSource, "LoadFile", CLOG_L8(path),
+        CLOG_WARNING(Log::install, "%s: %s: %s: cannot parse %s at line %lld: %s", CLOG_TIME, kSource, "LoadFile", CLOG_L8(path),
                      static_cast<long long>(reader.lineNumber()), CLOG_L8(reader.errorString()));
     device.close();
     m_strFileName = file;
@@ -214,7 +214,7 @@ bool MenuParse::ReadInfo(QXmlStreamReader& reader)
 {
     while (!reader.atEnd()) {
         if (reader.isStartElement() && isNamed(reader, kMenu)) {
-            CLOG_DEBUG("%s: %s:open file ", kSource, "ReadInfo");
+            CLOG_DEBUG(Log::ui, "%s: %s:open file ", kSource, "ReadInfo");
             ReadMenuItem(reader);
         }
         if (!reader.atEnd())
@@ -225,7 +225,7 @@ bool MenuParse::ReadInfo(QXmlStreamReader& reader)
 
 bool MenuParse::ReadMenuItem(QXmlStreamReader& reader)
 {
-    CLOG_DEBUG("%s: %s:ReadMenuItem ", kSource, "ReadMenuItem");
+    CLOG_DEBUG(Log::ui, "%s: %s:ReadMenuItem ", kSource, "ReadMenuItem");
     for (; !reader.atEnd(); reader.readNext()) {
         if (isNamed(reader, kMenu)) {
             const QXmlStreamAttributes attributes = reader.attributes();
@@ -250,7 +250,7 @@ bool MenuParse::ReadMenuItem(QXmlStreamReader& reader)
             else if (type == SEPERATOR)
                 AddMenuSeparator(s_definition.strMenu, s_definition.strParent);
         } else if (isNamed(reader, kCustomize)) {
-            CLOG_DEBUG("%s: %s:read traymenu customization ", kSource, "ReadMenuItem");
+            CLOG_DEBUG(Log::ui, "%s: %s:read traymenu customization ", kSource, "ReadMenuItem");
             while (CustomizeOperator(reader))
                 CustomizeItemParse(reader);
             break;
@@ -281,7 +281,7 @@ bool MenuParse::CustomizeOperator(QXmlStreamReader& reader)
 
 bool MenuParse::CustomizeItemParse(QXmlStreamReader& reader)
 {
-    CLOG_DEBUG("%s: %s:ReadMenuItem ", kSource, "CustomizeItemParse");
+    CLOG_DEBUG(Log::ui, "%s: %s:ReadMenuItem ", kSource, "CustomizeItemParse");
     s_customization.clear();
     while (!reader.atEnd()) {
         reader.readNext();
@@ -342,7 +342,7 @@ MenuXmlInfo* MenuParse::AddMenuPopup(QString menu)
                 return insertEntry(*info->m_pMenuXmlInfoList, POPUP, QString(), QString());
         }
     }
-    CLOG_DEBUG("%s: %s:AddMenuPopup ", kSource, "AddMenuPopup");
+    CLOG_DEBUG(Log::ui, "%s: %s:AddMenuPopup ", kSource, "AddMenuPopup");
     return nullptr;
 }
 

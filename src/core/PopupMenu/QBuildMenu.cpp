@@ -61,7 +61,7 @@ QBuildMenu::~QBuildMenu() { delete m_pMenuParse; }
 
 QMenu* QBuildMenu::CreateMenuBar(QString name, QWidget* parent, QList<QActionInfo>* actions)
 {
-    CLOG_DEBUG("%s: %s:CreateMenuBar ", kSource, "CreateMenuBar");
+    CLOG_DEBUG(Log::ui, "%s: %s:CreateMenuBar ", kSource, "CreateMenuBar");
     if (name.isEmpty() || !m_pMenuParse || !parent || !m_pMenuInfoList)
         return nullptr;
     for (STMENUINFO* info : *m_pMenuInfoList) {
@@ -76,7 +76,7 @@ QMenu* QBuildMenu::CreateMenuBar(QString name, QWidget* parent, QList<QActionInf
 
 bool QBuildMenu::AddMenuItem(STMENUINFO* info, QMenu* menu, QWidget* parent, QList<QActionInfo>* actions)
 {
-    CLOG_DEBUG("%s: %s:AddMenuItem ", kSource, "AddMenuItem");
+    CLOG_DEBUG(Log::ui, "%s: %s:AddMenuItem ", kSource, "AddMenuItem");
     if (!info || !info->m_pMenuXmlInfoList)
         return false;
     // Without a menu there is nothing to hold the actions: none is made.

@@ -53,12 +53,12 @@ bool Startup::m_bUnattended = false;
 
 Startup::Startup(bool bQuietStart)
 {
-    CLOG_DEBUG("%s: %s: entered", kSource, "Startup");
+    CLOG_DEBUG(Log::startup, "%s: %s: entered", kSource, "Startup");
     const QString folder = CommonUtils::GetPluginLibraryPath();
     const QString pluginsFile = folder + QLatin1String(kPluginsFile);
     const QString configFile = folder + QLatin1String(kConfigFile);
     if (!bQuietStart && haveSplashScreen()) {
-        CLOG_DEBUG("%s: %s: showing splash screen...", kSource, "Startup");
+        CLOG_DEBUG(Log::startup, "%s: %s: showing splash screen...", kSource, "Startup");
         showSplashStartupTime();
     }
     initializePluginContainer(pluginsFile, configFile, bQuietStart);
@@ -72,7 +72,7 @@ Startup::Startup(bool bQuietStart)
 // main frame are cleared as well.
 Startup::~Startup()
 {
-    CLOG_DEBUG("%s: %s: entered", kSource, "~Startup");
+    CLOG_DEBUG(Log::startup, "%s: %s: entered", kSource, "~Startup");
     delete m_pPluginContainer;
     m_pPluginContainer = nullptr;
     m_pUiPlugin = nullptr;
@@ -126,7 +126,7 @@ bool Startup::IsUnattended()
 
 void Startup::initializePluginContainer(const QString& strPluginsFile, const QString& strConfigFile, bool bQuietStart)
 {
-    CLOG_DEBUG("%s: %s: entered", kSource, "initializePluginContainer");
+    CLOG_DEBUG(Log::startup, "%s: %s: entered", kSource, "initializePluginContainer");
     const qint64 begin = StartupProfile::Now();
     m_pPluginContainer = new PluginContainer(strPluginsFile, strConfigFile, bQuietStart);
     StartupProfile::AddSpan(QStringLiteral("container construction"), begin);
@@ -134,7 +134,7 @@ void Startup::initializePluginContainer(const QString& strPluginsFile, const QSt
 
 bool Startup::loadMainFramePlugin()
 {
-    CLOG_DEBUG("%s: %s: entered", kSource, "loadMainFramePlugin");
+    CLOG_DEBUG(Log::startup, "%s: %s: entered", kSource, "loadMainFramePlugin");
     m_pUiPlugin = nullptr;
     m_pUiPluginService = nullptr;
     m_strMainFrameError.clear();
@@ -142,20 +142,20 @@ bool Startup::loadMainFramePlugin()
     // started, whatever part of it was read.
     const QString configError = m_pPluginContainer->GetConfigError();
     if (!configError.isEmpty()) {
-        CLOG_DEBUG("%s: %s: loadMainFramePlugin failed...", kSource, "loadMainFramePlugin");
+        CLOG_DEBUG(Log::startup, "%s: %s: loadMainFramePlugin failed...", kSource, "loadMainFramePlugin");
         return mainFrameFailed(configError);
     }
     const QString mainPlugin = m_pPluginContainer->GetMainFramePluginName();
     m_pUiPlugin = qobject_cast<IUIPlugin*>(m_pPluginContainer->GetPlugin(mainPlugin, InterfaceNo::Self));
     if (!m_pUiPlugin) {
-        CLOG_DEBUG("%s: %s: loadMainFramePlugin failed...", kSource, "loadMainFramePlugin");
+        CLOG_DEBUG(Log::startup, "%s: %s: loadMainFramePlugin failed...", kSource, "loadMainFramePlugin");
         return mainFrameFailed(whyNoMainFrame(mainPlugin));
     }
-    CLOG_DEBUG("%s: %s: m_pUiPlugin loaded...", kSource, "loadMainFramePlugin");
+    CLOG_DEBUG(Log::startup, "%s: %s: m_pUiPlugin loaded...", kSource, "loadMainFramePlugin");
     m_pUiPluginService = qobject_cast<IMainFrameUIService*>(
         m_pPluginContainer->GetPlugin(mainPlugin, InterfaceNo::MainFrameService));
     if (!m_pUiPluginService) {
-        CLOG_DEBUG("%s: %s: m_pUiPluginService load fail!...", kSource, "loadMainFramePlugin");
+        CLOG_DEBUG(Log::startup, "%s: %s: m_pUiPluginService load fail!...", kSource, "loadMainFramePlugin");
         const QString name = m_pPluginContainer->GetPluginNameByClsid(mainPlugin);
         return mainFrameFailed(QStringLiteral("the plug-in %1 offers no main frame service (interface number %2)")
                                    .arg(name.isEmpty() ? mainPlugin : name)
@@ -171,7 +171,7 @@ bool Startup::loadMainFramePlugin()
 bool Startup::mainFrameFailed(const QString& reason)
 {
     m_strMainFrameError = reason;
-    CLOG_WARNING("%s: %s: the main window plug-in could not be loaded: %s", kSource, "loadMainFramePlugin",
+    CLOG_WARNING(Log::startup, "%s: %s: the main window plug-in could not be loaded: %s", kSource, "loadMainFramePlugin",
                  CLOG_L8(reason));
     return false;
 }
@@ -232,7 +232,7 @@ bool Startup::haveSplashScreen()
         if (op != QLatin1String("common"))
             splash = operatorHaveSplashScreen(xml, op, splash);
     }
-    CLOG_DEBUG("%s: %s: splash=%d", kSource, "haveSplashScreen", splash ? 1 : 0);
+    CLOG_DEBUG(Log::startup, "%s: %s: splash=%d", kSource, "haveSplashScreen", splash ? 1 : 0);
     return splash;
 }
 
@@ -270,13 +270,13 @@ void Startup::showSplashScreen()
 
     m_pSplashScreen = new (std::nothrow) QProcess;
     if (!m_pSplashScreen) {
-        CLOG_DEBUG("%s: %s: create splash screen failed", kSource, "showSplashScreen");
+        CLOG_DEBUG(Log::startup, "%s: %s: create splash screen failed", kSource, "showSplashScreen");
         return;
     }
     const QString program = folder + QLatin1Char('/') + QLatin1String(kSplashProgram);
     const QString why = whyNotRunnable(QFileInfo(program));
     if (!why.isEmpty()) {
-        CLOG_WARNING("%s: %s: no splash screen: the splash program %s %s", kSource, "showSplashScreen",
+        CLOG_WARNING(Log::install, "%s: %s: no splash screen: the splash program %s %s", kSource, "showSplashScreen",
                      CLOG_L8(program), CLOG_L8(why));
         delete m_pSplashScreen;
         m_pSplashScreen = nullptr;
@@ -297,7 +297,7 @@ void Startup::CloseSplashScreen()
     if (!m_pSplashScreen)
         return;
     m_pSplashScreen->close();
-    CLOG_DEBUG("%s: %s: closed CanopyLaunch on Win", kSource, "CloseSplashScreen");
+    CLOG_DEBUG(Log::startup, "%s: %s: closed CanopyLaunch on Win", kSource, "CloseSplashScreen");
     delete m_pSplashScreen;
     m_pSplashScreen = nullptr;
 }

@@ -100,6 +100,6 @@ QStringList StartupProfile::Report()
     }
     const QStringList lines = Table();
     for (const QString& line : lines)
-        CLOG_DEBUG("%s: %s: %s", kSource, "Report", CLOG_L8(line));
+        CLOG_DEBUG(Log::startup, "%s: %s: %s", kSource, "Report", CLOG_L8(line));
     return lines;
 }

@@ -222,7 +222,7 @@ bool TitleBar::getMinimizeBehavior()
 void TitleBar::SetWindowTitle(const QString& title)
 {
     if (!m_pLabelTitle) {
-        CLOG_DEBUG("%s, %s : title label is null", kSource, "SetWindowTitle");
+        CLOG_DEBUG(Log::ui, "%s, %s : title label is null", kSource, "SetWindowTitle");
         return;
     }
     m_pLabelTitle->setText(QLatin1Char(' ') + title + QLatin1Char(' '));
@@ -251,11 +251,11 @@ bool TitleBar::ShowWindow(QRect& rect)
 bool TitleBar::isIconPressed(const QPoint& pos)
 {
     if (!m_pLabelIcon) {
-        CLOG_DEBUG("%s, %s : title Icon is null", kSource, "isIconPressed");
+        CLOG_DEBUG(Log::ui, "%s, %s : title Icon is null", kSource, "isIconPressed");
         return false;
     }
     if (m_pLabelIcon->isHidden()) {
-        CLOG_DEBUG("%s, %s : title Icon is hidden", kSource, "isIconPressed");
+        CLOG_DEBUG(Log::ui, "%s, %s : title Icon is hidden", kSource, "isIconPressed");
         return false;
     }
     return m_pLabelIcon->geometry().contains(pos, true);
@@ -271,7 +271,7 @@ void TitleBar::unsetWindowCursor()
 void TitleBar::mousePressEvent(QMouseEvent* e)
 {
     if (!e) {
-        CLOG_DEBUG("%s, %s QMouseEvent is NULL", kSource, "mousePressEvent");
+        CLOG_DEBUG(Log::ui, "%s, %s QMouseEvent is NULL", kSource, "mousePressEvent");
         return;
     }
     m_bPressed = true;
@@ -323,13 +323,13 @@ void TitleBar::mouseMoveEvent(QMouseEvent* e)
     const QPoint p = window->mapToParent(mapTo(window, e->pos()));
     QScreen* screen = window->screen();
     if (!screen) {
-        CLOG_DEBUG("%s, %s, %s : Can't get desktopwidget!!!", CLOG_TIME, kSource, "mouseMoveEvent");
+        CLOG_DEBUG(Log::ui, "%s, %s, %s : Can't get desktopwidget!!!", CLOG_TIME, kSource, "mouseMoveEvent");
         return;
     }
     const QRect area = screen->availableGeometry();
     const QPoint margin(kDragMargin, kDragMargin);
     if (!area.contains(p + margin) || !area.contains(p - margin)) {
-        CLOG_DEBUG("%s, %s, %s : Move out of available area!!", CLOG_TIME, kSource, "mouseMoveEvent");
+        CLOG_DEBUG(Log::ui, "%s, %s, %s : Move out of available area!!", CLOG_TIME, kSource, "mouseMoveEvent");
         return;
     }
     window->move(p - m_ptPressInWindow);
@@ -350,9 +350,9 @@ void TitleBar::closeEvent(QCloseEvent*)
 
 void TitleBar::showSmall()
 {
-    CLOG_DEBUG("%s, %s : entered", kSource, "showSmall");
+    CLOG_DEBUG(Log::ui, "%s, %s : entered", kSource, "showSmall");
     if (m_bMinimizeHides) {
-        CLOG_DEBUG("%s, %s : hide called", kSource, "showSmall");
+        CLOG_DEBUG(Log::ui, "%s, %s : hide called", kSource, "showSmall");
         if (QWidget* window = parentWidget())
             window->hide();
         return;
@@ -367,7 +367,7 @@ void TitleBar::setMiniState()
     if (m_bMinimizeHides)
         return;
     if (!m_pBtnRestore) {
-        CLOG_DEBUG("%s, %s : restore button is null", kSource, "setMiniState");
+        CLOG_DEBUG(Log::ui, "%s, %s : restore button is null", kSource, "setMiniState");
         return;
     }
     if (m_pBtnMinimize)
@@ -440,7 +440,7 @@ void TitleBar::moveToMiniPos()
     if (!s_ppMatrixOccupy) {
         const QRect available = availableArea(window);
         if (available.isNull()) {
-            CLOG_DEBUG("%s, %s : no screen for the mini-mode grid", kSource, "moveToMiniPos");
+            CLOG_DEBUG(Log::ui, "%s, %s : no screen for the mini-mode grid", kSource, "moveToMiniPos");
             return;
         }
         buildGrid(available);
@@ -459,7 +459,7 @@ void TitleBar::moveToMiniPos()
             return;
         }
     }
-    CLOG_DEBUG("%s, %s : no free cell in the mini-mode grid", kSource, "moveToMiniPos");
+    CLOG_DEBUG(Log::ui, "%s, %s : no free cell in the mini-mode grid", kSource, "moveToMiniPos");
 }
 
 void TitleBar::setOccupyState(bool release, QRect& rect)
@@ -509,11 +509,11 @@ void TitleBar::ReleaseOccupy()
 void TitleBar::showMax()
 {
     if (!m_pBtnMinimize || !m_pBtnMaximize || !m_pBtnRestore) {
-        CLOG_DEBUG("%s, %s : maximize or restore button is null", kSource, "showMax");
+        CLOG_DEBUG(Log::ui, "%s, %s : maximize or restore button is null", kSource, "showMax");
         return;
     }
     if (!m_bMaximizeAllowed) {
-        CLOG_DEBUG("%s, %s : maximize is disabled", kSource, "showMax");
+        CLOG_DEBUG(Log::ui, "%s, %s : maximize is disabled", kSource, "showMax");
         return;
     }
     QWidget* window = parentWidget();
@@ -536,7 +536,7 @@ void TitleBar::showMax()
 void TitleBar::showRestore()
 {
     if (!m_pBtnMinimize || !m_pBtnMaximize || !m_pBtnRestore) {
-        CLOG_DEBUG("%s, %s : maximize or restore button is null", kSource, "showRestore");
+        CLOG_DEBUG(Log::ui, "%s, %s : maximize or restore button is null", kSource, "showRestore");
         return;
     }
     if (m_bMaximized && m_bMiniMode) {
@@ -627,7 +627,7 @@ void TitleBar::HideAllPopupWindow()
         if (!w || w == window() || w->windowModality() != Qt::NonModal || w->isHidden() ||
             !w->inherits("ExtendDialog"))
             continue;
-        CLOG_DEBUG("%s, %s :hide widget %s during hide main", kSource, "HideAllPopupWindow", CLOG_L8(w->objectName()));
+        CLOG_DEBUG(Log::ui, "%s, %s :hide widget %s during hide main", kSource, "HideAllPopupWindow", CLOG_L8(w->objectName()));
         w->hide();
         m_listPopupWindow.append(w);
     }
@@ -643,17 +643,17 @@ void TitleBar::RestoreAllPopupWindow()
 
 void TitleBar::DeletePopupWindow(QWidget* w)
 {
-    CLOG_DEBUG("%s, %s, %s : Enter", CLOG_TIME, kSource, "DeletePopupWindow");
+    CLOG_DEBUG(Log::ui, "%s, %s, %s : Enter", CLOG_TIME, kSource, "DeletePopupWindow");
     if (!w) {
-        CLOG_DEBUG("%s, %s, %s : Exit: the widget is null", CLOG_TIME, kSource, "DeletePopupWindow");
+        CLOG_DEBUG(Log::ui, "%s, %s, %s : Exit: the widget is null", CLOG_TIME, kSource, "DeletePopupWindow");
         return;
     }
     for (int i = 0; i < m_listPopupWindow.size(); ++i) {
         if (m_listPopupWindow.at(i) == w) {
             m_listPopupWindow.removeAt(i);
-            CLOG_DEBUG("%s, %s, %s : the widget is deleted from list", CLOG_TIME, kSource, "DeletePopupWindow");
+            CLOG_DEBUG(Log::ui, "%s, %s, %s : the widget is deleted from list", CLOG_TIME, kSource, "DeletePopupWindow");
             break;
         }
     }
-    CLOG_DEBUG("%s, %s, %s : Exit", CLOG_TIME, kSource, "DeletePopupWindow");
+    CLOG_DEBUG(Log::ui, "%s, %s, %s : Exit", CLOG_TIME, kSource, "DeletePopupWindow");
 }

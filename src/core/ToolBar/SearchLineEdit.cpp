@@ -26,11 +26,11 @@ void SearchLineEdit::keyPressEvent(QKeyEvent* event)
     if (key == Qt::Key_N || key == Qt::Key_F) {
         if (QApplication::keyboardModifiers() & Qt::ControlModifier) {
             if (key == Qt::Key_N) {
-                CLOG_DEBUG("%s: %s: %s Cntrl N pressed in the Search Edit Box", CLOG_TIME, ToolBarSource::kName,
+                CLOG_DEBUG(Log::ui, "%s: %s: %s Cntrl N pressed in the Search Edit Box", CLOG_TIME, ToolBarSource::kName,
                            "keyPressEvent");
                 emit controlN();
             } else {
-                CLOG_DEBUG("%s: %s: %s Cntrl F pressed in the Search Edit Box", CLOG_TIME, ToolBarSource::kName,
+                CLOG_DEBUG(Log::ui, "%s: %s: %s Cntrl F pressed in the Search Edit Box", CLOG_TIME, ToolBarSource::kName,
                            "keyPressEvent");
                 emit controlF();
             }

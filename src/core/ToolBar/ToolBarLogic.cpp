@@ -45,25 +45,25 @@ IPluginContainer* ToolBarLogic::m_pPluginContainer = nullptr;
 void ToolBarLogic::GetXmlData(QString strXmlPath, QList<ToolItem>& items, bool& bGroupInGroup, QString)
 {
     items.clear();
-    CLOG_DEBUG("%s: %s: Enter", kSource, "GetXmlData");
+    CLOG_DEBUG(Log::ui, "%s: %s: Enter", kSource, "GetXmlData");
     QFile file(strXmlPath);
     // Binary: the XML reader handles line ends itself, and a text-mode read
     // drops every carriage-return byte, which breaks UTF-16 files.
     if (!file.open(QIODevice::ReadOnly)) {
-        CLOG_DEBUG("%s: %s: Exit: XML File is not opened", kSource, "GetXmlData");
+        CLOG_DEBUG(Log::ui, "%s: %s: Exit: XML File is not opened", kSource, "GetXmlData");
         return;
     }
     QXmlStreamReader reader(&file);
     int nCount = 0;
     getToolBarCoount(reader, nCount);
     if (nCount == 0) {
-        CLOG_DEBUG("%s: %s: Exit: Item Count is ZERO!", kSource, "GetXmlData");
+        CLOG_DEBUG(Log::ui, "%s: %s: Exit: Item Count is ZERO!", kSource, "GetXmlData");
         return;
     }
     if (readItems(reader, nCount, items, false))
         readGroupInGroup(reader, bGroupInGroup);
     file.close();
-    CLOG_DEBUG("%s: %s: Exit", kSource, "GetXmlData");
+    CLOG_DEBUG(Log::ui, "%s: %s: Exit", kSource, "GetXmlData");
 }
 
 void ToolBarLogic::getToolBarCoount(QXmlStreamReader& reader, int& nCount)
@@ -75,7 +75,7 @@ void ToolBarLogic::getToolBarCoount(QXmlStreamReader& reader, int& nCount)
         const int n = reader.attributes().value(QLatin1String("count")).toInt(&ok, 10);
         nCount = ok ? n : 0;
         if (!ok)
-            CLOG_DEBUG("%s: %s: Exit: XML File Content is Wrong!", kSource, "getToolBarCoount");
+            CLOG_DEBUG(Log::ui, "%s: %s: Exit: XML File Content is Wrong!", kSource, "getToolBarCoount");
         return;
     }
 }
@@ -133,16 +133,16 @@ bool ToolBarLogic::takeItem(const QString& strPluginName)
 
 bool ToolBarLogic::getPlugin(QString strPluginName)
 {
-    CLOG_DEBUG("%s: %s: Enter", kSource, "getPlugin");
+    CLOG_DEBUG(Log::ui, "%s: %s: Enter", kSource, "getPlugin");
     // Startup's container is taken afresh each time: one that Startup has
     // let go of has been destroyed and must not be remembered.
     m_pPluginContainer = Startup::GetPluginContainer();
     if (!m_pPluginContainer) {
-        CLOG_DEBUG("%s: %s: Plugin container is null ", kSource, "getPlugin");
+        CLOG_DEBUG(Log::ui, "%s: %s: Plugin container is null ", kSource, "getPlugin");
         return false;
     }
     if (!m_pPluginContainer->GetPlugin(strPluginName, 0)) {
-        CLOG_DEBUG("%s: %s: plugin is not loaded ", kSource, "getPlugin");
+        CLOG_DEBUG(Log::ui, "%s: %s: plugin is not loaded ", kSource, "getPlugin");
         return false;
     }
     return true;
@@ -150,9 +150,9 @@ bool ToolBarLogic::getPlugin(QString strPluginName)
 
 QString ToolBarLogic::GetObjectName(QString strPluginName)
 {
-    CLOG_DEBUG("%s: %s: %s Enter: plugin name:%s", CLOG_TIME, kSource, "GetObjectName", CLOG_L8(strPluginName));
+    CLOG_DEBUG(Log::ui, "%s: %s: %s Enter: plugin name:%s", CLOG_TIME, kSource, "GetObjectName", CLOG_L8(strPluginName));
     const QString name = QStringLiteral("ToolBar_") + strPluginName;
-    CLOG_DEBUG("%s: %s: %s Exit: objectname:%s", CLOG_TIME, kSource, "GetObjectName", CLOG_L8(name));
+    CLOG_DEBUG(Log::ui, "%s: %s: %s Exit: objectname:%s", CLOG_TIME, kSource, "GetObjectName", CLOG_L8(name));
     return name;
 }
 
@@ -169,7 +169,7 @@ bool ToolBarLogic::CreateToolBar(QString strPluginFolder, QWidget* pParent, QLis
         return false;
     // A widget takes only one layout: the buttons would pile up unplaced.
     if (pParent->layout()) {
-        CLOG_DEBUG("%s: %s: Exit: the widget already has a layout", kSource, "CreateToolBar");
+        CLOG_DEBUG(Log::ui, "%s: %s: Exit: the widget already has a layout", kSource, "CreateToolBar");
         return false;
     }
     QVBoxLayout* pVLayout = new QVBoxLayout;

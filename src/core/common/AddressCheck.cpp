@@ -25,12 +25,12 @@ bool AddressCheck::check(const QUrl& url, const char* source, const char* functi
     const QByteArray address = url.toEncoded();
     // The length first: an over-long address is never written to the log.
     if (tooLong(address)) {
-        CLOG_WARNING("%s: %s: address of %d bytes refused, longer than %d bytes", source, function,
+        CLOG_WARNING(Log::browser, "%s: %s: address of %d bytes refused, longer than %d bytes", source, function,
                      int(address.size()), kMaxBytes);
         return false;
     }
     if (optionLike(address)) {
-        CLOG_WARNING("%s: %s: address %s refused, it would be read as an option", source, function,
+        CLOG_WARNING(Log::browser, "%s: %s: address %s refused, it would be read as an option", source, function,
                      address.constData());
         return false;
     }

@@ -29,7 +29,7 @@ QString CommonUtils::GetSettings(QString section, QString key)
     QString result;
     char16_t* text = nullptr;
     const long status = DVKT_GetSettings(sdkText(section), sdkText(key), &text);
-    CLOG_DEBUG("%s: %s: %s: DVKT_GetSettings (%s, %s) returned %li", CLOG_TIME, kSource, "GetSettings",
+    CLOG_DEBUG(Log::settings, "%s: %s: %s: DVKT_GetSettings (%s, %s) returned %li", CLOG_TIME, kSource, "GetSettings",
                CLOG_L8(section), CLOG_L8(key), status);
     if (status == 0 && text) {
         result = fromSdkText(text);
@@ -37,7 +37,7 @@ QString CommonUtils::GetSettings(QString section, QString key)
         return result;
     }
     delete[] text;
-    CLOG_WARNING("%s: %s: %s: DVKT_GetSettings returned %li", CLOG_TIME, kSource, "GetSettings", status);
+    CLOG_WARNING(Log::settings, "%s: %s: %s: DVKT_GetSettings returned %li", CLOG_TIME, kSource, "GetSettings", status);
     return result;
 }
 
@@ -45,7 +45,7 @@ QString CommonUtils::GetSettings(QString section, QString key)
 bool CommonUtils::SetSettings(QString section, QString key, QString value)
 {
     const long status = DVKT_SetSettings(sdkText(section), sdkText(key), sdkText(value));
-    CLOG_DEBUG("%s: %s: %s: DVKT_SetSettings (%s, %s) returned %li", CLOG_TIME, kSource, "SetSettings",
+    CLOG_DEBUG(Log::settings, "%s: %s: %s: DVKT_SetSettings (%s, %s) returned %li", CLOG_TIME, kSource, "SetSettings",
                CLOG_L8(section), CLOG_L8(key), status);
     return status == 0;
 }
@@ -64,7 +64,7 @@ void CommonUtils::SetSMSSeperatorConfigValue(bool value) { gSeparator = value; }
 QString CommonUtils::GetPluginLibraryPath()
 {
     const QString folder = s_strLibraryPath.isEmpty() ? QCoreApplication::applicationDirPath() : s_strLibraryPath;
-    CLOG_DEBUG("%s: %s: %s: other os plugin folder is %s", CLOG_TIME, kSource, "GetPluginLibraryPath",
+    CLOG_DEBUG(Log::container, "%s: %s: %s: other os plugin folder is %s", CLOG_TIME, kSource, "GetPluginLibraryPath",
                CLOG_L8(folder));
     return folder;
 }

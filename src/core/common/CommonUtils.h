@@ -205,9 +205,9 @@ void CommonUtils::setElidedTextForWidgetText(T* pChildWidget, int width, Qt::Tex
 {
     static const char kHeader[] = "src/core/common/CommonUtils.h";
     static const char kFunction[] = "setElidedTextForWidgetText";
-    CLOG_DEBUG("%s: %s: %s: %d: Enter", CLOG_TIME, kHeader, kFunction, __LINE__);
+    CLOG_DEBUG(Log::ui, "%s: %s: %s: %d: Enter", CLOG_TIME, kHeader, kFunction, __LINE__);
     if (!pChildWidget) {
-        CLOG_DEBUG("%s: %s: %s: %d: Exit NULL == pChildWidget", CLOG_TIME, kHeader, kFunction, __LINE__);
+        CLOG_DEBUG(Log::ui, "%s: %s: %s: %d: Exit NULL == pChildWidget", CLOG_TIME, kHeader, kFunction, __LINE__);
         return;
     }
     const QString text = pChildWidget->text();
@@ -218,7 +218,7 @@ void CommonUtils::setElidedTextForWidgetText(T* pChildWidget, int width, Qt::Tex
         pChildWidget->setToolTip(PlainTextToolTip(text));
         pChildWidget->setText(metrics.elidedText(text, mode, width));
     }
-    CLOG_DEBUG("%s: %s: %s: %d: Exit", CLOG_TIME, kHeader, kFunction, __LINE__);
+    CLOG_DEBUG(Log::ui, "%s: %s: %s: %d: Exit", CLOG_TIME, kHeader, kFunction, __LINE__);
 }
 
 #endif

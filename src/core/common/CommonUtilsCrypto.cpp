@@ -28,15 +28,15 @@ char* newText(const std::string& text)
 // The identity string reversed into a zero-filled 24-byte buffer.
 bool reverseImei(const char* imei, char (&reversed)[kMaxImeiSize + 1])
 {
-    CLOG_DEBUG("[Handle_imei_reverse]enter.\n");
+    CLOG_DEBUG(Log::crypto, "[Handle_imei_reverse]enter.\n");
     const size_t length = std::strlen(imei);
     if (length > kMaxImeiSize) {
-        CLOG_DEBUG("[Handle_imei_reverse]out_para_len error.\n");
+        CLOG_DEBUG(Log::crypto, "[Handle_imei_reverse]out_para_len error.\n");
         return false;
     }
     for (size_t i = 0; i < length; ++i)
         reversed[i] = imei[length - 1 - i];
-    CLOG_DEBUG("[Handle_imei_reverse]out success.\n");
+    CLOG_DEBUG(Log::crypto, "[Handle_imei_reverse]out success.\n");
     return true;
 }
 
@@ -72,24 +72,24 @@ void CommonUtils::CryptLocalFree(char* p)
 bool CommonUtils::Handle_IMEI_Hash(const char* imei, char* out)
 {
     if (!imei || !out) {
-        CLOG_DEBUG("[Handle_imei_hash]null para.\n");
+        CLOG_DEBUG(Log::crypto, "[Handle_imei_hash]null para.\n");
         return false;
     }
     char reversed[kMaxImeiSize + 1] = {};
     if (!reverseImei(imei, reversed)) {
-        CLOG_DEBUG("[Handle_imei_hash]reverse imei failed.\n");
+        CLOG_DEBUG(Log::crypto, "[Handle_imei_hash]reverse imei failed.\n");
         return false;
     }
     unsigned char digest[SHA256_DIGEST_BYTES];
     if (sha256(reinterpret_cast<const unsigned char*>(reversed), std::strlen(reversed), digest) != 0) {
-        CLOG_DEBUG("[Handle_imei_hash]hash imei failed.\n");
+        CLOG_DEBUG(Log::crypto, "[Handle_imei_hash]hash imei failed.\n");
         return false;
     }
     int capacity = kImeiOutCapacity;
     if (cl_base64Encode(reinterpret_cast<const char*>(digest), SHA256_DIGEST_BYTES, out, &capacity) != CL_BASE64_OK) {
-        CLOG_DEBUG("[Handle_imei_hash]imei base64 encode error.\n");
+        CLOG_DEBUG(Log::crypto, "[Handle_imei_hash]imei base64 encode error.\n");
         return false;
     }
-    CLOG_DEBUG("[Handle_imei_hash]get out sucess.\n");
+    CLOG_DEBUG(Log::crypto, "[Handle_imei_hash]get out sucess.\n");
     return true;
 }

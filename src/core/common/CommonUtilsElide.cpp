@@ -38,9 +38,9 @@ void measure(const QFont& font, const QString& text, int& width, int& height)
 
 void CommonUtils::ElidedText(QLabel* pLabel, QString text, Qt::TextElideMode mode)
 {
-    CLOG_DEBUG("%s: %s: %s: %d: Entered", CLOG_TIME, kSource, "ElidedText", __LINE__);
+    CLOG_DEBUG(Log::ui, "%s: %s: %s: %d: Entered", CLOG_TIME, kSource, "ElidedText", __LINE__);
     if (!pLabel) {
-        CLOG_DEBUG("%s: %s: %s: %d: NULL == pLabel", CLOG_TIME, kSource, "ElidedText", __LINE__);
+        CLOG_DEBUG(Log::ui, "%s: %s: %s: %d: NULL == pLabel", CLOG_TIME, kSource, "ElidedText", __LINE__);
         return;
     }
     pLabel->setTextFormat(Qt::PlainText);
@@ -53,61 +53,61 @@ void CommonUtils::ElidedText(QLabel* pLabel, QString text, Qt::TextElideMode mod
         pLabel->setText(metrics.elidedText(text, mode, available));
         pLabel->setToolTip(PlainTextToolTip(text));
     }
-    CLOG_DEBUG("%s: %s: %s: %d: Exit", CLOG_TIME, kSource, "ElidedText", __LINE__);
+    CLOG_DEBUG(Log::ui, "%s: %s: %s: %d: Exit", CLOG_TIME, kSource, "ElidedText", __LINE__);
 }
 
 void CommonUtils::LableElidedText(QLabel* pLabel, QString text, Qt::TextElideMode mode)
 {
-    CLOG_DEBUG("%s: %s: %s: %d: Entered", CLOG_TIME, kSource, "LableElidedText", __LINE__);
+    CLOG_DEBUG(Log::ui, "%s: %s: %s: %d: Entered", CLOG_TIME, kSource, "LableElidedText", __LINE__);
     ElidedText(pLabel, text, mode);
-    CLOG_DEBUG("%s: %s: %s: %d: Exit", CLOG_TIME, kSource, "LableElidedText", __LINE__);
+    CLOG_DEBUG(Log::ui, "%s: %s: %s: %d: Exit", CLOG_TIME, kSource, "LableElidedText", __LINE__);
 }
 
 void CommonUtils::AbstractButtonElidedText(QAbstractButton* pButton, QString text, Qt::TextElideMode mode)
 {
-    CLOG_DEBUG("%s: %s: %s: %d: Entered", CLOG_TIME, kSource, "AbstractButtonElidedText", __LINE__);
+    CLOG_DEBUG(Log::ui, "%s: %s: %s: %d: Entered", CLOG_TIME, kSource, "AbstractButtonElidedText", __LINE__);
     if (!pButton) {
-        CLOG_DEBUG("%s: %s: %s: %d: NULL == pButton", CLOG_TIME, kSource, "AbstractButtonElidedText", __LINE__);
+        CLOG_DEBUG(Log::ui, "%s: %s: %s: %d: NULL == pButton", CLOG_TIME, kSource, "AbstractButtonElidedText", __LINE__);
         return;
     }
     pButton->setText(text);
     setElidedTextForWidgetText(pButton, pButton->width() - kButtonMargin, mode);
-    CLOG_DEBUG("%s: %s: %s: %d: Exit", CLOG_TIME, kSource, "AbstractButtonElidedText", __LINE__);
+    CLOG_DEBUG(Log::ui, "%s: %s: %s: %d: Exit", CLOG_TIME, kSource, "AbstractButtonElidedText", __LINE__);
 }
 
 template void CommonUtils::setElidedTextForWidgetText<QAbstractButton>(QAbstractButton*, int, Qt::TextElideMode);
 
 int CommonUtils::GetWidgetStringHeightAndWidth(QWidget* pWidget, QString text, int& width, int& height)
 {
-    CLOG_DEBUG("Enter  : %s: %s: %s %d", CLOG_TIME, kSource, "GetWidgetStringHeightAndWidth", __LINE__);
+    CLOG_DEBUG(Log::ui, "Enter  : %s: %s: %s %d", CLOG_TIME, kSource, "GetWidgetStringHeightAndWidth", __LINE__);
     width = 0;
     height = 0;
     int result = 0;
     if (!pWidget) {
-        CLOG_DEBUG("%s: %s: %s %d : Bad input Param", CLOG_TIME, kSource, "GetWidgetStringHeightAndWidth", __LINE__);
+        CLOG_DEBUG(Log::ui, "%s: %s: %s %d : Bad input Param", CLOG_TIME, kSource, "GetWidgetStringHeightAndWidth", __LINE__);
         result = 23;
     } else if (text.isEmpty()) {
-        CLOG_DEBUG("%s: %s: %s %d : Empty String in the widget", CLOG_TIME, kSource, "GetWidgetStringHeightAndWidth",
+        CLOG_DEBUG(Log::ui, "%s: %s: %s %d : Empty String in the widget", CLOG_TIME, kSource, "GetWidgetStringHeightAndWidth",
                    __LINE__);
     } else {
         measure(pWidget->font(), text, width, height);
     }
-    CLOG_DEBUG("End  : %s: %s: %s %d", CLOG_TIME, kSource, "GetWidgetStringHeightAndWidth", __LINE__);
+    CLOG_DEBUG(Log::ui, "End  : %s: %s: %s %d", CLOG_TIME, kSource, "GetWidgetStringHeightAndWidth", __LINE__);
     return result;
 }
 
 void CommonUtils::GetApplicationStringHeightAndWidth(QString text, int& width, int& height)
 {
-    CLOG_DEBUG("Enter  : %s: %s: %s %d", CLOG_TIME, kSource, "GetApplicationStringHeightAndWidth", __LINE__);
+    CLOG_DEBUG(Log::ui, "Enter  : %s: %s: %s %d", CLOG_TIME, kSource, "GetApplicationStringHeightAndWidth", __LINE__);
     width = 0;
     height = 0;
     if (text.isEmpty()) {
-        CLOG_DEBUG("%s: %s: %s %d : Empty String in the widget", CLOG_TIME, kSource,
+        CLOG_DEBUG(Log::ui, "%s: %s: %s %d : Empty String in the widget", CLOG_TIME, kSource,
                    "GetApplicationStringHeightAndWidth", __LINE__);
         return;
     }
     measure(QApplication::font(), text, width, height);
-    CLOG_DEBUG("End  : %s: %s: %s %d", CLOG_TIME, kSource, "GetApplicationStringHeightAndWidth", __LINE__);
+    CLOG_DEBUG(Log::ui, "End  : %s: %s: %s %d", CLOG_TIME, kSource, "GetApplicationStringHeightAndWidth", __LINE__);
 }
 
 QString CommonUtils::PlainTextToolTip(const QString& text)

@@ -15,7 +15,7 @@ QString unitText(const TagUnits& row, const QString& pluginName)
 
 QString CommonUtils::SpeedFluxToString(QVector<TagUnits> units, unsigned long long value, QString pluginName)
 {
-    CLOG_DEBUG("%s: %s: %s: Entered", CLOG_TIME, kSource, "SpeedFluxToString");
+    CLOG_DEBUG(Log::ui, "%s: %s: %s: Entered", CLOG_TIME, kSource, "SpeedFluxToString");
     if (units.isEmpty())
         return QString();
     int chosen = 0;
@@ -26,7 +26,7 @@ QString CommonUtils::SpeedFluxToString(QVector<TagUnits> units, unsigned long lo
     const double quotient = static_cast<double>(value) / units[chosen].nDivisor;
     // "%.2f" always writes a point, whatever the user's locale.
     const QString text = QString::asprintf("%.2f", quotient) + QLatin1Char(' ') + unitText(units[chosen], pluginName);
-    CLOG_DEBUG("%s: %s: %s: Exit", CLOG_TIME, kSource, "SpeedFluxToString");
+    CLOG_DEBUG(Log::ui, "%s: %s: %s: Exit", CLOG_TIME, kSource, "SpeedFluxToString");
     return text;
 }
 

@@ -245,7 +245,7 @@ bool CommonUtils::OpenUrl(QString url)
         target = QUrl::fromLocalFile(url);
     if (!AddressCheck::check(target, kSource, "OpenUrl"))
         return false;
-    CLOG_DEBUG("the url is : %s", CLOG_L8(url));
+    CLOG_DEBUG(Log::browser, "the url is : %s", CLOG_L8(url));
     return QDesktopServices::openUrl(target);
 }
 

@@ -32,45 +32,45 @@ QWidget* subFrameAncestor(const QWidget* widget)
 
 QWidget* CommonUtils::GetMainWindow()
 {
-    CLOG_DEBUG("%s: %s: %s : %d : Enter", CLOG_TIME, kSource, "GetMainWindow", __LINE__);
+    CLOG_DEBUG(Log::ui, "%s: %s: %s : %d : Enter", CLOG_TIME, kSource, "GetMainWindow", __LINE__);
     IPluginContainer* pPluginContainer = Startup::GetPluginContainer();
     if (!pPluginContainer) {
-        CLOG_DEBUG("%s: %s: Startup::GetPluginContainer failed", kSource, "GetMainWindow");
+        CLOG_DEBUG(Log::ui, "%s: %s: Startup::GetPluginContainer failed", kSource, "GetMainWindow");
         return nullptr;
     }
     auto* service = qobject_cast<IMainFrameUIService*>(
         pPluginContainer->GetPlugin(QLatin1String(Clsid::MainFrame), InterfaceNo::MainFrameService));
     if (!service) {
-        CLOG_DEBUG("%s: %s: pPluginContainer->GetPlugin failed", kSource, "GetMainWindow");
+        CLOG_DEBUG(Log::ui, "%s: %s: pPluginContainer->GetPlugin failed", kSource, "GetMainWindow");
         return nullptr;
     }
-    CLOG_DEBUG("%s: %s: %s : %d : Exit", CLOG_TIME, kSource, "GetMainWindow", __LINE__);
+    CLOG_DEBUG(Log::ui, "%s: %s: %s : %d : Exit", CLOG_TIME, kSource, "GetMainWindow", __LINE__);
     return service->GetMainWidget();
 }
 
 QPoint CommonUtils::GetCentrePoint()
 {
-    CLOG_DEBUG("%s: %s: %s Enter", CLOG_TIME, kSource, "GetCentrePoint");
+    CLOG_DEBUG(Log::ui, "%s: %s: %s Enter", CLOG_TIME, kSource, "GetCentrePoint");
     QPoint pointCentre(0, 0);
     if (QWidget* main = GetMainWindow()) {
         const QRect rect = main->geometry();
-        CLOG_DEBUG("%s: %s: rect x = %d, y = %d, w = %d, y = %d ", kSource, "GetCentrePoint", rect.left(), rect.top(),
+        CLOG_DEBUG(Log::ui, "%s: %s: rect x = %d, y = %d, w = %d, y = %d ", kSource, "GetCentrePoint", rect.left(), rect.top(),
                    rect.width(), rect.height());
         pointCentre = QPoint((rect.left() + rect.right()) / 2, (rect.top() + rect.bottom()) / 2);
-        CLOG_DEBUG("%s: %s: pointCentre x = %d, y = %d", kSource, "GetCentrePoint", pointCentre.x(), pointCentre.y());
+        CLOG_DEBUG(Log::ui, "%s: %s: pointCentre x = %d, y = %d", kSource, "GetCentrePoint", pointCentre.x(), pointCentre.y());
     } else {
-        CLOG_DEBUG("%s: %s: m_pwidgetParent is NULL", kSource, "GetCentrePoint");
+        CLOG_DEBUG(Log::ui, "%s: %s: m_pwidgetParent is NULL", kSource, "GetCentrePoint");
     }
-    CLOG_DEBUG("%s: %s: %s Exit", CLOG_TIME, kSource, "GetCentrePoint");
+    CLOG_DEBUG(Log::ui, "%s: %s: %s Exit", CLOG_TIME, kSource, "GetCentrePoint");
     return pointCentre;
 }
 
 void CommonUtils::MoveCentre(QDialog* pDialog)
 {
-    CLOG_DEBUG("%s: %s: Enter", kSource, "MoveCentre");
+    CLOG_DEBUG(Log::ui, "%s: %s: Enter", kSource, "MoveCentre");
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!pDialog || !screen) {
-        CLOG_DEBUG("Arg is NULL: %s: %s: %s %d", CLOG_TIME, kSource, "MoveCentre", __LINE__);
+        CLOG_DEBUG(Log::ui, "Arg is NULL: %s: %s: %s %d", CLOG_TIME, kSource, "MoveCentre", __LINE__);
         return;
     }
     const QRect area = screen->availableGeometry();
@@ -78,7 +78,7 @@ void CommonUtils::MoveCentre(QDialog* pDialog)
     if (!anchor)
         anchor = GetMainWindow();
     if (!anchor) {
-        CLOG_DEBUG("Arg is NULL: %s: %s: %s %d", CLOG_TIME, kSource, "MoveCentre", __LINE__);
+        CLOG_DEBUG(Log::ui, "Arg is NULL: %s: %s: %s %d", CLOG_TIME, kSource, "MoveCentre", __LINE__);
         return;
     }
     // Where the anchor is on the screen: a sub-frame may be a child widget.
@@ -96,25 +96,25 @@ void CommonUtils::MoveCentre(QDialog* pDialog)
     if (y + dh > area.bottom())
         y = area.bottom() - dh;
     pDialog->setGeometry(x, y, dw, dh);
-    CLOG_DEBUG("%s: %s: Exit", kSource, "MoveCentre");
+    CLOG_DEBUG(Log::ui, "%s: %s: Exit", kSource, "MoveCentre");
 }
 
 void CommonUtils::MoveRelatedCentre(QDialog* pDialog)
 {
-    CLOG_DEBUG("%s: %s: %s Enter", CLOG_TIME, kSource, "MoveRelatedCentre");
+    CLOG_DEBUG(Log::ui, "%s: %s: %s Enter", CLOG_TIME, kSource, "MoveRelatedCentre");
     QWidget* main = GetMainWindow();
     if (!main) {
         // Centring against a window that is not there would push the dialog
         // half out of its parent; it stays where it is.
-        CLOG_DEBUG("%s: %s: m_pwidgetParent is NULL", kSource, "MoveRelatedCentre");
+        CLOG_DEBUG(Log::ui, "%s: %s: m_pwidgetParent is NULL", kSource, "MoveRelatedCentre");
     } else if (!pDialog) {
-        CLOG_DEBUG("Arg is NULL: %s: %s: %s %d", CLOG_TIME, kSource, "MoveRelatedCentre", __LINE__);
+        CLOG_DEBUG(Log::ui, "Arg is NULL: %s: %s: %s %d", CLOG_TIME, kSource, "MoveRelatedCentre", __LINE__);
     } else {
         const int mainWidth = main->width() - 1;
         const int mainHeight = main->height() - 1;
         pDialog->move((mainWidth - (pDialog->width() - 1)) / 2, (mainHeight - (pDialog->height() - 1)) / 2);
     }
-    CLOG_DEBUG("%s: %s: Exit", kSource, "MoveRelatedCentre");
+    CLOG_DEBUG(Log::ui, "%s: %s: Exit", kSource, "MoveRelatedCentre");
 }
 
 QRect CommonUtils::FitIntoArea(const QRect& rect, const QRect& area)
@@ -155,6 +155,6 @@ void CommonUtils::FitToScreen(QWidget* window)
         window->move(fitted.topLeft());
     if (size != inner.size())
         window->resize(size);
-    CLOG_DEBUG("%s: %s: %d, %d, %d x %d", kSource, "FitToScreen", fitted.left(), fitted.top(), size.width(),
+    CLOG_DEBUG(Log::ui, "%s: %s: %d, %d, %d x %d", kSource, "FitToScreen", fitted.left(), fitted.top(), size.width(),
                size.height());
 }

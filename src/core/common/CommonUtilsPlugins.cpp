@@ -28,10 +28,10 @@ const int kStyleBit = 4;
 
 bool CommonUtils::IsPluginAvailable(QString strPluginClsid)
 {
-    CLOG_DEBUG("Start of %s: %s: %d: ", kSource, "IsPluginAvailable", __LINE__);
+    CLOG_DEBUG(Log::container, "Start of %s: %s: %d: ", kSource, "IsPluginAvailable", __LINE__);
     IPluginContainer* container = Startup::GetPluginContainer();
     const bool available = container && container->IsPluginAvailable(strPluginClsid);
-    CLOG_DEBUG("End of %s: %s: %d: ", kSource, "IsPluginAvailable", __LINE__);
+    CLOG_DEBUG(Log::container, "End of %s: %s: %d: ", kSource, "IsPluginAvailable", __LINE__);
     return available;
 }
 
@@ -51,13 +51,13 @@ IDeviceMgr* CommonUtils::GetDeviceMgrPlugin()
 {
     IPluginContainer* container = Startup::GetPluginContainer();
     if (!container) {
-        CLOG_DEBUG("%s: %s: %s:Get plugin container error", CLOG_TIME, kSource, "GetDeviceMgrPlugin");
+        CLOG_DEBUG(Log::container, "%s: %s: %s:Get plugin container error", CLOG_TIME, kSource, "GetDeviceMgrPlugin");
         return nullptr;
     }
-    CLOG_DEBUG("%s: %s: %s:Get plugin container success", CLOG_TIME, kSource, "GetDeviceMgrPlugin");
+    CLOG_DEBUG(Log::container, "%s: %s: %s:Get plugin container success", CLOG_TIME, kSource, "GetDeviceMgrPlugin");
     QObject* plugin = container->GetPlugin(QLatin1String(Clsid::DeviceManager), InterfaceNo::Service);
     if (!plugin) {
-        CLOG_DEBUG("%s: %s: %s:fail to get plugin", CLOG_TIME, kSource, "GetDeviceMgrPlugin");
+        CLOG_DEBUG(Log::container, "%s: %s: %s:fail to get plugin", CLOG_TIME, kSource, "GetDeviceMgrPlugin");
         return nullptr;
     }
     return qobject_cast<IDeviceMgr*>(plugin);
@@ -67,7 +67,7 @@ QList<QString> CommonUtils::GetUIEmbedPlugibList()
 {
     QList<QString> list;
     if (IPluginContainer* container = Startup::GetPluginContainer()) {
-        CLOG_DEBUG("%s: %s: entered", kSource, "GetUIEmbedPlugibList");
+        CLOG_DEBUG(Log::container, "%s: %s: entered", kSource, "GetUIEmbedPlugibList");
         list = container->GetPluginClsidsByType(0);
     }
     for (const char* clsid : kNotEmbedded)

@@ -31,7 +31,7 @@ const unsigned long kTerminateWaitMs = 2000;
 // the caller must not delete it.
 void CommonUtils::WaitForThreadToStop(QThread* thread, unsigned int unMaxWait)
 {
-    CLOG_DEBUG("%s: %s: %s: Enter. unMaxWait: %u", CLOG_TIME, kSource, "WaitForThreadToStop", unMaxWait);
+    CLOG_DEBUG(Log::threads, "%s: %s: %s: Enter. unMaxWait: %u", CLOG_TIME, kSource, "WaitForThreadToStop", unMaxWait);
     if (!thread)
         return;
     thread->quit();
@@ -40,17 +40,17 @@ void CommonUtils::WaitForThreadToStop(QThread* thread, unsigned int unMaxWait)
     if (thread->isRunning()) {
         thread->terminate();
         if (!thread->wait(kTerminateWaitMs))
-            CLOG_WARNING("%s: %s: %s: thread still running %lu ms after terminate, left running", CLOG_TIME, kSource,
+            CLOG_WARNING(Log::threads, "%s: %s: %s: thread still running %lu ms after terminate, left running", CLOG_TIME, kSource,
                          "WaitForThreadToStop", kTerminateWaitMs);
     }
-    CLOG_DEBUG("%s: %s: %s: Leave ", CLOG_TIME, kSource, "WaitForThreadToStop");
+    CLOG_DEBUG(Log::threads, "%s: %s: %s: Leave ", CLOG_TIME, kSource, "WaitForThreadToStop");
 }
 
 void CommonUtils::ThreadCountInc(QString owner, QString thread)
 {
     QMutexLocker lock(&s_countMutex);
     ++s_nThreadCount;
-    CLOG_WARNING("%s: %s: %s:threadCount is %d; thread: %s: %s", CLOG_TIME, kSource, "ThreadCountInc", s_nThreadCount,
+    CLOG_WARNING(Log::threads, "%s: %s: %s:threadCount is %d; thread: %s: %s", CLOG_TIME, kSource, "ThreadCountInc", s_nThreadCount,
                  CLOG_L8(owner), CLOG_L8(thread));
 }
 
@@ -58,10 +58,10 @@ int CommonUtils::ThreadCountDec(QString owner, QString thread)
 {
     QMutexLocker lock(&s_countMutex);
     --s_nThreadCount;
-    CLOG_WARNING("%s: %s: %s: threadCount is %d; thread: %s: %s", CLOG_TIME, kSource, "ThreadCountDec",
+    CLOG_WARNING(Log::threads, "%s: %s: %s: threadCount is %d; thread: %s: %s", CLOG_TIME, kSource, "ThreadCountDec",
                  s_nThreadCount, CLOG_L8(owner), CLOG_L8(thread));
     if (s_nThreadCount <= 0) {
-        CLOG_WARNING("%s: %s: %s:ThreadFinished.wakeAll();", CLOG_TIME, kSource, "ThreadCountDec");
+        CLOG_WARNING(Log::threads, "%s: %s: %s:ThreadFinished.wakeAll();", CLOG_TIME, kSource, "ThreadCountDec");
         s_threadFinished.wakeAll();
     }
     return s_nThreadCount;
@@ -71,20 +71,20 @@ void CommonUtils::WaitThreadsStop()
 {
     IPluginContainer* container = Startup::GetPluginContainer();
     if (!container) {
-        CLOG_DEBUG("%s: %s: Startup::GetPluginContainer failed", kSource, "WaitThreadsStop");
+        CLOG_DEBUG(Log::threads, "%s: %s: Startup::GetPluginContainer failed", kSource, "WaitThreadsStop");
         return;
     }
     auto* notify = qobject_cast<INotifyService*>(
         container->GetPlugin(QLatin1String(Clsid::NotifyService), InterfaceNo::NotifyService));
     if (notify) {
-        CLOG_DEBUG("%s: %s: stop thread called", kSource, "WaitThreadsStop");
+        CLOG_DEBUG(Log::threads, "%s: %s: stop thread called", kSource, "WaitThreadsStop");
         notify->StopAllThreads();
     }
     QMutexLocker lock(&s_countMutex);
     while (s_nThreadCount > 0 && s_nWaitBudget < kMaxWaits) {
-        CLOG_WARNING("%s: %s: %s: start ThreadFinished.wait", CLOG_TIME, kSource, "WaitThreadsStop");
+        CLOG_WARNING(Log::threads, "%s: %s: %s: start ThreadFinished.wait", CLOG_TIME, kSource, "WaitThreadsStop");
         s_threadFinished.wait(&s_countMutex, kWaitMs);
         ++s_nWaitBudget;
     }
-    CLOG_WARNING("%s: %s: %s: end ThreadFinished.wait", CLOG_TIME, kSource, "WaitThreadsStop");
+    CLOG_WARNING(Log::threads, "%s: %s: %s: end ThreadFinished.wait", CLOG_TIME, kSource, "WaitThreadsStop");
 }

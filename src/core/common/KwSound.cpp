@@ -81,7 +81,7 @@ bool KwSound::sendString(int code)
     switch (code) {
     case kOpen: {
         // No native window: the end notification goes to this object directly.
-        CLOG_DEBUG("%s: %s: hwnd = 0x%x", kSource, "sendString", 0u);
+        CLOG_DEBUG(Log::sound, "%s: %s: hwnd = 0x%x", kSource, "sendString", 0u);
         QPointer<KwSound> self(this);
         quint32 id = 0;
         result = SoundDevice::Open(
@@ -117,9 +117,9 @@ bool KwSound::sendString(int code)
 bool KwSound::logResult(int result)
 {
     if (result == 0) {
-        CLOG_DEBUG("%s: %s: Play Return = %d ", kSource, "sendString", 0);
+        CLOG_DEBUG(Log::sound, "%s: %s: Play Return = %d ", kSource, "sendString", 0);
         return true;
     }
-    CLOG_DEBUG("%s: %s: err(%d) mciSendCommand failed ", kSource, "sendString", result);
+    CLOG_DEBUG(Log::sound, "%s: %s: err(%d) mciSendCommand failed ", kSource, "sendString", result);
     return false;
 }

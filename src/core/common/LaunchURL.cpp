@@ -21,12 +21,12 @@ QString programOnly(QString command)
 
 QString LaunchURL::GetBrowser()
 {
-    CLOG_DEBUG("%s: %s: %s: %d: Enter", CLOG_TIME, kSource, "GetBrowser", __LINE__);
+    CLOG_DEBUG(Log::browser, "%s: %s: %s: %d: Enter", CLOG_TIME, kSource, "GetBrowser", __LINE__);
     QString command = DefaultBrowser::executable();
     if (!command.isEmpty())
-        CLOG_DEBUG("Default Browser %s is Launching", CLOG_L8(DefaultBrowser::handlerId()));
+        CLOG_DEBUG(Log::browser, "Default Browser %s is Launching", CLOG_L8(DefaultBrowser::handlerId()));
     else
-        CLOG_DEBUG("Default Browser %s is Launching on Windows XP Default", CLOG_L8(command));
+        CLOG_DEBUG(Log::browser, "Default Browser %s is Launching on Windows XP Default", CLOG_L8(command));
     command = command.toLower();
     if (command.isEmpty())
         return QString();

@@ -4,8 +4,6 @@
 #include <QTime>
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(canopyLog, "canopy")
-
 namespace {
 // Whether a character would break the line or steer a terminal: the C0 and
 // C1 controls, DEL, and the Unicode line and paragraph separators.

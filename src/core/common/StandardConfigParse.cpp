@@ -28,7 +28,7 @@ bool isEnd(const QXmlStreamReader& reader, const QString& name)
 
 int readError(const char* function)
 {
-    CLOG_DEBUG("%s: %s: %s: Read Error: ", CLOG_TIME, kSource, function);
+    CLOG_DEBUG(Log::config, "%s: %s: %s: Read Error: ", CLOG_TIME, kSource, function);
     return -1;
 }
 }
@@ -44,7 +44,7 @@ int StandardConfigParse::loadFile(QString name)
     // Binary: the XML reader handles line ends itself, and a text-mode read
     // drops every carriage-return byte, which breaks UTF-16 files.
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
-        CLOG_DEBUG("file not exist");
+        CLOG_DEBUG(Log::config, "file not exist");
         return -1;
     }
     return readXmlFile(&file);

@@ -54,7 +54,7 @@ QString pairKey(const QXmlStreamAttributes& attributes)
 
 void preconditionFailed(const char* function)
 {
-    CLOG_WARNING("%s: %s: %s: pre condition failed", CLOG_TIME, kSource, function);
+    CLOG_WARNING(Log::oplist, "%s: %s: %s: pre condition failed", CLOG_TIME, kSource, function);
 }
 }
 
@@ -67,7 +67,7 @@ StatusBarOpListParse::StatusBarOpListParse()
     if (m_pMccMncHash && m_pMccOnlyHash)
         LoadFile(kListFile);
     else
-        CLOG_WARNING("%s: %s: memory creation fails", kSource, "StatusBarOpListParse");
+        CLOG_WARNING(Log::oplist, "%s: %s: memory creation fails", kSource, "StatusBarOpListParse");
 }
 
 StatusBarOpListParse::~StatusBarOpListParse()
@@ -92,16 +92,16 @@ bool StatusBarOpListParse::LoadFile(QString name)
 {
     const QString path = CommonUtils::GetPluginLibraryPath() + QLatin1String("/plugins/") + kPlugin
         + QLatin1Char('/') + name;
-    CLOG_DEBUG("%s: %s: called", kSource, "LoadFile");
+    CLOG_DEBUG(Log::oplist, "%s: %s: called", kSource, "LoadFile");
     QFile file(path);
     if (!file.exists()) {
-        CLOG_DEBUG("%s: %s: File %s does not exist", kSource, "LoadFile", CLOG_L8(path));
+        CLOG_DEBUG(Log::oplist, "%s: %s: File %s does not exist", kSource, "LoadFile", CLOG_L8(path));
         return false;
     }
     // Binary: the XML reader handles line ends itself, and a text-mode read
     // drops every carriage-return byte, which breaks UTF-16 files.
     if (!file.open(QIODevice::ReadOnly)) {
-        CLOG_DEBUG("%s: %s: Error open file:%s", kSource, "LoadFile", CLOG_L8(path));
+        CLOG_DEBUG(Log::oplist, "%s: %s: Error open file:%s", kSource, "LoadFile", CLOG_L8(path));
         m_strFileName.clear();
         return false;
     }
@@ -115,7 +115,7 @@ bool StatusBarOpListParse::LoadFile(QString name)
 
 bool StatusBarOpListParse::readFile(QXmlStreamReader& reader)
 {
-    CLOG_DEBUG("%s: %s: called", kSource, "readFile");
+    CLOG_DEBUG(Log::oplist, "%s: %s: called", kSource, "readFile");
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.hasError())
@@ -127,7 +127,7 @@ bool StatusBarOpListParse::readFile(QXmlStreamReader& reader)
     }
     if (!reader.hasError())
         return true;
-    CLOG_DEBUG("Error: %s at line %lld, column %lld", CLOG_L8(reader.errorString()),
+    CLOG_DEBUG(Log::oplist, "Error: %s at line %lld, column %lld", CLOG_L8(reader.errorString()),
                static_cast<long long>(reader.lineNumber()), static_cast<long long>(reader.columnNumber()));
     return false;
 }
@@ -135,7 +135,7 @@ bool StatusBarOpListParse::readFile(QXmlStreamReader& reader)
 // "MccMnc" sections up to the "MccOnly" section, which ends the list.
 bool StatusBarOpListParse::readOperatorList(QXmlStreamReader& reader)
 {
-    CLOG_DEBUG("%s: %s: called", kSource, "readOperatorList");
+    CLOG_DEBUG(Log::oplist, "%s: %s: called", kSource, "readOperatorList");
     bool ok = true;
     while (ok && !reader.atEnd()) {
         if (isStart(reader, kMccOnly))
@@ -150,7 +150,7 @@ bool StatusBarOpListParse::readOperatorList(QXmlStreamReader& reader)
 
 bool StatusBarOpListParse::readMccMncInfo(QXmlStreamReader& reader)
 {
-    CLOG_DEBUG("%s: %s: %s: called", CLOG_TIME, kSource, "readMccMncInfo");
+    CLOG_DEBUG(Log::oplist, "%s: %s: %s: called", CLOG_TIME, kSource, "readMccMncInfo");
     if (!m_pMccMncHash) {
         preconditionFailed("readMccMncInfo");
         return false;
@@ -172,7 +172,7 @@ bool StatusBarOpListParse::readMccMncInfo(QXmlStreamReader& reader)
 
 bool StatusBarOpListParse::readMccOnlyInfo(QXmlStreamReader& reader)
 {
-    CLOG_DEBUG("%s: %s: %s: called", CLOG_TIME, kSource, "readMccOnlyInfo");
+    CLOG_DEBUG(Log::oplist, "%s: %s: %s: called", CLOG_TIME, kSource, "readMccOnlyInfo");
     if (!m_pMccOnlyHash) {
         preconditionFailed("readMccOnlyInfo");
         return false;
@@ -193,7 +193,7 @@ bool StatusBarOpListParse::checkError(QXmlStreamReader& reader)
 {
     if (!reader.hasError())
         return true;
-    CLOG_WARNING("Error:%s at line %lld, column %lld", CLOG_L8(reader.errorString()),
+    CLOG_WARNING(Log::install, "Error:%s at line %lld, column %lld", CLOG_L8(reader.errorString()),
                  static_cast<long long>(reader.lineNumber()), static_cast<long long>(reader.columnNumber()));
     return false;
 }
@@ -239,7 +239,7 @@ QString StatusBarOpListParse::GetLoadFileName()
 
 void StatusBarOpListParse::ReleaseData()
 {
-    CLOG_DEBUG("%s: %s: called", kSource, "ReleaseData");
+    CLOG_DEBUG(Log::oplist, "%s: %s: called", kSource, "ReleaseData");
     delete m_pMccMncHash;
     m_pMccMncHash = nullptr;
     delete m_pMccOnlyHash;

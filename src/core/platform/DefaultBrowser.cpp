@@ -29,7 +29,7 @@ bool resolve(QLibrary& library, const char* name, Function& function)
 {
     function = reinterpret_cast<Function>(library.resolve(name));
     if (!function)
-        CLOG_WARNING("%s: %s: %s", kSource, "gio", CLOG_L8(library.errorString()));
+        CLOG_WARNING(Log::browser, "%s: %s: %s", kSource, "gio", CLOG_L8(library.errorString()));
     return function != nullptr;
 }
 
@@ -69,7 +69,7 @@ bool reportError(GError* error, const char* what)
 {
     if (!error)
         return true;
-    CLOG_WARNING("%s: %s: %s", kSource, what, error->message);
+    CLOG_WARNING(Log::browser, "%s: %s: %s", kSource, what, error->message);
     g_error_free(error);
     return false;
 }

@@ -29,7 +29,7 @@ const SoundBackend* backend()
         using Entry = const SoundBackend* (*)();
         const auto entry = reinterpret_cast<Entry>(module.resolve(CANOPY_SOUND_ENTRY));
         if (!entry) {
-            CLOG_WARNING("%s: %s: No sound back end: %s", kSource, "backend", CLOG_L8(module.errorString()));
+            CLOG_WARNING(Log::install, "%s: %s: No sound back end: %s", kSource, "backend", CLOG_L8(module.errorString()));
             return nullptr;
         }
         // The module stays loaded: QLibrary unloads only on unload().

@@ -192,7 +192,7 @@ void SystemMenu::startMove()
 {
     QWindow* handle = m_pWindow->windowHandle();
     if (!handle || !handle->startSystemMove())
-        CLOG_DEBUG("%s, %s : the window manager does not move the window", kSource, "startMove");
+        CLOG_DEBUG(Log::ui, "%s, %s : the window manager does not move the window", kSource, "startMove");
 }
 
 // A keyboard-less resize has no edge to start from; the lower right corner
@@ -201,5 +201,5 @@ void SystemMenu::startSize()
 {
     QWindow* handle = m_pWindow->windowHandle();
     if (!handle || !handle->startSystemResize(Qt::RightEdge | Qt::BottomEdge))
-        CLOG_DEBUG("%s, %s : the window manager does not resize the window", kSource, "startSize");
+        CLOG_DEBUG(Log::ui, "%s, %s : the window manager does not resize the window", kSource, "startSize");
 }

@@ -2,6 +2,7 @@
 
 #include "CommonUtils.h"
 #include "ImageFileCache.h"
+#include "Log.h"
 #include "ScaledImage.h"
 #include "SkinImageNames.h"
 
@@ -237,7 +238,7 @@ void WinClassic::customScrollBarSlider(const QStyleOption* option, QPainter* pai
 {
     painter->save();
     painter->setOpacity(1.0);
-    qDebug() << "customScrollBarSlider option->state" << option->state;
+    qCDebug(Log::ui) << "customScrollBarSlider option->state" << option->state;
 
     const bool horizontal = isHorizontal(option);
     const QString* sliderName;
@@ -249,12 +250,12 @@ void WinClassic::customScrollBarSlider(const QStyleOption* option, QPainter* pai
         sliderName = horizontal ? &g_strImageHHandlehover : &g_strImageVHandlehover;
         gripName = horizontal ? &g_strImageHHandlehovermid : &g_strImageVHandlehovermid;
         if (horizontal)
-            qDebug() << "customScrollBarSlider State_MouseOver" << option->state;
+            qCDebug(Log::ui) << "customScrollBarSlider State_MouseOver" << option->state;
     } else {
         sliderName = horizontal ? &g_strImageHHandle : &g_strImageVHandle;
         gripName = horizontal ? &g_strImageHHandlemid : &g_strImageVHandlemid;
         if (horizontal)
-            qDebug() << "customScrollBarSlider State_other" << option->state;
+            qCDebug(Log::ui) << "customScrollBarSlider State_other" << option->state;
     }
 
     const QPixmap slider = image(*sliderName);

@@ -6,6 +6,8 @@
 #include "NumberEntry.h"
 #include "PluginIds.h"
 
+CLOG_CATEGORY(callUiLog, "canopy.plugin.callui")
+
 namespace {
 const char kSource[] = "src/plugins/CallUI/CallUIPlugin";
 }
@@ -14,7 +16,7 @@ const char kSource[] = "src/plugins/CallUI/CallUIPlugin";
 // "LastType") for the call history.
 int CallUIService::StartCall(QString number, _UI_EN_CALL_TYPE type)
 {
-    CLOG_DEBUG("%s: %s: call of type %d", kSource, "StartCall", static_cast<int>(type));
+    CLOG_DEBUG(callUiLog, "%s: %s: call of type %d", kSource, "StartCall", static_cast<int>(type));
     CommonUtils::SetSettings(QStringLiteral("CallUI"), QStringLiteral("LastNumber"), number);
     CommonUtils::SetSettings(QStringLiteral("CallUI"), QStringLiteral("LastType"), QString::number(type));
     return 0;

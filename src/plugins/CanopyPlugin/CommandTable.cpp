@@ -1,7 +1,7 @@
 #include "CommandTable.h"
 
 #include "IPluginContainer.h"
-#include "Log.h"
+#include "MainFrameLog.h"
 #include "PluginIds.h"
 #include "Startup.h"
 
@@ -80,17 +80,17 @@ void CommandTable::runPlugin(const QString& id, const QString& clsid) const
 {
     IUICommandPlugin* commands = commandsOf(clsid);
     if (!commands) {
-        CLOG_WARNING("%s: %s: %s of %s not run: the plug-in is not loaded", kSource, "run", CLOG_L8(id),
+        CLOG_WARNING(mainFrameLog, "%s: %s: %s of %s not run: the plug-in is not loaded", kSource, "run", CLOG_L8(id),
                      CLOG_L8(pluginName(clsid)));
         return;
     }
     try {
         commands->RunCommand(id);
     } catch (const std::exception& e) {
-        CLOG_WARNING("%s: %s: %s of %s failed: %s", kSource, "run", CLOG_L8(id), CLOG_L8(pluginName(clsid)),
+        CLOG_WARNING(mainFrameLog, "%s: %s: %s of %s failed: %s", kSource, "run", CLOG_L8(id), CLOG_L8(pluginName(clsid)),
                      e.what());
     } catch (...) {
-        CLOG_WARNING("%s: %s: %s of %s failed", kSource, "run", CLOG_L8(id), CLOG_L8(pluginName(clsid)));
+        CLOG_WARNING(mainFrameLog, "%s: %s: %s of %s failed", kSource, "run", CLOG_L8(id), CLOG_L8(pluginName(clsid)));
     }
 }
 
@@ -104,7 +104,7 @@ bool CommandTable::state(const QString& id, UICommandState& out) const
         out = commands->GetCommandState(id);
         return true;
     } catch (...) {
-        CLOG_WARNING("%s: %s: %s of %s failed", kSource, "state", CLOG_L8(id), CLOG_L8(pluginName(clsid)));
+        CLOG_WARNING(mainFrameLog, "%s: %s: %s of %s failed", kSource, "state", CLOG_L8(id), CLOG_L8(pluginName(clsid)));
         return false;
     }
 }

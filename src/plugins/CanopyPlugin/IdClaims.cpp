@@ -1,6 +1,6 @@
 #include "IdClaims.h"
 
-#include "Log.h"
+#include "MainFrameLog.h"
 
 namespace {
 const char kSource[] = "src/plugins/CanopyPlugin/IdClaims";
@@ -23,7 +23,7 @@ bool IdClaims::claim(const QString& id, const QString& file)
     // A file may show its entry in several menus.
     if (it.value() == file)
         return true;
-    CLOG_WARNING("%s: %s: %s of %s is taken by %s: left out", kSource, "claim", CLOG_L8(id), CLOG_L8(file),
+    CLOG_WARNING(mainFrameLog, "%s: %s: %s of %s is taken by %s: left out", kSource, "claim", CLOG_L8(id), CLOG_L8(file),
                  CLOG_L8(it.value()));
     return false;
 }

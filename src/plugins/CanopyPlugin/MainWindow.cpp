@@ -13,7 +13,7 @@
 #include "IUIPlugin.h"
 #include "KwSound.h"
 #include "LanguageSwitch.h"
-#include "Log.h"
+#include "MainFrameLog.h"
 #include "MenuBinder.h"
 #include "MenuParse.h"
 #include "ModemStatus.h"
@@ -210,7 +210,7 @@ void MainWindow::retranslate()
 
 void MainWindow::switchLanguage(const QString& lang)
 {
-    CLOG_DEBUG("%s: %s: %s", kSource, "switchLanguage", CLOG_L8(lang));
+    CLOG_DEBUG(mainFrameLog, "%s: %s: %s", kSource, "switchLanguage", CLOG_L8(lang));
     const Qt::LayoutDirection before = QApplication::layoutDirection();
     LanguageSwitch::Switch(lang);
     if (QApplication::layoutDirection() != before)
@@ -264,9 +264,9 @@ void MainWindow::registerCommands()
 
 void MainWindow::runCommand(const QString& id)
 {
-    CLOG_DEBUG("%s: %s: %s", kSource, "runCommand", CLOG_L8(id));
+    CLOG_DEBUG(mainFrameLog, "%s: %s: %s", kSource, "runCommand", CLOG_L8(id));
     if (!m_commands.run(id))
-        CLOG_DEBUG("%s: %s: no command %s", kSource, "runCommand", CLOG_L8(id));
+        CLOG_DEBUG(mainFrameLog, "%s: %s: no command %s", kSource, "runCommand", CLOG_L8(id));
     // A plug-in's command may change what its entries show (a click also
     // toggled a checkable button on its own): the owners' word follows.
     else if (!m_commands.owner(id).isEmpty())

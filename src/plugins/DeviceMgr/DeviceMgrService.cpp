@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <cstring>
 
+CLOG_CATEGORY(deviceMgrLog, "canopy.plugin.devicemgr")
+
 namespace {
 const char kSource[] = "src/plugins/DeviceMgr/DeviceMgrService";
 const char kSection[] = "DeviceMgr";
@@ -69,7 +71,7 @@ DeviceMgrService::DeviceMgrService(QObject* parent)
 
 void DeviceMgrService::StartDeviceDetection()
 {
-    CLOG_DEBUG("%s: %s: asking the SDK to look for devices", kSource, "StartDeviceDetection");
+    CLOG_DEBUG(deviceMgrLog, "%s: %s: asking the SDK to look for devices", kSource, "StartDeviceDetection");
     DVKT_Control_StartDetection();
 }
 
@@ -218,7 +220,7 @@ bool DeviceMgrService::switchTo(IPluginContainer* container, const QString& key)
     QList<QString> disabledNow;
     container->HandleDeviceSwitched(key, enabledNow, disabledNow);
     // The key may carry an IMSI, which is not logged.
-    CLOG_DEBUG("%s: %s: %s rules: %d enabled, %d disabled", kSource, "switchTo",
+    CLOG_DEBUG(deviceMgrLog, "%s: %s: %s rules: %d enabled, %d disabled", kSource, "switchTo",
                key.startsWith(QLatin1String("IMSI")) ? "IMSI" : "device", int(enabledNow.size()),
                int(disabledNow.size()));
     return !enabledNow.isEmpty() || !disabledNow.isEmpty();
