@@ -112,8 +112,8 @@ private slots:
         QFETCH(QString, customtitle);
         QFETCH(int, type);
         QFETCH(bool, custom);
-        if (!customtitle.isEmpty())
-            CommonUtils::SetSettings("mainframe", "customtitle", customtitle);
+        // An empty value answers nothing (the installation's default says "true").
+        CommonUtils::SetSettings("mainframe", "customtitle", customtitle);
         const Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowCloseButtonHint;
         ExtendDialog dialog(nullptr, flags, static_cast<enWidgetType>(type));
         QCOMPARE(dialog.IsCusTitle(), custom);

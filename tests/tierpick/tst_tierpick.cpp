@@ -30,6 +30,8 @@ const char kMainFrame[] = "D754AE84-535F-4c18-85F8-F154CFE34DDF";
 const char kNet[] = "84CC0B43-5AEB-4de3-9FA1-98B97D73E13E";
 const char kSrc[] = "src/Tierpick/SelectionUIService";
 const QString kLibrary = QStringLiteral(CANOPY_TEST_DIR "/Tierpick.so");
+// prepaid, postpaid and business before any choice: the installation's defaults.
+const QStringList kNothingRecorded = {"0", "0", "0"};
 
 QString compiler()
 {
@@ -236,7 +238,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QCOMPARE(buttons[i]->isChecked(), i == checked);
         QCOMPARE(!log.matching(":RRRRRR ").isEmpty(), checked == 0);
-        QVERIFY(enabled() == QStringList({"", "", ""}));  // nothing recorded before OK
+        QVERIFY(enabled() == kNothingRecorded);  // nothing recorded before OK
     }
 
     void markerFileRemovedEvenWhenTheChoiceIsKept()
@@ -265,7 +267,7 @@ private slots:
         clickRadio(1);
         QTest::mouseClick(okButton(), Qt::LeftButton);
         QVERIFY(!QFile::exists(m_env->userData() + "prepaid.txt"));
-        QCOMPARE(enabled(), QStringList({"", "", ""}));
+        QCOMPARE(enabled(), kNothingRecorded);
         QVERIFY(log.has(QtWarningMsg, LogCapture::expect("%s :%s: %s: Get plugin container error", LogCapture::kTime,
                                                          kSrc, "onUserSelectsOK")));
     }
