@@ -1,11 +1,14 @@
 #include "HostLog.h"
 
 #include "Log.h"
+#include "LogLine.h"
 #include "PrivateFiles.h"
 #include "UserFolders.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,9 +33,24 @@ QString HostLog::defaultPath()
     return sdk::UserFolders::stateFolder() + QStringLiteral("canopy.log");
 }
 
+void HostLog::setDefaultRules(bool verbose)
+{
+    QLoggingCategory::setFilterRules(verbose ? QString() : QStringLiteral("*.debug=false"));
+}
+
+bool HostLog::toStandardError(QtMsgType type, const char* category, bool verbose, bool rulesSet)
+{
+    if (verbose || type == QtFatalMsg)
+        return true;
+    if (type == QtDebugMsg)
+        return rulesSet;
+    return type != QtInfoMsg && Log::needsAttention(category);
+}
+
 HostLog::HostLog(const QString& path, bool verbose)
     : m_path(QFile::encodeName(path))
-    , m_bAllToStderr(verbose || !qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+    , m_bVerbose(verbose)
+    , m_bRulesSet(!qEnvironmentVariableIsEmpty("QT_LOGGING_RULES") || !qEnvironmentVariableIsEmpty("QT_LOGGING_CONF"))
 {
     sdk::PrivateFiles::makeFolder(QFileInfo(path).absolutePath());
     std::lock_guard<std::mutex> lock(s_mutex);
@@ -47,27 +65,34 @@ HostLog::~HostLog()
     std::lock_guard<std::mutex> lock(s_mutex);
     qInstallMessageHandler(m_previous);
     s_active = nullptr;
+    toFileLocked(m_repeats.takeSummary());
     if (m_nFd >= 0)
         ::close(m_nFd);
 }
 
 void HostLog::handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    // One message, one line: a line break in a modem's name cannot add lines
-    // that look like the host's own.
-    const QByteArray line = qFormatLogMessage(type, context, Log::escapeControls(message)).toLocal8Bit() + '\n';
     std::lock_guard<std::mutex> lock(s_mutex);
     if (s_active)
-        s_active->writeLocked(type, line);
+        s_active->writeLocked(type, context, message);
     else
-        toStderr(line);
+        toStderr(qFormatLogMessage(type, context, Log::escapeControls(message)).toLocal8Bit() + '\n');
 }
 
-void HostLog::writeLocked(QtMsgType type, const QByteArray& line)
+void HostLog::writeLocked(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (m_bAllToStderr || type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
-        toStderr(line);
-    if (m_nFd < 0)
+    if (m_bAllToStderr || toStandardError(type, context.category, m_bVerbose, m_bRulesSet))
+        toStderr(qFormatLogMessage(type, context, Log::escapeControls(message)).toLocal8Bit() + '\n');
+    const QDateTime now = QDateTime::currentDateTime();
+    if (m_nFd < 0 || m_repeats.repeats(type, context.category, message, now))
+        return;
+    toFileLocked(m_repeats.takeSummary());
+    toFileLocked(LogLine::format(now, type, context.category, message));
+}
+
+void HostLog::toFileLocked(const QByteArray& line)
+{
+    if (m_nFd < 0 || line.isEmpty())
         return;
     if (m_nSize > 0 && m_nSize + line.size() > kRotateBytes)
         rotateLocked();

@@ -9,7 +9,9 @@
 #include "IMainFrameUIService.h"
 #include "InstanceLock.h"
 #include "InstanceServer.h"
+#include "LogCategories.h"
 #include "Screenshot.h"
+#include "StartHeader.h"
 #include "Startup.h"
 #include "StartupReport.h"
 
@@ -82,8 +84,9 @@ int main(int argc, char** argv)
                              "start it in a desktop session, or choose a platform with QT_QPA_PLATFORM\n");
         return kNoMainWindow;
     }
+    HostLog::setDefaultRules(options.verbose());
     HostLog log(HostLog::defaultPath(), options.verbose());
-    qInfo("canopy %s: started, process %lld", CANOPY_VERSION, qint64(QCoreApplication::applicationPid()));
+    qCInfo(Log::host, "%s", qPrintable(StartHeader::text(QCoreApplication::applicationPid())));
 
     // Scaled screens: the desktop's scale factor, and pictures and icons
     // taken from their @2x files there.

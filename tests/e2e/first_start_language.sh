@@ -15,6 +15,8 @@ export XDG_CONFIG_HOME="$out/config"
 export LANG=de_DE.UTF-8
 unset LC_ALL LC_MESSAGES LANGUAGE QT_QPA_PLATFORM
 export QT_XCB_GL_INTEGRATION=none
+# The framework's debug lines, which this checks, in the log file.
+export QT_LOGGING_RULES="canopy.*.debug=true"
 export CANOPY_E2E_APP="$app" CANOPY_E2E_OUT="$out"
 
 fail() { echo "FAIL: $*"; echo "--- log:"; tail -40 "$out/log.txt"; exit 1; }

@@ -11,6 +11,8 @@ mkdir -p "$out/userdata"
 export CANOPY_USER_DATA="$out/userdata"
 export QT_XCB_GL_INTEGRATION=none
 unset QT_QPA_PLATFORM
+# The framework's debug lines, which this checks, in the log file.
+export QT_LOGGING_RULES="canopy.*.debug=true"
 # A devices file stands in for the modem.
 printf 'device=E3372\n' > "$CANOPY_USER_DATA/devices.conf"
 

@@ -89,6 +89,8 @@ private:
     std::unique_ptr<Startup> m_startup;
     std::unique_ptr<LogCapture> m_log;
     QByteArray m_stderr;
+    // The lines the run added to the log file (the Init lines are there only).
+    QByteArray m_logged;
     qint64 m_nCanopyPid = 0;
 };
 
@@ -117,6 +119,8 @@ void TestCrashGuard::useTierpickLibrary(const QString& path)
 
 void TestCrashGuard::runCanopy(const QStringList& args, bool killInInit)
 {
+    QFile logFile(m_env->userData() + QStringLiteral("canopy.log"));
+    const qint64 logged = logFile.size();
     QProcess canopy;
     canopy.setStandardOutputFile(QProcess::nullDevice());
     canopy.start(appFile("canopy"), args);
@@ -131,6 +135,7 @@ void TestCrashGuard::runCanopy(const QStringList& args, bool killInInit)
     if (!ended)
         canopy.kill();
     m_stderr = canopy.readAllStandardError();
+    m_logged = logFile.open(QIODevice::ReadOnly) && logFile.seek(logged) ? logFile.readAll() : QByteArray();
     QVERIFY2(ended, "canopy did not end");
 }
 
@@ -231,10 +236,10 @@ void TestCrashGuard::safeModeStartsWithoutTheOthers()
     runCanopy({"--quiet", "--safe-mode", "--screenshot", m_env->userData() + "shot.png"});
     QVERIFY2(m_stderr.contains("canopy: saved the main window to"), m_stderr.right(2000).constData());
     QVERIFY(m_stderr.contains("applyCrashGuard: safe mode: only the main frame and the device manager are loaded"));
-    QVERIFY(m_stderr.contains("base IBasePlugin load success, CanopyPlugin init: Start"));
-    QVERIFY(m_stderr.contains("base IBasePlugin load success, DeviceMgr init: Start"));
-    QVERIFY(!m_stderr.contains("Tierpick init: Start"));
-    QVERIFY(!m_stderr.contains("NotifyService init: Start"));
+    QVERIFY(m_logged.contains("base IBasePlugin load success, CanopyPlugin init: Start"));
+    QVERIFY(m_logged.contains("base IBasePlugin load success, DeviceMgr init: Start"));
+    QVERIFY(!m_logged.contains("Tierpick init: Start"));
+    QVERIFY(!m_logged.contains("NotifyService init: Start"));
     QVERIFY(fixtureCalls().isEmpty());
     QCOMPARE(record(), QByteArray("no record"));
 }
@@ -242,8 +247,8 @@ void TestCrashGuard::safeModeStartsWithoutTheOthers()
 void TestCrashGuard::normalStartLeavesNoRecord()
 {
     runCanopy({"--quiet", "--screenshot", m_env->userData() + "shot.png"});
-    QVERIFY2(m_stderr.contains("base IBasePlugin load success, init=1, Tierpick init: elapsed="),
-             m_stderr.right(2000).constData());
+    QVERIFY2(m_logged.contains("base IBasePlugin load success, init=1, Tierpick init: elapsed="),
+             m_logged.right(2000).constData());
     QCOMPARE(record(), QByteArray("no record"));
     MessageAnswer none(QStringLiteral("IDS_CANOPY_YES"));
     startHere();

@@ -72,6 +72,8 @@ private slots:
     void optionsNeedNoDisplay();
     void standardErrorGetsWarningsUnlessAskedForAll_data();
     void standardErrorGetsWarningsUnlessAskedForAll();
+    void firstStartWritesNothingOfOursToStandardError();
+    void brokenInstallationSaysSoOnStandardError();
     void logFileThatCannotBeOpenedFallsBackToStandardError();
 
     void quitSignalShutsDownInOrder_data();
@@ -188,20 +190,25 @@ void TestHost::standardErrorGetsWarningsUnlessAskedForAll_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("rules");
-    QTest::addColumn<bool>("debugOnStandardError");
-    QTest::newRow("default") << QStringList() << QString() << false;
-    QTest::newRow("--verbose") << QStringList{"--verbose"} << QString() << true;
-    QTest::newRow("QT_LOGGING_RULES set") << QStringList() << "canopy.debug=true" << true;
+    QTest::addColumn<bool>("debugLogged");
+    QTest::addColumn<bool>("allOnStandardError");
+    QTest::newRow("default") << QStringList() << QString() << false << false;
+    QTest::newRow("--verbose") << QStringList{"--verbose"} << QString() << true << true;
+    QTest::newRow("QT_LOGGING_RULES set") << QStringList() << "canopy.container.debug=true" << true << false;
 }
 
-// The picture is saved and canopy ends by itself; every line is in the log
-// file either way.
+// The picture is saved and canopy ends by itself. The log file has every
+// line but the debug ones, which come with --verbose or a rule that asks
+// for them, and then reach standard error too; standard error has every
+// line with --verbose only.
 void TestHost::standardErrorGetsWarningsUnlessAskedForAll()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, rules);
-    QFETCH(bool, debugOnStandardError);
+    QFETCH(bool, debugLogged);
+    QFETCH(bool, allOnStandardError);
     QProcessEnvironment env = m_run->environment();
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
     if (!rules.isEmpty())
         env.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
     const QString picture = m_run->userData() + QStringLiteral("/shot.png");
@@ -210,13 +217,65 @@ void TestHost::standardErrorGetsWarningsUnlessAskedForAll()
     QCOMPARE(m_proc->exitCode(), 0);
     const QByteArray log = m_run->logged();
     const QByteArray err = m_run->errorOutput();
-    QVERIFY2(log.startsWith("canopy " CANOPY_VERSION ": started, process "), qPrintable(tail()));
-    QVERIFY2(log.contains(kDebugLine) && log.contains(kCriticalLine), qPrintable(tail()));
-    QVERIFY2(err.contains(kCriticalLine), qPrintable(tail()));
-    QCOMPARE(err.contains(kDebugLine), debugOnStandardError);
-    QCOMPARE(err.contains(": started, process "), debugOnStandardError);
+    const QByteArray header = log.left(log.indexOf('\n'));
+    QVERIFY2(header.contains(" info canopy.host: canopy " CANOPY_VERSION ": started, process "), header.constData());
+    QVERIFY2(log.contains(kCriticalLine), qPrintable(tail()));
+    QCOMPARE(log.contains(kDebugLine), debugLogged);
+    QCOMPARE(err.contains(kDebugLine), debugLogged);
+    QCOMPARE(err.contains(kCriticalLine), allOnStandardError);
+    QCOMPARE(err.contains(": started, process "), allOnStandardError);
     // The host's own messages stay on standard error.
     QVERIFY2(err.contains("canopy: saved the main window to " + picture.toLocal8Bit() + '\n'), qPrintable(tail()));
+}
+
+// The installation as shipped, started the first time as a user starts it
+// (with the splash): nothing of ours on standard error but the answer to
+// --screenshot. The log file begins with the start's header, reads no key
+// the defaults lack and holds no debug line.
+void TestHost::firstStartWritesNothingOfOursToStandardError()
+{
+    QProcessEnvironment env = m_run->environment();
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    const QString picture = m_run->userData() + QStringLiteral("/shot.png");
+    start({"--screenshot", picture}, QString(), env);
+    QVERIFY2(m_run->waitForEnd(HostRun::kStartMs), "canopy kept running");
+    QCOMPARE(m_proc->exitCode(), 0);
+    QByteArrayList ours;
+    for (const QByteArray& line : m_run->errorOutput().split('\n')) {
+        if (line.startsWith("canopy"))
+            ours << line;
+    }
+    QCOMPARE(ours, QByteArrayList{"canopy: saved the main window to " + picture.toLocal8Bit()});
+    const QByteArray log = m_run->logged();
+    const QByteArray header = log.left(log.indexOf('\n'));
+    const QString folder = QFileInfo(m_run->app()).canonicalFilePath();
+    QVERIFY2(header.endsWith("; installed in " + folder.toLocal8Bit()), header.constData());
+    QVERIFY2(!log.contains("DVKT_GetSettings returned"), qPrintable(tail()));
+    QVERIFY2(!log.contains(" debug canopy."), qPrintable(tail()));
+    QVERIFY2(log.count('\n') <= 100, qPrintable(QStringLiteral("%1 lines").arg(log.count('\n'))));
+}
+
+// Without any logging rule: a start with a broken language file of the
+// installation says so on standard error, in the category that means it.
+void TestHost::brokenInstallationSaysSoOnStandardError()
+{
+    const QString file = QStringLiteral("plugins/Tierpick/Tierpick_en-us.lang");
+    QVERIFY(m_run->write(file, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)));
+    QProcessEnvironment env = m_run->environment();
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    const QString picture = m_run->userData() + QStringLiteral("/shot.png");
+    start({"--quiet", "--screenshot", picture}, QString(), env);
+    QVERIFY2(m_run->waitForEnd(HostRun::kStartMs), "canopy kept running");
+    QCOMPARE(m_proc->exitCode(), 0);
+    const QByteArray said = "LoadLangFile: cannot parse " + m_run->appFile(file).toLocal8Bit() + ' ';
+    QByteArrayList lines;
+    for (const QByteArray& line : m_run->errorOutput().split('\n')) {
+        if (line.contains(said))
+            lines << line;
+    }
+    QVERIFY2(!lines.isEmpty(), qPrintable(tail()));
+    for (const QByteArray& line : lines)
+        QVERIFY2(line.startsWith("canopy.install: "), line.constData());
 }
 
 // A folder where the log file would be: every line goes to standard error,

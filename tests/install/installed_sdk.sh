@@ -104,9 +104,9 @@ fi
 tr -s '[:space:]' ' ' < "$out/bad.txt" | grep -qF 'holds no language file Bad_<language>.lang' || failLog "$out/bad.txt" "no clear error for a misnamed language file"
 
 # The installed host, offscreen, quits once its window is shown. Its debug
-# lines go to its log file (in the state folder, which CANOPY_USER_DATA
-# moves), everything with --verbose or an older host to standard error:
-# its output and every file it wrote are searched. HelloPage's page is the
+# lines, which the logging rule switches on, go to its log file (in the
+# state folder, which CANOPY_USER_DATA moves) and to standard error: its
+# output and every file it wrote are searched. HelloPage's page is the
 # one chosen last (the setting page of mainframe), so it is shown at start.
 run() { # <name> <greeting> <page text> <locale variables...>
   local name=$1 greeting=$2 page=$3
@@ -114,7 +114,7 @@ run() { # <name> <greeting> <page text> <locale variables...>
   local dir="$out/run-$name"
   mkdir -p "$dir/userdata" "$dir/state" "$dir/config"
   printf '[mainframe]\npage=8D1C2E4A-7B39-4F60-A5D2-3E9B0C71F4A8\n' > "$dir/userdata/settings.ini"
-  env -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE "$@" QT_QPA_PLATFORM=offscreen \
+  env -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE "$@" QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='canopy.*.debug=true' \
       CANOPY_USER_DATA="$dir/userdata" XDG_STATE_HOME="$dir/state" XDG_CONFIG_HOME="$dir/config" \
       timeout 60 "$prefix/bin/canopy" --quiet --screenshot "$dir/shot.png" > "$dir/output.txt" 2>&1
   local rc=$?

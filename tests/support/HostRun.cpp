@@ -60,7 +60,8 @@ QProcessEnvironment HostRun::environment() const
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CANOPY_USER_DATA"), userData());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    env.remove(QStringLiteral("QT_LOGGING_CONF"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QLatin1String(kDebugRules));
     return env;
 }
 

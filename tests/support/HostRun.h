@@ -32,8 +32,13 @@ public:
     // Replaces a file of the copy.
     bool write(const QString& relative, const QByteArray& content) const;
 
-    // Offscreen, with the run's user-data folder; without the user's
-    // QT_LOGGING_RULES, which would send every line to standard error.
+    // The logging rule of environment(): the framework's debug lines, which
+    // tests wait for, in the log file (and so on standard error too).
+    static constexpr const char* kDebugRules = "canopy.*.debug=true";
+
+    // Offscreen, with the run's user-data folder, and kDebugRules instead of
+    // the user's logging rules. A test of what a start writes by default
+    // removes QT_LOGGING_RULES again.
     QProcessEnvironment environment() const;
     // Starts canopy of the copy (or the program) with the arguments, in the
     // environment (environment() when empty).
