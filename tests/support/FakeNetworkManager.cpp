@@ -113,17 +113,8 @@ FakeNetworkManager::~FakeNetworkManager()
 bool FakeNetworkManager::mock(const QString& path, const QString& interface, const QString& method,
                               const QVariantList& arguments, QDBusMessage* reply) const
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(text(kService), path, interface, method);
-    call.setArguments(arguments);
-    const QDBusMessage answer = m_control.call(call, QDBus::Block, kWaitMs);
-    if (reply)
-        *reply = answer;
-    if (answer.type() == QDBusMessage::ErrorMessage) {
-        qWarning("FakeNetworkManager: %s on %s failed: %s", qPrintable(method), qPrintable(path),
-                 qPrintable(answer.errorMessage()));
-        return false;
-    }
-    return true;
+    return MockProcess::call(m_control, text(kService), path, interface, method, arguments, reply,
+                             "FakeNetworkManager");
 }
 
 bool FakeNetworkManager::addMethod(const QString& interface, const QString& name, const QString& in,

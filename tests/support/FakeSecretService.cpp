@@ -12,7 +12,6 @@ const char kServiceInterface[] = "org.freedesktop.Secret.Service";
 const char kCollection[] = "/org/freedesktop/secrets/aliases/default";
 const char kMock[] = "org.freedesktop.DBus.Mock";
 const char kFake[] = "test.canopy.FakeSecretService";
-const int kWaitMs = 15000;
 
 QString text(const char* latin1)
 {
@@ -105,17 +104,7 @@ FakeSecretService::~FakeSecretService()
 bool FakeSecretService::call(const QString& path, const QString& interface, const QString& method,
                              const QVariantList& arguments, QDBusMessage* reply) const
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(text(kService), path, interface, method);
-    message.setArguments(arguments);
-    const QDBusMessage answer = m_control.call(message, QDBus::Block, kWaitMs);
-    if (reply)
-        *reply = answer;
-    if (answer.type() == QDBusMessage::ErrorMessage) {
-        qWarning("FakeSecretService: %s on %s failed: %s", qPrintable(method), qPrintable(path),
-                 qPrintable(answer.errorMessage()));
-        return false;
-    }
-    return true;
+    return MockProcess::call(m_control, text(kService), path, interface, method, arguments, reply, "FakeSecretService");
 }
 
 bool FakeSecretService::addMethod(const QString& path, const QString& interface, const QString& name,

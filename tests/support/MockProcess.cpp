@@ -38,6 +38,21 @@ bool MockProcess::waitForName(const QDBusConnection& bus, const QProcess& proces
     return false;
 }
 
+bool MockProcess::call(const QDBusConnection& bus, const QString& service, const QString& path,
+                       const QString& interface, const QString& method, const QVariantList& arguments,
+                       QDBusMessage* reply, const char* fake)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+    message.setArguments(arguments);
+    const QDBusMessage answer = bus.call(message, QDBus::Block, kWaitMs);
+    if (reply)
+        *reply = answer;
+    if (answer.type() != QDBusMessage::ErrorMessage)
+        return true;
+    qWarning("%s: %s on %s failed: %s", fake, qPrintable(method), qPrintable(path), qPrintable(answer.errorMessage()));
+    return false;
+}
+
 void MockProcess::stop(QProcess& process, const QDBusConnection& bus, const QString& service)
 {
     if (process.state() == QProcess::NotRunning)
