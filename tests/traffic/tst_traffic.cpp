@@ -147,14 +147,7 @@ private slots:
         QFETCH(QString, received);
         QFETCH(QString, sent);
         TrafficMeter meter(NetCounters(m_sys->path()));
-        const QDateTime start(QDate(2027, 1, 3), QTime(10, 0));
-        for (const Look& look : looks) {
-            if (look.rx < 0)
-                removeInterface(kIf);
-            else
-                setCounters(kIf, quint64(look.rx), quint64(look.tx));
-            meter.Sample(kIf, look.connected, start.addSecs(look.second));
-        }
+        run(meter, looks, QDateTime(QDate(2027, 1, 3), QTime(10, 0)));
         QCOMPARE(TrafficText::Speed(meter.Current().down), down);
         QCOMPARE(TrafficText::Speed(meter.Current().up), up);
         QCOMPARE(TrafficText::Volume(meter.Session().rx), received);
