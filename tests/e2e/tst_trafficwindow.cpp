@@ -7,6 +7,7 @@
 #include "DemoWindow.h"
 #include "FakeModemManager.h"
 #include "FakeNetworkManager.h"
+#include "MessageAnswer.h"
 #include "PrivateBus.h"
 #include "Startup.h"
 #include "TestEnv.h"
@@ -107,6 +108,32 @@ private slots:
                  QString::number(3 * 1024));
     }
 
+    // The month's limit set before: one box when the month's volume reaches
+    // it, none for more traffic after.
+    void limitWarnsOnce()
+    {
+        CommonUtils::SetSettings(QStringLiteral("Traffic"), QStringLiteral("Limit"), QStringLiteral("2048"));
+        QVERIFY(start());
+        connectNow();
+        QLabel* received = showPage();
+        QVERIFY(received);
+        MessageAnswer first(QStringLiteral("IDS_CANOPY_OK"));
+        setCounters(1000 + 3000, 500);
+        QTRY_VERIFY_WITH_TIMEOUT(first.clicked(), kWaitMs);
+        // The box sets its text off by a space.
+        QCOMPARE(first.text().trimmed(), QStringLiteral("This month's traffic has reached your limit of 2.00 KB."));
+
+        MessageAnswer again(QStringLiteral("IDS_CANOPY_OK"));
+        setCounters(1000 + 3000 + 4096, 500);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->findChild<QLabel*>(QStringLiteral("MonthDown"))->text(),
+                                  QStringLiteral("6.93 KB"), kWaitMs);
+        // Two more looks after the one that counted.
+        const QString line = speedLine();
+        QTRY_VERIFY_WITH_TIMEOUT(speedLine() != line, kWaitMs);
+        QVERIFY(!again.clicked());
+        QVERIFY(!MessageAnswer::find(QStringLiteral("IDS_CANOPY_OK")));
+    }
+
     void contactsButtonOpensTheAddressBook()
     {
         QVERIFY(start());
@@ -135,6 +162,38 @@ private:
         return m_window && QTest::qWaitFor(
                    [this] { return DemoWindow::status(m_window, "StatusDevice") == QLatin1String("Modem: E3372"); },
                    kWaitMs);
+    }
+
+    void connectNow()
+    {
+        DemoWindow::button(m_window, "IDS_MENU_CONNECT")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(m_network->activeConnections().size(), 1, kWaitMs);
+        m_network->setState(m_network->activeConnections().first(), FakeNetworkManager::Activated,
+                            FakeNetworkManager::NoReason);
+        QTRY_VERIFY_WITH_TIMEOUT(!speedLine().isEmpty(), kWaitMs);
+    }
+
+    QString speedLine() const
+    {
+        const auto* field = m_window->findChild<QLabel*>(QStringLiteral("StatusTraffic"));
+        return field && field->isVisible() ? field->accessibleName() : QString();
+    }
+
+    // The traffic page shown; its received volume of the connection.
+    QLabel* showPage()
+    {
+        QAction* page = pageEntry();
+        if (!page)
+            return nullptr;
+        page->trigger();
+        QLabel* received = nullptr;
+        QTest::qWaitFor(
+            [&] {
+                received = m_window->findChild<QLabel*>(QStringLiteral("SessionDown"));
+                return received && received->isVisible();
+            },
+            kWaitMs);
+        return received;
     }
 
     QAction* pageEntry() const
