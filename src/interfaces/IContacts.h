@@ -19,8 +19,8 @@ public:
     virtual ~IContacts() {}
     // Every contact, in the address book's order.
     virtual QList<ContactEntry> AllContacts() = 0;
-    // The name kept for a number (digits compared, spaces and dashes
-    // ignored), empty when none.
+    // The name kept for a number, empty when none: the digits and a
+    // leading + are compared, spaces, dashes and brackets are not.
     virtual QString NameOfNumber(const QString& number) = 0;
 };
 
