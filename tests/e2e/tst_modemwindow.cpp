@@ -13,6 +13,7 @@
 #include "PrivateBus.h"
 #include "Startup.h"
 #include "TestEnv.h"
+#include "sdk.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -22,7 +23,9 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -80,6 +83,38 @@ QString paneText(const char* label)
     QWidget* pane = unlockPane();
     auto* widget = pane ? pane->findChild<QLabel*>(QLatin1String(label)) : nullptr;
     return widget && widget->isVisible() ? widget->text() : QString();
+}
+
+// The menu command that switches to the language (de-de, ar-sa or en-us).
+const char* languageCommand(const QString& language)
+{
+    return language == QLatin1String("de-de")   ? "IDS_MENU_LANG_DE"
+           : language == QLatin1String("ar-sa") ? "IDS_MENU_LANG_AR"
+                                                : "IDS_MENU_LANG_EN";
+}
+
+// What the open pane shows while the SIM checks a code.
+struct CheckingState {
+    bool seen = false;  // read at all
+    QString checking;   // the checking text, empty while hidden
+    QString error;
+    int enabledInputs = -1;  // of the entries and buttons
+};
+
+CheckingState checkingState()
+{
+    CheckingState state;
+    state.seen = true;
+    state.checking = paneText("SimPinChecking");
+    state.error = paneText("SimPinError");
+    state.enabledInputs = 0;
+    if (QWidget* pane = unlockPane()) {
+        for (const char* name : {"SimPinCode", "SimPinOk", "SimPinCancel"}) {
+            auto* input = pane->findChild<QWidget*>(QLatin1String(name));
+            state.enabledInputs += input && input->isEnabled() ? 1 : 0;
+        }
+    }
+    return state;
 }
 
 // Types the codes into the pane's entries and presses its Unlock button.
@@ -143,6 +178,8 @@ private slots:
     void devicePageListsTheModemsFacts();
     void wrongPinThenRightOne();
     void pukAndNewPinAfterTheLastPinTry();
+    void windowGoesOnWhileTheSimChecks();
+    void dialogClosedWhileTheSimChecks();
     void statusAndUnlockFollowTheLanguage();
 
 private:
@@ -566,6 +603,65 @@ void TestModemWindow::pukAndNewPinAfterTheLastPinTry()
                           QLatin1String(kNewPin)});
 }
 
+// While the SIM has not answered (its service stopped), the window's events
+// go on: an event posted before the Unlock press is handled while the pane
+// shows that it checks, with nothing to enter or press. The answer, once the
+// service goes on, is shown as ever.
+void TestModemWindow::windowGoesOnWhileTheSimChecks()
+{
+    startLocked(FakeModemManager::LockSimPin, 3);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(checkingState().checking, QString());
+    QCOMPARE(checkingState().enabledInputs, 3);
+    QVERIFY(m_fake->suspend());
+    CheckingState duringCall;
+    QTimer::singleShot(0, this, [&duringCall] { duringCall = checkingState(); });
+    enterCodes(QLatin1String(kWrongPin));
+    QTRY_VERIFY_WITH_TIMEOUT(duringCall.seen, kWaitMs);
+    m_fake->resume();
+    QCOMPARE(duringCall.checking, QStringLiteral("Checking…"));
+    QCOMPARE(duringCall.error, QString());
+    QCOMPARE(duringCall.enabledInputs, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(paneText("SimPinError"), QStringLiteral("The PIN is not correct."), kWaitMs);
+    QCOMPARE(paneText("SimPinTries"), QStringLiteral("Tries left: 2"));
+    QCOMPARE(checkingState().checking, QString());
+    QCOMPARE(checkingState().enabledInputs, 3);
+    enterCodes(QLatin1String(kPin));
+    QTRY_VERIFY_WITH_TIMEOUT(!unlockPane(), kWaitMs);
+}
+
+// The dialog closed by the user before the SIM answers is gone for good: the
+// late answer reaches nothing, the SIM still takes the code. Meanwhile the
+// pane says that it checks in the language chosen.
+void TestModemWindow::dialogClosedWhileTheSimChecks()
+{
+    startLocked(FakeModemManager::LockSimPin, 3);
+    if (QTest::currentTestFailed())
+        return;
+    QPointer<QWidget> dialog = unlockPane()->window();
+    QVERIFY(m_fake->suspend());
+    enterCodes(QLatin1String(kPin));
+    QCOMPARE(checkingState().checking, QStringLiteral("Checking…"));
+    // It says so in the language chosen meanwhile.
+    for (const char* lang : {"de-de", "ar-sa", "en-us"}) {
+        const QString language = QLatin1String(lang);
+        DemoWindow::entry(m_window, languageCommand(language))->trigger();
+        const QString checking =
+            InstalledTexts::langText(QStringLiteral("CanopyPlugin"), language, QStringLiteral("IDS_CANOPY_PIN_CHECKING"));
+        QVERIFY2(!checking.isEmpty(), lang);
+        QTRY_COMPARE_WITH_TIMEOUT(paneText("SimPinChecking"), checking, kWaitMs);
+    }
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, kWaitMs);
+    m_fake->resume();
+    DVKT_DEVICE_STATUS now;
+    QTRY_VERIFY_WITH_TIMEOUT(DVKT_DevSrv_GetDeviceStatus(&now) == DVKT_OK && now.lock == DVKT_LOCK_NONE, kWaitMs);
+    // The answer's queued delivery, if any, has had its turn.
+    QCoreApplication::processEvents();
+    QVERIFY(!unlockPane());
+}
+
 // A language switch reaches the status bar's new fields, the connect
 // button's signal and the open unlock dialog, with the
 // names a screen reader reads.
@@ -576,10 +672,7 @@ void TestModemWindow::statusAndUnlockFollowTheLanguage()
         return;
     for (const char* lang : {"de-de", "ar-sa", "en-us"}) {
         const QString language = QLatin1String(lang);
-        const QByteArray command = language == QLatin1String("de-de")   ? "IDS_MENU_LANG_DE"
-                                   : language == QLatin1String("ar-sa") ? "IDS_MENU_LANG_AR"
-                                                                        : "IDS_MENU_LANG_EN";
-        DemoWindow::entry(m_window, command.constData())->trigger();
+        DemoWindow::entry(m_window, languageCommand(language))->trigger();
         const auto frame = [&](const char* id) {
             return InstalledTexts::langText(QStringLiteral("CanopyPlugin"), language, QLatin1String(id));
         };

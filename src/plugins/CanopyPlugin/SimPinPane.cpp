@@ -1,6 +1,7 @@
 #include "SimPinPane.h"
 
 #include "Change.h"
+#include "SimUnlockCall.h"
 #include "sdk.h"
 
 #include <QEvent>
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-#include <cstring>
 
 namespace {
 QString text(const char* id)
@@ -57,12 +57,6 @@ QString spoken(const QString& caption)
 {
     return QString(caption).remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed();
 }
-
-void wipe(QByteArray& code)
-{
-    if (!code.isEmpty())
-        std::memset(code.data(), 0, size_t(code.size()));
-}
 }
 
 SimPinPane::SimPinPane(QWidget* parent)
@@ -74,6 +68,7 @@ SimPinPane::SimPinPane(QWidget* parent)
     , m_pNewPinLabel(new QLabel)
     , m_pNewPin(codeEntry("SimPinNewPin", DVKT_PIN_MAX))
     , m_pError(plainLabel("SimPinError"))
+    , m_pChecking(plainLabel("SimPinChecking"))
     , m_pOk(new QPushButton)
     , m_pCancel(new QPushButton)
     , m_nLock(DVKT_LOCK_SIM_PIN)
@@ -98,6 +93,7 @@ SimPinPane::SimPinPane(QWidget* parent)
     layout->addWidget(m_pTries);
     layout->addLayout(form);
     layout->addWidget(m_pError);
+    layout->addWidget(m_pChecking);
     layout->addLayout(buttons);
     connect(m_pOk, &QPushButton::clicked, this, &SimPinPane::submit);
     connect(m_pCancel, &QPushButton::clicked, this, &SimPinPane::cancelled);
@@ -137,35 +133,37 @@ bool SimPinPane::entriesValid() const
 
 void SimPinPane::submit()
 {
+    if (m_pCall)
+        return;
     if (!entriesValid()) {
         m_strErrorId = m_nLock == DVKT_LOCK_SIM_PUK ? QStringLiteral("IDS_CANOPY_PUK_FORMAT")
                                                     : QStringLiteral("IDS_CANOPY_PIN_FORMAT");
         retranslate();
         return;
     }
-    showAnswer(send());
+    send();
 }
 
-long SimPinPane::send()
+void SimPinPane::send()
 {
-    QByteArray code = takeCode(m_pCode);
-    QByteArray newPin = takeCode(m_pNewPin);
-    const long status = m_nLock == DVKT_LOCK_SIM_PUK ? DVKT_DevSrv_SendPuk(code.constData(), newPin.constData())
-                                                     : DVKT_DevSrv_SendPin(code.constData());
-    wipe(code);
-    wipe(newPin);
-    return status;
+    m_pCall = new SimUnlockCall(m_nLock, takeCode(m_pCode), takeCode(m_pNewPin), this);
+    connect(m_pCall, &SimUnlockCall::answered, this, &SimPinPane::showAnswer);
+    m_strErrorId.clear();
+    retranslate();
 }
 
 // The SDK's status is current once the SIM has answered.
 void SimPinPane::showAnswer(long status)
 {
+    const int wasLock = m_pCall->lock();
+    m_pCall->deleteLater();
+    m_pCall = nullptr;
     if (status == DVKT_OK) {
         m_strErrorId.clear();
+        retranslate();
         emit unlocked();
         return;
     }
-    const int wasLock = m_nLock;
     DVKT_DEVICE_STATUS now;
     if (DVKT_DevSrv_GetDeviceStatus(&now) == DVKT_OK
         && (now.lock == DVKT_LOCK_SIM_PIN || now.lock == DVKT_LOCK_SIM_PUK))
@@ -198,7 +196,18 @@ void SimPinPane::retranslate()
     m_pError->setVisible(!m_strErrorId.isEmpty());
     m_pOk->setText(text("IDS_CANOPY_PIN_UNLOCK"));
     m_pCancel->setText(text("IDS_CANOPY_PIN_CANCEL"));
+    showChecking();
     emit textsChanged();
+}
+
+// While the SIM checks a code nothing else can be entered or sent.
+void SimPinPane::showChecking()
+{
+    const bool checking = m_pCall != nullptr;
+    m_pChecking->setText(checking ? text("IDS_CANOPY_PIN_CHECKING") : QString());
+    m_pChecking->setVisible(checking);
+    for (QWidget* input : std::initializer_list<QWidget*>{m_pCode, m_pNewPin, m_pOk, m_pCancel})
+        input->setEnabled(!checking);
 }
 
 void SimPinPane::changeEvent(QEvent* event)

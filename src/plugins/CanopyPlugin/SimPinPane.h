@@ -1,8 +1,10 @@
 // The content of the SIM's unlock dialog: asks for the PIN (4 to 8 digits,
 // masked), or for the PUK (8 digits) and a new PIN once the SIM wants the
 // PUK, with the tries left, and gives them to the SIM through the SDK. A
-// refused code says how many tries remain. The codes are never logged or
-// kept: the entries are emptied and the bytes overwritten after each try.
+// refused code says how many tries remain. While the SIM checks a code the
+// pane says so and takes no other: the try runs off the GUI thread
+// (SimUnlockCall). The codes are never logged or kept: the entries are
+// emptied and the bytes overwritten after each try.
 #ifndef CANOPY_SIMPINPANE_H
 #define CANOPY_SIMPINPANE_H
 
@@ -11,6 +13,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class SimUnlockCall;
 
 class SimPinPane : public QWidget {
     Q_OBJECT
@@ -37,8 +40,9 @@ protected:
 
 private:
     void submit();
-    long send();
+    void send();
     void showAnswer(long status);
+    void showChecking();
     void retranslate();
     void clearEntries();
     bool entriesValid() const;
@@ -50,11 +54,13 @@ private:
     QLabel* m_pNewPinLabel;
     QLineEdit* m_pNewPin;
     QLabel* m_pError;
+    QLabel* m_pChecking;
     QPushButton* m_pOk;
     QPushButton* m_pCancel;
     int m_nLock;
     int m_nRetries = -1;
     QString m_strErrorId;  // the text id of the error shown, empty for none
+    SimUnlockCall* m_pCall = nullptr;  // the try the SIM checks, owned
 };
 
 #endif
