@@ -569,8 +569,10 @@ void TestContributions::pageTitlesFollowTheLanguage()
     for (const Step& step : steps) {
         entry(menu("IDS_MENU_TOOLS"), step.command)->trigger();
         const QString lang = QLatin1String(step.lang);
+        // The installation's traffic page follows the fixture's (registry order).
         const QStringList titles = {InstalledTexts::langText("CanopyPlugin", lang, "IDS_CANOPY_PAGE_SUBSCRIPTION"),
-                                    QString::fromUtf8(step.page)};
+                                    QString::fromUtf8(step.page),
+                                    InstalledTexts::langText("Traffic", lang, "IDS_PAGE_TITLE")};
         QVERIFY2(!titles.first().isEmpty(), step.lang);
         QStringList entries;
         for (const QAction* action : view->actions())
@@ -587,14 +589,15 @@ void TestContributions::pageTitlesFollowTheLanguage()
 
 // The menus and the toolbar of one build take the plug-in's texts from one
 // reading of its language file. The toolbar's file reader says when it
-// starts, once for the main frame's file and once for the plug-in's.
+// starts, once for the main frame's file, once for the plug-in's and once
+// for the installation's contacts plug-in's.
 void TestContributions::aBuildReadsEachLanguageFileOnce()
 {
     DropIn dropIn({m_a.get()});
     QVERIFY(dropIn.installed());
     LogCapture log;
     START();
-    const int builds = log.matching(QStringLiteral("GetXmlData: Enter")).size() / 2;
+    const int builds = log.matching(QStringLiteral("GetXmlData: Enter")).size() / 3;
     QVERIFY(builds > 0);
     const QStringList reads = log.matching(QStringLiteral("LoadLangFile: loading "))
                                   .filter(QStringLiteral("/plugins/FixCmdA/FixCmdA_en-us.lang"));
@@ -736,7 +739,7 @@ void TestContributions::pagesThroughTheViewMenuAndTheSelector()
     QStringList entries;
     for (const QAction* action : view->actions())
         entries << action->text();
-    QCOMPARE(entries, QStringList({"Subscription type", "Fixture page"}));
+    QCOMPARE(entries, QStringList({"Subscription type", "Fixture page", "Traffic"}));
     auto* selector = m_window->findChild<QComboBox*>(QStringLiteral("PageSelector"));
     QVERIFY(selector);
     QVERIFY(selector->isVisible());

@@ -145,7 +145,9 @@ void TestScaledWindow::savedGeometryIsFittedToTheScreen_data()
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QRect>("expected");
     const QRect area(0, 0, qRound(1600 / scale()), qRound(900 / scale()));
-    QTest::newRow("fits") << "40,30,640,400" << QRect(40, 30, 640, 400);
+    // Above the window's least height with the page selector (the
+    // installation has pages besides the subscription panel).
+    QTest::newRow("fits") << "40,20,640,420" << QRect(40, 20, 640, 420);
     QTest::newRow("larger than the screen") << "-50,-20,1800,1200" << area;
     QTest::newRow("off the bottom right") << "1500,850,640,420"
                                           << QRect(area.right() - 639, area.bottom() - 419, 640, 420);
@@ -167,13 +169,13 @@ void TestScaledWindow::savedGeometryIsFittedToTheScreen()
 void TestScaledWindow::closingSavesTheGeometry()
 {
     start();
-    m_pWindow->setGeometry(60, 40, 640, 400);
-    QTRY_COMPARE(m_pWindow->geometry(), QRect(60, 40, 640, 400));
+    m_pWindow->setGeometry(60, 20, 640, 420);
+    QTRY_COMPARE(m_pWindow->geometry(), QRect(60, 20, 640, 420));
     DemoWindow::stop(m_pWindow, m_startup);
     QCOMPARE(CommonUtils::GetSettings(QStringLiteral("mainframe"), QStringLiteral("geometry")),
-             QStringLiteral("60,40,640,400"));
+             QStringLiteral("60,20,640,420"));
     start();
-    QCOMPARE(m_pWindow->geometry(), QRect(60, 40, 640, 400));
+    QCOMPARE(m_pWindow->geometry(), QRect(60, 20, 640, 420));
 }
 
 // The demo's defaults allow the maximized window.
