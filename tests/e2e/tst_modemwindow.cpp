@@ -276,7 +276,8 @@ void TestModemWindow::modemPluggedInAndOutWhileRunning()
         QStringLiteral("Network: ") + InstalledTexts::listedName(QStringLiteral("208"), QStringLiteral("01")), kWaitMs);
     // The model's rules: the call plug-in comes, and the arrival chime plays.
     QTRY_VERIFY_WITH_TIMEOUT(hasCallButton(), kWaitMs);
-    QCOMPARE(log.matching(QStringLiteral("KwSoundWin: sendString: hwnd = ")).size(), 1);
+    // The chime follows the status bar's update, on a later turn of the loop.
+    QTRY_COMPARE_WITH_TIMEOUT(log.matching(QStringLiteral("KwSoundWin: sendString: hwnd = ")).size(), 1, kWaitMs);
     QCOMPARE(CommonUtils::GetSettings(QStringLiteral("DeviceMgr"), QStringLiteral("LastUsedDevice")),
              QStringLiteral("E3372"));
 
