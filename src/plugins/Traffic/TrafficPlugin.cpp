@@ -42,51 +42,45 @@ void TrafficService::SetLine(const QString& line)
 }
 
 TrafficPlugin::TrafficPlugin()
-    : m_meter(NetCounters())
+    : PagePlugin(kClsid, TrafficText::kPlugin, InterfaceNo::Service)
+    , m_meter(NetCounters())
     , m_strInterface(interfaceName())
     , m_pService(new TrafficService(this))
     , m_pTimer(new QTimer(this))
 {
+    setService(m_pService);
     m_pTimer->setInterval(kLookMs);
     connect(m_pTimer, &QTimer::timeout, this, &TrafficPlugin::tick);
 }
 
-TrafficPlugin::~TrafficPlugin()
-{
-    delete m_pPage;
-}
-
-void TrafficPlugin::Release() {}
-int TrafficPlugin::GetLastError() { return 0; }
-
-void TrafficPlugin::OnDestroy()
-{
-    m_pTimer->stop();
-    m_meter.Save();
-    delete m_pPage;
-}
-
-void TrafficPlugin::UnSDKRegisterEvent() {}
-
-bool TrafficPlugin::Init()
+bool TrafficPlugin::initPage()
 {
     qCDebug(trafficLog, "%s: %s: looking once a second", kSource, "Init");
     m_pTimer->start();
     return true;
 }
 
-int TrafficPlugin::GetPluginType() { return 0; }
-QString TrafficPlugin::GetCLSID() { return QLatin1String(kClsid); }
-int TrafficPlugin::GetVersion() { return 1; }
-QString TrafficPlugin::GetPluginName() { return QLatin1String(TrafficText::kPlugin); }
-bool TrafficPlugin::IsAllowRelease() { return true; }
-
-bool TrafficPlugin::QueryInterface(int nInterface, QObject** ppOut)
+void TrafficPlugin::stopPage()
 {
-    if (!ppOut || nInterface != InterfaceNo::Service)
-        return false;
-    *ppOut = m_pService;
-    return true;
+    m_pTimer->stop();
+    m_meter.Save();
+}
+
+QWidget* TrafficPlugin::createPage(QWidget* parent)
+{
+    auto* page = new TrafficPage(&m_meter, parent);
+    connect(page, &TrafficPage::limitChanged, this, &TrafficPlugin::setLimit);
+    return page;
+}
+
+TrafficPage* TrafficPlugin::trafficPage() const
+{
+    return static_cast<TrafficPage*>(page());
+}
+
+void TrafficPlugin::aboutToShow()
+{
+    trafficPage()->Refresh();
 }
 
 bool TrafficPlugin::connected()
@@ -106,8 +100,8 @@ void TrafficPlugin::tick()
     m_pService->SetLine(m_meter.IsConnected() ? TrafficText::Text("IDS_TRAFFIC_STATUS")
                                                     .arg(TrafficText::Speed(rate.down), TrafficText::Speed(rate.up))
                                               : QString());
-    if (m_pPage && m_pPage->isVisible())
-        m_pPage->Refresh();
+    if (TrafficPage* shown = trafficPage(); shown && shown->isVisible())
+        shown->Refresh();
     warnIfDue();
 }
 
@@ -127,47 +121,10 @@ void TrafficPlugin::warnIfDue()
     QTimer::singleShot(0, this, [this] {
         const QString text =
             TrafficText::Text("IDS_TRAFFIC_LIMIT_REACHED").arg(TrafficText::Volume(m_meter.Limit()));
-        CommonUtils::ShowMessage(QMessageBox::Warning, m_pPage ? m_pPage.data() : QApplication::activeWindow(),
+        CommonUtils::ShowMessage(QMessageBox::Warning, page() ? page() : QApplication::activeWindow(),
                                  TrafficText::Text("IDS_PAGE_TITLE"), text, QStringLiteral("IDS_CANOPY_OK"), QString(),
                                  QString(), false, Qt::WindowTitleHint | Qt::WindowCloseButtonHint, nullptr,
                                  QStringLiteral("IDS_CANOPY_OK"), true);
         m_bWarning = false;
     });
-}
-
-bool TrafficPlugin::ShowWindow(QWidget* pParent, QRect& rect)
-{
-    if (!pParent)
-        return false;
-    if (!m_pPage) {
-        m_pPage = new TrafficPage(&m_meter, pParent);
-        connect(m_pPage, &TrafficPage::limitChanged, this, &TrafficPlugin::setLimit);
-    }
-    m_pPage->setGeometry(rect);
-    m_pPage->Refresh();
-    m_pPage->show();
-    return true;
-}
-
-int TrafficPlugin::DoModal() { return 0; }
-
-void TrafficPlugin::Hide()
-{
-    if (m_pPage)
-        m_pPage->hide();
-}
-
-void TrafficPlugin::FitSize(QRect& rect)
-{
-    if (m_pPage)
-        m_pPage->setGeometry(rect);
-}
-
-bool TrafficPlugin::IsReady() { return true; }
-
-// The page follows QEvent::LanguageChange itself; the status line follows
-// at the next look.
-bool TrafficPlugin::ChangeLang(const QString&)
-{
-    return true;
 }

@@ -8,11 +8,10 @@
 #define CANOPY_TRAFFICPLUGIN_H
 
 #include "ITraffic.h"
-#include "IUIPlugin.h"
+#include "PagePlugin.h"
 #include "TrafficMeter.h"
 
 #include <QObject>
-#include <QPointer>
 
 class QTimer;
 class TrafficPage;
@@ -33,7 +32,7 @@ private:
     QString m_strLine;
 };
 
-class TrafficPlugin : public QObject, public IUIPlugin {
+class TrafficPlugin : public PagePlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "com.tarvex.kestrowinfold.plugin.IUIPlugin")
     Q_INTERFACES(IBasePlugin IUIPlugin)
@@ -42,31 +41,19 @@ public:
     static const char kClsid[];
 
     TrafficPlugin();
-    ~TrafficPlugin() override;
 
-    void Release() override;
-    int GetLastError() override;
-    void OnDestroy() override;
-    void UnSDKRegisterEvent() override;
-    bool Init() override;
-    int GetPluginType() override;
-    QString GetCLSID() override;
-    int GetVersion() override;
-    QString GetPluginName() override;
-    bool IsAllowRelease() override;
-    bool QueryInterface(int nInterface, QObject** ppOut) override;
-    bool ShowWindow(QWidget* pParent, QRect& rect) override;
-    int DoModal() override;
-    void Hide() override;
-    void FitSize(QRect& rect) override;
-    bool IsReady() override;
-    bool ChangeLang(const QString& strLang) override;
+protected:
+    QWidget* createPage(QWidget* parent) override;
+    bool initPage() override;
+    void aboutToShow() override;
+    void stopPage() override;
 
 private slots:
     void tick();
 
 private:
     static bool connected();
+    TrafficPage* trafficPage() const;
     void setLimit(quint64 bytes);
     void warnIfDue();
 
@@ -74,7 +61,6 @@ private:
     QString m_strInterface;
     TrafficService* m_pService;
     QTimer* m_pTimer;
-    QPointer<TrafficPage> m_pPage;
     bool m_bWarning = false;  // the limit's box is open
 };
 
