@@ -11,8 +11,10 @@
 // no device is present), and before it pluginsChanged() when that enabled
 // or disabled plug-ins, and statusChanged() when the device in use tells
 // another status or other facts (the SDK's DVKT_EVENT_DEV_STATUS_CHANGED):
-// its signal, network state, SIM lock, names and numbers. The main frame
-// and other plug-ins connect to them by name.
+// its signal, network state, SIM lock, names and numbers;
+// messagesChanged() and ussdChanged() when the device's text messages or
+// its USSD session changed. The main frame and other plug-ins connect to
+// them by name.
 class IDeviceMgr {
 public:
     virtual ~IDeviceMgr() {}

@@ -242,6 +242,84 @@ SDK_EXPORT long DVKT_Net_Connect(const DVKT_NET_PROFILE* profile);
 // Starts ending the connection; returns at once.
 SDK_EXPORT long DVKT_Net_Disconnect(void);
 
+// Text messages of the device in use (ModemManager's Messaging): every
+// change of the list (a message that arrived, was read in, changed its
+// state or went) is raised as DVKT_EVENT_SMS_CHANGED on the DevMgr source,
+// the end of a send or a delete as DVKT_EVENT_SMS_DONE. Reading changes
+// nothing on the modem or the SIM.
+#define DVKT_EVENT_SMS_CHANGED 6630
+#define DVKT_EVENT_SMS_DONE 6631
+// The USSD session of the device in use changed: its state, the network's
+// answer or request, or the end of a request (DVKT_Ussd_GetStatus).
+#define DVKT_EVENT_USSD_CHANGED 6640
+
+// A request to the device that has not ended yet.
+#define DVKT_ERR_PENDING 7L
+
+// A message's state: ModemManager's.
+#define DVKT_SMS_STATE_UNKNOWN 0
+#define DVKT_SMS_STATE_STORED 1     // written, not sent
+#define DVKT_SMS_STATE_RECEIVING 2  // parts still to come
+#define DVKT_SMS_STATE_RECEIVED 3
+#define DVKT_SMS_STATE_SENDING 4
+#define DVKT_SMS_STATE_SENT 5
+// Its texts (DVKT_Sms_GetText).
+#define DVKT_SMS_NUMBER 1
+#define DVKT_SMS_TEXT 2
+
+typedef struct DVKT_SMS_INFO {
+    int32_t id;           // the SDK's number for the message while it lasts
+    int32_t state;        // DVKT_SMS_STATE_...
+    int64_t timestampMs;  // when the network took it (ms since the epoch), 0 unknown
+} DVKT_SMS_INFO;
+
+// The messages of the device in use, in the order the modem lists them: up
+// to capacity records into infos, and the number of messages into count.
+// Status 0; DVKT_ERR_INVALID_ARG for a null pointer or a negative capacity.
+SDK_EXPORT long DVKT_Sms_GetList(DVKT_SMS_INFO* infos, int32_t capacity, int32_t* count);
+// A message's number or text (DVKT_SMS_...) as a new UTF-16 text, cleaned
+// as device text (line breaks kept in the text). DVKT_ERR_NOT_FOUND for a
+// message that is gone.
+SDK_EXPORT long DVKT_Sms_GetText(int32_t id, int field, char16_t** text);
+// Starts writing and sending a message and returns at once with a ticket;
+// DVKT_EVENT_SMS_DONE follows when it ended. DVKT_ERR_NOT_FOUND without a
+// modem; DVKT_ERR_INVALID_ARG for an empty number or text.
+SDK_EXPORT long DVKT_Sms_Send(const char16_t* number, const char16_t* text, int32_t* ticket);
+// Starts deleting a message from the modem and its storage; as above.
+SDK_EXPORT long DVKT_Sms_Delete(int32_t id, int32_t* ticket);
+// How the request of a ticket ended: 0 done, DVKT_ERR_PENDING while under
+// way, DVKT_ERR_FAILED when the modem refused it, DVKT_ERR_NOT_FOUND for an
+// unknown ticket.
+SDK_EXPORT long DVKT_Sms_GetResult(int32_t ticket);
+
+// The USSD session's state: ModemManager's.
+#define DVKT_USSD_UNKNOWN 0
+#define DVKT_USSD_IDLE 1
+#define DVKT_USSD_ACTIVE 2          // a request is under way
+#define DVKT_USSD_USER_RESPONSE 3   // the network waits for an answer
+// Why the last request failed.
+#define DVKT_USSD_ERR_NONE 0
+#define DVKT_USSD_ERR_NO_SERVICE 1  // no modem, or one without USSD
+#define DVKT_USSD_ERR_BUSY 2        // another session is under way
+#define DVKT_USSD_ERR_NETWORK 3     // the network did not answer or refused
+#define DVKT_USSD_ERR_FAILED 4      // the modem could not carry it out
+
+typedef struct DVKT_USSD_STATUS {
+    int32_t state;    // DVKT_USSD_...
+    int32_t pending;  // 1 while a request of ours waits for its answer
+    int32_t error;    // DVKT_USSD_ERR_... of the last request
+} DVKT_USSD_STATUS;
+
+// The session's status into the caller's record; the network's last answer
+// or request (outside text, cleaned, lines kept) as a new UTF-16 text.
+SDK_EXPORT long DVKT_Ussd_GetStatus(DVKT_USSD_STATUS* status, char16_t** answer);
+// Starts a session with the code, answers the network's request, or ends
+// the session; each returns at once, DVKT_EVENT_USSD_CHANGED follows.
+// DVKT_ERR_NOT_FOUND without a modem; DVKT_ERR_INVALID_ARG for an empty text.
+SDK_EXPORT long DVKT_Ussd_Initiate(const char16_t* code);
+SDK_EXPORT long DVKT_Ussd_Respond(const char16_t* answer);
+SDK_EXPORT long DVKT_Ussd_Cancel(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,5 +1,6 @@
 #include "DeviceText.h"
 
+#include <QStringList>
 #include <QTextCodec>
 
 namespace sdk {
@@ -27,6 +28,17 @@ QString DeviceText::clean(const QString& text)
             c = isWhiteSpaceControl(c.unicode()) ? QChar(QLatin1Char(' ')) : kReplacement;
     }
     return result;
+}
+
+QString DeviceText::cleanLines(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList parts = lines.split(QLatin1Char('\n'));
+    for (QString& part : parts)
+        part = clean(part);
+    return parts.join(QLatin1Char('\n'));
 }
 
 QByteArray DeviceText::toLocal8Bit(const QString& text, int maxBytes)

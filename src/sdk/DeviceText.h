@@ -20,6 +20,9 @@ public:
     // character (C0, DEL, C1) and every direction embedding, override and
     // isolate (U+202A-U+202E, U+2066-U+2069) replaced by U+FFFD.
     static QString clean(const QString& text);
+    // clean() that keeps the lines of a text of several (a message, a
+    // network's answer): a line break (LF, CR LF or CR) stays one LF.
+    static QString cleanLines(const QString& text);
     // clean() of the text as local 8-bit text of at most maxBytes bytes,
     // cut between two characters, never inside one.
     static QByteArray toLocal8Bit(const QString& text, int maxBytes);

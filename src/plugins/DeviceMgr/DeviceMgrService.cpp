@@ -129,6 +129,15 @@ bool DeviceMgrService::onDetection(int enNotifyType, void*)
 // call waits there: a burst never fills the GUI thread's queue.
 bool DeviceMgrService::onDeviceEvent(int enNotifyType, void*)
 {
+    // Messages and USSD switch no plug-ins either: told on as they come.
+    if (enNotifyType == DVKT_EVENT_SMS_CHANGED || enNotifyType == DVKT_EVENT_SMS_DONE) {
+        QMetaObject::invokeMethod(s_pService, "messagesChanged", Qt::QueuedConnection);
+        return true;
+    }
+    if (enNotifyType == DVKT_EVENT_USSD_CHANGED) {
+        QMetaObject::invokeMethod(s_pService, "ussdChanged", Qt::QueuedConnection);
+        return true;
+    }
     // A status change switches no plug-ins: it is only told on.
     if (enNotifyType == DVKT_EVENT_DEV_STATUS_CHANGED) {
         if (!s_pService->m_bStatusPending.exchange(true))

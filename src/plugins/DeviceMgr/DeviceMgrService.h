@@ -40,6 +40,11 @@ signals:
     // other facts (DVKT_DevSrv_GetDeviceStatus, DVKT_DevSrv_GetDeviceInfo);
     // at most one call waits, and changes meanwhile are told with it.
     void statusChanged();
+    // On the GUI thread when the device's text messages changed or a send
+    // or delete ended (DVKT_Sms_GetList, DVKT_Sms_GetResult).
+    void messagesChanged();
+    // On the GUI thread when its USSD session changed (DVKT_Ussd_GetStatus).
+    void ussdChanged();
 
 private slots:
     void followEvents();
