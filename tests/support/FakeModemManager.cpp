@@ -28,6 +28,64 @@ const char kFlapState[] = "for i in range(args[0]):\n"
                           "                          {'State': dbus.Int32(7 if i % 2 == 0 else 8)})\n";
 const int kWaitMs = 15000;
 
+// Messaging and USSD as ModemManager's, in Python on the fake's objects.
+const char kMessagingSetup[] =
+    "mi = 'org.freedesktop.ModemManager1.Modem.Messaging'\n"
+    "self.AddProperties(mi, {'Messages': dbus.Array([], signature='o'),\n"
+    "                        'SupportedStorages': dbus.Array([dbus.UInt32(2)], signature='u'),\n"
+    "                        'DefaultStorage': dbus.UInt32(2)})\n"
+    "self.sent = []\n"
+    "self.nsms = 0\n";
+// The message's Send: %1 is the modem's path.
+const char kSmsSend[] =
+    "si = 'org.freedesktop.ModemManager1.Sms'\n"
+    "m = objects['%1']\n"
+    "m.sent.append([str(self.Get(si, 'Number')), str(self.Get(si, 'Text'))])\n"
+    "self.Set(si, 'State', dbus.UInt32(5))\n";
+const char kMessagingList[] = "ret = self.Get('org.freedesktop.ModemManager1.Modem.Messaging', 'Messages')\n";
+const char kMessagingCreate[] =
+    "mi = 'org.freedesktop.ModemManager1.Modem.Messaging'\n"
+    "si = 'org.freedesktop.ModemManager1.Sms'\n"
+    "self.nsms += 1\n"
+    "p = '/org/freedesktop/ModemManager1/SMS/w%d_%d' % (id(self) % 100000, self.nsms)\n"
+    "props = {'Number': dbus.String(args[0].get('number', '')), 'Text': dbus.String(args[0].get('text', '')),\n"
+    "         'State': dbus.UInt32(1), 'Timestamp': dbus.String(''), 'PduType': dbus.UInt32(2),\n"
+    "         'Storage': dbus.UInt32(2)}\n"
+    "self.AddObject(p, si, props, [('Send', '', '', self.sendcode)])\n"
+    "self.Set(mi, 'Messages', dbus.Array(list(self.Get(mi, 'Messages')) + [dbus.ObjectPath(p)], signature='o'))\n"
+    "self.EmitSignal(mi, 'Added', 'ob', [dbus.ObjectPath(p), False])\n"
+    "ret = dbus.ObjectPath(p)\n";
+const char kMessagingDelete[] =
+    "mi = 'org.freedesktop.ModemManager1.Modem.Messaging'\n"
+    "if args[0] not in self.Get(mi, 'Messages'):\n"
+    "    raise dbus.exceptions.DBusException('no such message', name='org.freedesktop.ModemManager1.Error.Core.NotFound')\n"
+    "keep = []\n"
+    "for x in self.Get(mi, 'Messages'):\n"
+    "    if x != args[0]:\n"
+    "        keep.append(x)\n"
+    "self.Set(mi, 'Messages', dbus.Array(keep, signature='o'))\n"
+    "self.RemoveObject(args[0])\n"
+    "self.EmitSignal(mi, 'Deleted', 'o', [args[0]])\n";
+const char kUssdSetup[] =
+    "self.AddProperties('org.freedesktop.ModemManager1.Modem.Modem3gpp.Ussd',\n"
+    "                   {'State': dbus.UInt32(1), 'NetworkNotification': dbus.String(''),\n"
+    "                    'NetworkRequest': dbus.String('')})\n"
+    "self.ussd = {}\n"
+    "self.ussdlog = []\n";
+// Initiate and Respond: %1 is the method's name.
+const char kUssdRequest[] =
+    "ui = 'org.freedesktop.ModemManager1.Modem.Modem3gpp.Ussd'\n"
+    "self.ussdlog.append('%1:' + args[0])\n"
+    "r = self.ussd.get(args[0], ('', False, 'org.freedesktop.ModemManager1.Error.MobileEquipment.NetworkTimeout'))\n"
+    "if r[2]:\n"
+    "    self.Set(ui, 'State', dbus.UInt32(1))\n"
+    "    raise dbus.exceptions.DBusException('refused', name=r[2])\n"
+    "self.Set(ui, 'State', dbus.UInt32(3 if r[1] else 1))\n"
+    "ret = dbus.String(r[0])\n";
+const char kUssdCancel[] =
+    "self.ussdlog.append('Cancel')\n"
+    "self.Set('org.freedesktop.ModemManager1.Modem.Modem3gpp.Ussd', 'State', dbus.UInt32(1))\n";
+
 // The SIM's unlock methods, as ModemManager's: %1 is the modem's path; the
 // SIM's codes are attributes of its mock object (pin, puk). The body sets
 // the tries left (r), the new lock and the error to answer with, if any.
@@ -121,6 +179,15 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, SignalQuality& qu
 QString text(const char* latin1)
 {
     return QString::fromLatin1(latin1);
+}
+
+// A text as a Python string literal.
+QString python(const QString& text)
+{
+    QString out = QStringLiteral("'");
+    for (const uint c : text.toUcs4())
+        out += QStringLiteral("\\U%1").arg(c, 8, 16, QLatin1Char('0'));
+    return out + QLatin1Char('\'');
 }
 }
 
@@ -334,4 +401,107 @@ void FakeModemManager::stop()
     resume();
     MockProcess::stop(m_process, m_control, text(kService));
     m_bRunning = false;
+}
+
+QVariant FakeModemManager::run(const QString& path, const QString& code)
+{
+    if (!mock(path, QStringLiteral("AddMethod"), {text(kLoad), QStringLiteral("Run"), QString(), QStringLiteral("v"),
+                                                   code + QStringLiteral("\nret = locals().get('ret', '')\n")}))
+        return QVariant();
+    const QDBusMessage call = QDBusMessage::createMethodCall(text(kService), path, text(kLoad), QStringLiteral("Run"));
+    const QDBusMessage reply = m_control.call(call, QDBus::Block, kWaitMs);
+    if (reply.type() == QDBusMessage::ErrorMessage || reply.arguments().isEmpty()) {
+        qWarning("FakeModemManager: running code on %s failed: %s", qPrintable(path), qPrintable(reply.errorMessage()));
+        return QVariant();
+    }
+    QVariant value = reply.arguments().at(0);
+    if (value.userType() == qMetaTypeId<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    if (value.userType() == qMetaTypeId<QDBusArgument>()
+        && value.value<QDBusArgument>().currentSignature() == QLatin1String("as"))
+        return qdbus_cast<QStringList>(value.value<QDBusArgument>());
+    return value;
+}
+
+void FakeModemManager::enableMessaging(const QString& modemPath)
+{
+    const QString messaging = QStringLiteral("org.freedesktop.ModemManager1.Modem.Messaging");
+    run(modemPath, text(kMessagingSetup) + QStringLiteral("self.sendcode = %1\n")
+                       .arg(python(QString::fromLatin1(kSmsSend).arg(modemPath))));
+    mock(modemPath, QStringLiteral("AddMethod"), {messaging, QStringLiteral("List"), QString(), QStringLiteral("ao"),
+                                                  text(kMessagingList)});
+    mock(modemPath, QStringLiteral("AddMethod"), {messaging, QStringLiteral("Create"), QStringLiteral("a{sv}"),
+                                                  QStringLiteral("o"), text(kMessagingCreate)});
+    mock(modemPath, QStringLiteral("AddMethod"), {messaging, QStringLiteral("Delete"), QStringLiteral("o"), QString(),
+                                                  text(kMessagingDelete)});
+}
+
+QString FakeModemManager::addSms(const QString& modemPath, const QString& number, const QString& body,
+                                 const QString& timestamp, int state, bool announce)
+{
+    const QString path = QStringLiteral("%1/SMS/%2").arg(text(kRoot)).arg(m_nSms++);
+    const QString code = QStringLiteral(
+        "mi = 'org.freedesktop.ModemManager1.Modem.Messaging'\n"
+        "p = dbus.ObjectPath(%1)\n"
+        "props = {'Number': dbus.String(%2), 'Text': dbus.String(%3), 'Timestamp': dbus.String(%4),\n"
+        "         'State': dbus.UInt32(%5), 'PduType': dbus.UInt32(1), 'Storage': dbus.UInt32(2)}\n"
+        "self.AddObject(p, 'org.freedesktop.ModemManager1.Sms', props, [('Send', '', '', self.sendcode)])\n"
+        "self.Set(mi, 'Messages', dbus.Array(list(self.Get(mi, 'Messages')) + [p], signature='o'))\n"
+        "if %6:\n"
+        "    self.EmitSignal(mi, 'Added', 'ob', [p, True])\n")
+        .arg(python(path), python(number), python(body), python(timestamp))
+        .arg(state)
+        .arg(announce ? QStringLiteral("True") : QStringLiteral("False"));
+    run(modemPath, code);
+    return path;
+}
+
+QList<QStringList> FakeModemManager::sentMessages(const QString& modemPath)
+{
+    QList<QStringList> sent;
+    const QVariant value = run(modemPath, QStringLiteral("ret = dbus.Array(['\\n'.join(x) for x in self.sent], signature='s')"));
+    for (const QString& entry : value.toStringList())
+        sent.append(entry.split(QLatin1Char('\n')));
+    return sent;
+}
+
+QStringList FakeModemManager::messagePaths(const QString& modemPath)
+{
+    return run(modemPath, QStringLiteral("ret = dbus.Array([str(x) for x in self.Get("
+                                         "'org.freedesktop.ModemManager1.Modem.Messaging', 'Messages')], signature='s')"))
+        .toStringList();
+}
+
+void FakeModemManager::enableUssd(const QString& modemPath)
+{
+    const QString ussd = QStringLiteral("org.freedesktop.ModemManager1.Modem.Modem3gpp.Ussd");
+    run(modemPath, text(kUssdSetup));
+    for (const char* method : {"Initiate", "Respond"})
+        mock(modemPath, QStringLiteral("AddMethod"), {ussd, QLatin1String(method), QStringLiteral("s"), QStringLiteral("s"),
+                                                      QString::fromLatin1(kUssdRequest).arg(QLatin1String(method))});
+    mock(modemPath, QStringLiteral("AddMethod"), {ussd, QStringLiteral("Cancel"), QString(), QString(), text(kUssdCancel)});
+}
+
+void FakeModemManager::addUssdReply(const QString& modemPath, const QString& request, const QString& reply, bool asks)
+{
+    run(modemPath, QStringLiteral("self.ussd[%1] = (%2, %3, '')")
+                       .arg(python(request), python(reply), asks ? QStringLiteral("True") : QStringLiteral("False")));
+}
+
+void FakeModemManager::addUssdError(const QString& modemPath, const QString& request, const QString& errorName)
+{
+    run(modemPath, QStringLiteral("self.ussd[%1] = ('', False, %2)").arg(python(request), python(errorName)));
+}
+
+void FakeModemManager::ussdNetworkRequest(const QString& modemPath, const QString& request)
+{
+    run(modemPath, QStringLiteral("ui = 'org.freedesktop.ModemManager1.Modem.Modem3gpp.Ussd'\n"
+                                  "self.Set(ui, 'NetworkRequest', dbus.String(%1))\n"
+                                  "self.Set(ui, 'State', dbus.UInt32(3))\n")
+                       .arg(python(request)));
+}
+
+QStringList FakeModemManager::ussdRequests(const QString& modemPath)
+{
+    return run(modemPath, QStringLiteral("ret = dbus.Array(self.ussdlog, signature='s')")).toStringList();
 }

@@ -8,6 +8,8 @@
 
 #include <QDBusConnection>
 #include <QHash>
+#include <QList>
+#include <QStringList>
 #include <QProcess>
 #include <QSet>
 #include <QString>
@@ -65,6 +67,35 @@ public:
     // registered, each change signalled: a load as fast as the fake can
     // emit, run by the fake itself within the one call.
     void flapState(const QString& path, int times);
+    // Gives the modem ModemManager's Messaging interface, with no messages:
+    // List, Create (a stored message, announced with Added) and Delete (the
+    // message's object gone, Deleted signalled). A created message's Send
+    // makes it sent and records its number and text (sentMessages).
+    void enableMessaging(const QString& modemPath);
+    // A message of the modem (an Sms object with Number, Text, Timestamp in
+    // ISO 8601 and State), announced with Added (received) unless announce
+    // is false (one there from the start).
+    enum SmsState { SmsStored = 1, SmsReceiving = 2, SmsReceived = 3, SmsSent = 5 };
+    QString addSms(const QString& modemPath, const QString& number, const QString& text, const QString& timestamp,
+                   int state = SmsReceived, bool announce = true);
+    // Number and text of each message sent, in order.
+    QList<QStringList> sentMessages(const QString& modemPath);
+    // The modem's Messages property: the paths of its messages.
+    QStringList messagePaths(const QString& modemPath);
+    // Gives the modem ModemManager's Modem3gpp.Ussd interface, idle. Its
+    // Initiate and Respond answer a request with the reply set for it
+    // (addUssdReply; asks: the network then waits for an answer, State
+    // user-response), or with the error set for it; a request without
+    // either is answered with the error NetworkTimeout. Cancel ends the
+    // session. Every request is recorded (ussdRequests).
+    void enableUssd(const QString& modemPath);
+    void addUssdReply(const QString& modemPath, const QString& request, const QString& reply, bool asks = false);
+    void addUssdError(const QString& modemPath, const QString& request, const QString& errorName);
+    // The network asks on its own: NetworkRequest and State user-response.
+    void ussdNetworkRequest(const QString& modemPath, const QString& text);
+    // The requests made so far ("Initiate:<code>", "Respond:<text>", "Cancel").
+    QStringList ussdRequests(const QString& modemPath);
+
     // Stops the service's process (SIGSTOP): its name stays on the bus, but
     // nothing is answered until resume(). True once the process is stopped.
     bool suspend();
@@ -77,6 +108,9 @@ private:
     bool mock(const QString& path, const QString& method, const QVariantList& arguments);
     void addSimMethods(const QString& modemPath, const QString& simPath, const QString& pin, const QString& puk);
     bool isStopped() const;
+    // Runs Python code as a method of the object (self, objects, dbus,
+    // args at hand) and returns its ret.
+    QVariant run(const QString& path, const QString& code);
 
     QString m_strConnection;
     QDBusConnection m_control;
@@ -86,6 +120,7 @@ private:
     QHash<QString, QMap<QString, QVariantMap>> m_modems;
     int m_nModems = 0;
     int m_nSims = 0;
+    int m_nSms = 0;
     // Modems that have the fake's method for flapState.
     QSet<QString> m_flapping;
 };
