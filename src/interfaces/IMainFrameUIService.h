@@ -7,6 +7,13 @@
 
 class QWidget;
 
+// The reference main frame's service object also has the invokable
+// ShowPage(QString clsid) returning bool: it shows that plug-in's page in
+// the main window (false when it is none of the window's pages); a page
+// plug-in's own command calls it by name; and the invokable
+// SetCommandPicture(QString id, QIcon icon, QString detail), with which the
+// owner of a toolbar command draws its button (a count on it) and adds a
+// detail to its tooltip and accessible name; a null icon undoes it.
 class IMainFrameUIService {
 public:
     virtual ~IMainFrameUIService() {}

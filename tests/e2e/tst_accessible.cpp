@@ -193,7 +193,7 @@ void TestAccessible::checkWindow(const QString& lang)
     const QList<QPair<const char*, QString>> expected = {
         {"QToolButton:Core_ButtonClose", caption(lang, "IDS_SYSMENU_CLOSE")},
         {"QToolButton:Core_ButtonMinimize", caption(lang, "IDS_SYSMENU_MINIMIZE")},
-        {"QToolButton:IDS_TOOL_SMS", caption(lang, "IDS_TOOL_SMS")},
+        {"QToolButton:IDS_TOOL_SMS", caption(lang, "IDS_TOOL_SMS", "Messages")},
         {"QToolButton:IDS_MENU_CONNECT", caption(lang, "IDS_MENU_CONNECT")},
         {"menu:IDS_MENU_FILE", caption(lang, "IDS_MENU_FILE")},
         {"menu:IDS_MENU_VIEW", caption(lang, "IDS_MENU_VIEW")},

@@ -298,7 +298,8 @@ void TestMainWindow::barsAreBuiltFromTheDefinitionFiles()
         QVERIFY2(!b->toolTip().isEmpty(), id);
     }
     QVERIFY(button("IDS_MENU_CONNECT")->isEnabled());
-    QVERIFY(!button("IDS_TOOL_SMS")->isEnabled());
+    // The messages plug-in owns the messages button.
+    QVERIFY(button("IDS_TOOL_SMS")->isEnabled());
     QVERIFY(button("IDS_TOOL_CONTACTS")->isEnabled());
     QCOMPARE(button("IDS_TOOL_CONTACTS")->toolTip(), QStringLiteral("Contacts"));
     QVERIFY(button("IDS_TOOL_SMS")->x() < button("IDS_TOOL_CONTACTS")->x());

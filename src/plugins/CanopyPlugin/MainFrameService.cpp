@@ -41,6 +41,16 @@ QWidget* MainFrameService::GetMainWidget()
     return m_pWindow;
 }
 
+bool MainFrameService::ShowPage(const QString& clsid)
+{
+    return window()->showPage(clsid);
+}
+
+void MainFrameService::SetCommandPicture(const QString& id, const QIcon& icon, const QString& detail)
+{
+    window()->setCommandPicture(id, icon, detail);
+}
+
 void MainFrameService::ShowMainFrame()
 {
     window()->showMainFrame();

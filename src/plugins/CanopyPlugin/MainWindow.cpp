@@ -167,8 +167,6 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
     connect(m_pToolBar, &ToolBarPane::searchBoxBuilt, this, &MainWindow::connectSearchBox);
     registerCommands();
 
-    // No plug-in of this installation offers messages.
-    setCommandEnabled(QStringLiteral("IDS_TOOL_SMS"), false);
     m_pConnection = new ConnectionControl(this);
     connect(m_pConnection, &ConnectionControl::changed, this, &MainWindow::updateConnection);
     connect(m_pConnection, &ConnectionControl::timeChanged, this,
@@ -309,6 +307,24 @@ void MainWindow::showConnectionFailure(const QString& sentence)
                                  QString(), QString(), false, Qt::WindowTitleHint | Qt::WindowCloseButtonHint,
                                  &m_pFailure, QStringLiteral("IDS_CANOPY_OK"), true);
     });
+}
+
+bool MainWindow::showPage(const QString& clsid)
+{
+    if (!m_pPages->contains(clsid))
+        m_pPages->update();
+    if (!m_pPages->contains(clsid))
+        return false;
+    m_pPages->select(clsid);
+    return true;
+}
+
+void MainWindow::setCommandPicture(const QString& id, const QIcon& icon, const QString& detail)
+{
+    if (icon.isNull())
+        m_pToolBar->clearCommandPicture(id);
+    else
+        m_pToolBar->setCommandPicture(id, icon, detail);
 }
 
 void MainWindow::showMainFrame()

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class QIcon;
 class ConnectionControl;
 class ExtendDialog;
 class KwSound;
@@ -40,6 +41,11 @@ public:
     // The widget pages are embedded into.
     QWidget* pageArea() const { return m_pPageArea; }
     void showMainFrame();
+    // Shows a plug-in's page (by CLSID); false when it is none of the window's.
+    bool showPage(const QString& clsid);
+    // A plug-in's picture and detail for its command's button; a null icon
+    // gives the button its images back.
+    void setCommandPicture(const QString& id, const QIcon& icon, const QString& detail);
     // Switches the language (one of SysConfig.dat's, e.g. "de-de") of every
     // loaded plug-in's texts, of Qt's own texts, of the UI plug-ins and of
     // every widget, the layout direction with it, and shows this window's

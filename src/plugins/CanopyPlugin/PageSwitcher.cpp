@@ -98,6 +98,15 @@ void PageSwitcher::update()
     }
 }
 
+bool PageSwitcher::contains(const QString& key) const
+{
+    for (const Page& page : m_pages) {
+        if (page.key == key)
+            return true;
+    }
+    return false;
+}
+
 void PageSwitcher::select(const QString& key)
 {
     if (key != m_strCurrent) {

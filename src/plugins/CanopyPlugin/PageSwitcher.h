@@ -38,6 +38,8 @@ public:
     QString current() const { return m_strCurrent; }
     // Shows the page (by CLSID, or kSubscription) and keeps the choice.
     void select(const QString& key);
+    // Whether the page (by CLSID) is one of the window's now.
+    bool contains(const QString& key) const;
     // Sizes the shown plug-in page to the page area.
     void fit();
 
