@@ -210,10 +210,11 @@ void ToolBarPane::clearCommandPicture(const QString& id)
 {
     if (m_pictures.remove(id) == 0)
         return;
-    setCommandEnabled(id, m_enabled.value(id, true));
     for (const ToolItem& item : qAsConst(m_items)) {
-        if (item.m_strResource == id)
-            applyTip(item);
+        if (item.m_strResource != id)
+            continue;
+        showEnabled(item, m_enabled.value(id, true));
+        applyTip(item);
     }
 }
 
@@ -232,15 +233,21 @@ void ToolBarPane::retranslate()
         applyTip(item);
 }
 
+// A button that already shows the state keeps its picture: no reading of
+// its image, no repaint.
 void ToolBarPane::setCommandEnabled(const QString& id, bool enabled)
 {
     m_enabled.insert(id, enabled);
     for (const ToolItem& item : qAsConst(m_items)) {
-        if (item.m_strResource != id)
-            continue;
-        ToolBarLogic::EnableDisableItem(QLatin1String(kPlugin), m_items, item.m_nId, enabled);
-        applyPicture(item);
+        if (item.m_strResource == id && !(item.m_pButton && item.m_pButton->isEnabledTo(m_pButtons) == enabled))
+            showEnabled(item, enabled);
     }
+}
+
+void ToolBarPane::showEnabled(const ToolItem& item, bool enabled)
+{
+    ToolBarLogic::EnableDisableItem(QLatin1String(kPlugin), m_items, item.m_nId, enabled);
+    applyPicture(item);
 }
 
 void ToolBarPane::setCommandState(const QString& id, const UICommandState& state)

@@ -69,6 +69,8 @@ private:
     int indexOf(const QString& resource) const;
     void applyTip(const ToolItem& item);
     void applyPicture(const ToolItem& item);
+    // The button's image for the state, and its drawn picture over it.
+    void showEnabled(const ToolItem& item, bool enabled);
 
     QWidget* m_pButtons = nullptr;
     QAction* m_pButtonsAction = nullptr;
