@@ -31,10 +31,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -158,6 +160,7 @@ private slots:
     void longStatusTextsAreElided_data();
     void longStatusTextsAreElided();
     void windowIsSettledWhenFirstPainted();
+    void firstPaintShowsTheDeviceStepsOutcome();
     void quitClosesTheWindow();
     void deviceArrivalPlaysTheChime_data();
     void deviceArrivalPlaysTheChime();
@@ -748,6 +751,10 @@ public:
     FirstPaintLook() { QCoreApplication::instance()->installEventFilter(this); }
     bool painted = false;
     bool fading = false;
+    bool settled = false;
+    QString device;
+    QPointer<QToolButton> connect;
+    bool call = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -760,6 +767,11 @@ protected:
         painted = true;
         for (const FaderWidget* fader : window->findChildren<FaderWidget*>())
             fading = fading || fader->isVisible();
+        auto* main = static_cast<QMainWindow*>(window);
+        settled = main->property("settled").toBool();
+        device = DemoWindow::status(main, "StatusDevice");
+        connect = DemoWindow::button(main, "IDS_MENU_CONNECT");
+        call = DemoWindow::button(main, "IDS_TOOL_CALL") != nullptr;
         return false;
     }
 };
@@ -778,6 +790,31 @@ void TestMainWindow::windowIsSettledWhenFirstPainted()
     QTest::mouseClick(m_window->findChild<QPushButton*>(QStringLiteral("SelectionUIService_UserOKBtn")), Qt::LeftButton);
     for (const FaderWidget* fader : m_window->findChildren<FaderWidget*>())
         QVERIFY(!fader->isVisible());
+}
+
+// A page plug-in whose Init takes long keeps the container held during the
+// main frame's Init, so the device step's rules wait until after it: the
+// first picture still shows the step's outcome with the bars built for the
+// device (the E3372's call button), and the bars are not built again.
+void TestMainWindow::firstPaintShowsTheDeviceStepsOutcome()
+{
+    InstalledFixture fixture;
+    QVERIFY(fixture.installed());
+    qputenv("CANOPY_FIXTURE_ACTIONS", "FixUI.Init=sleep:300");
+    // At the speed of a start without debug lines.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    FirstPaintLook look;
+    m_env->writeFile(QStringLiteral("devices.conf"), kDemoDevices);
+    m_window = DemoWindow::start(m_startup, kWaitMs);
+    qunsetenv("CANOPY_FIXTURE_ACTIONS");
+    QLoggingCategory::setFilterRules(QString());
+    QVERIFY(m_window);
+    QTRY_VERIFY_WITH_TIMEOUT(look.painted, kWaitMs);
+    QVERIFY(look.settled);
+    QCOMPARE(look.device, QStringLiteral("Modem: E3372"));
+    QVERIFY(look.call);
+    QVERIFY(look.connect);
+    QCOMPARE(DemoWindow::button(m_window, "IDS_MENU_CONNECT"), look.connect.data());
 }
 
 // Quit asks first: No keeps the window, Yes closes it.

@@ -29,6 +29,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QFrame>
 #include <QIcon>
@@ -39,6 +40,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -51,6 +53,12 @@ const char kSettled[] = "settled";
 // How often the window looks whether the device step has ended: soon after
 // the step, the status bar shows its outcome (a look costs a flag's read).
 const int kDeviceLookMs = 10;
+// The device step's rules wait for the container while the main frame's
+// Init holds it, so the step mostly ends a moment after Init: the first
+// showing waits this long for it, and its first picture is the settled
+// window. A step that takes longer shows "detecting" first.
+const int kDeviceStepWaitMs = 50;
+const unsigned long kDeviceStepLookUs = 100;
 // The demo's web site, opened from the Help menu.
 const char kWebsite[] = "http://www.canopy.test/";
 
@@ -97,6 +105,24 @@ void nameSearchBox(SearchLineEdit* edit)
 IPluginContainer* container()
 {
     return Startup::GetPluginContainer();
+}
+
+// Waits, for at most kDeviceStepWaitMs, until the start's device step has ended.
+void waitForDeviceStep()
+{
+    IPluginContainer* c = container();
+    if (!c)
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    while (!c->IsPluginsConfigInitialized() && waited.elapsed() < kDeviceStepWaitMs)
+        QThread::usleep(kDeviceStepLookUs);
+}
+
+bool deviceStepEnded()
+{
+    IPluginContainer* c = container();
+    return c && c->IsPluginsConfigInitialized();
 }
 
 IUIPlugin* selectionPlugin()
@@ -173,14 +199,14 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
             [this] { m_pStatus->setConnection(m_pConnection->statusText()); });
     connect(m_pConnection, &ConnectionControl::failed, this, &MainWindow::showConnectionFailure);
     updateConnection();
-    buildBars();
+    // The bars are built at the first showing, once the device step's
+    // outcome is known if it comes soon enough (showMainFrame).
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_pTray = new QSystemTrayIcon(
             QIcon(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/images/connect.png")), this);
         m_pTray->setContextMenu(m_pMenus->trayMenu());
         m_pTray->show();
     }
-    WindowPlacement::restore(this, QSize(720, 480));
     retranslate();
 
     // The device step runs on its own thread; show its outcome once it ends.
@@ -329,9 +355,19 @@ void MainWindow::setCommandPicture(const QString& id, const QIcon& icon, const Q
 
 void MainWindow::showMainFrame()
 {
-    // The first showing paints the device step's outcome when it is known.
-    if (m_pDeviceTimer->isActive())
+    // The first showing paints the device step's outcome when it is known,
+    // with the bars built for the device; without it they are built now and
+    // again once the step has ended.
+    const bool first = !m_bBarsBuilt;
+    if (m_pDeviceTimer->isActive()) {
+        waitForDeviceStep();
         updateDevice();
+    }
+    if (!m_bBarsBuilt)
+        rebuildBars();
+    // The saved size is that of the window with its bars.
+    if (first)
+        WindowPlacement::restore(this, QSize(720, 480));
     show();
     // Now with the window system's frame, and grown for its texts.
     CommonUtils::FitToScreen(this);
@@ -504,7 +540,7 @@ void MainWindow::onDeviceKnown(const QString& device)
     m_pStatus->setDevice(device);
     m_pStatus->updateNetwork();
     m_pModemStatus->refresh();
-    if (m_bPluginsChanged || !m_bPluginsTold || customization() != m_strBarsCustomization)
+    if (m_bBarsBeforeStep || m_bPluginsChanged || !m_bPluginsTold || customization() != m_strBarsCustomization)
         rebuildBars();
     updateConnection();
     m_pMenus->setCommandEnabled(QStringLiteral("IDS_MENU_SUBSCRIPTION"),
@@ -525,8 +561,14 @@ QString MainWindow::customization()
 void MainWindow::rebuildBars()
 {
     m_bPluginsChanged = false;
+    m_bBarsBuilt = true;
+    m_bBarsBeforeStep = !deviceStepEnded();
     m_strBarsCustomization = customization();
-    buildBars();
+    // A build loads plug-ins (the toolbar's buttons and the pages ask for
+    // theirs), and every loaded plug-in contributes: built until none joins.
+    do
+        buildBars();
+    while (contributorsChanged());
     if (m_pTray)
         m_pTray->setContextMenu(m_pMenus->trayMenu());
     retranslate();
@@ -556,11 +598,16 @@ void MainWindow::buildBars()
 
 void MainWindow::followLoadedPlugins()
 {
+    if (contributorsChanged())
+        rebuildBars();
+}
+
+bool MainWindow::contributorsChanged() const
+{
     QStringList loaded;
     for (const Contributor& contributor : Contributors::enabled())
         loaded << contributor.clsid;
-    if (loaded != m_barsPlugins)
-        rebuildBars();
+    return loaded != m_barsPlugins;
 }
 
 // The plug-ins' entries of the bars just built become their commands.

@@ -86,6 +86,7 @@ private:
     static QString customization();
     void rebuildBars();
     void buildBars();
+    bool contributorsChanged() const;
     // The subscription-type panel is embedded while no type is recorded or
     // while the user chooses again; otherwise the profile is shown.
     void updateSubscription();
@@ -134,6 +135,8 @@ private:
     bool m_bDevicePresent = false;
     bool m_bPluginsTold = false;     // the device manager tells of plug-in changes
     bool m_bPluginsChanged = false;  // since the bars were built
+    bool m_bBarsBuilt = false;
+    bool m_bBarsBeforeStep = false;  // built before the device step had ended
     QString m_strBarsCustomization;  // the customization the bars were built with
     QStringList m_barsPlugins;       // the contributing plug-ins the bars were built with
     KwSound* m_pArrivalSound = nullptr;
