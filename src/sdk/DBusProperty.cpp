@@ -17,6 +17,14 @@ void warnType(const char* name, const QString& modemPath, const QVariant& value,
 }
 }
 
+QVariantMap DBusProperty::mapOf(const QVariant& value)
+{
+    if (value.userType() == qMetaTypeId<QDBusArgument>()
+        && value.value<QDBusArgument>().currentSignature() != QLatin1String("a{sv}"))
+        return QVariantMap();
+    return qdbus_cast<QVariantMap>(value);
+}
+
 QString DBusProperty::signatureOf(const QVariant& value)
 {
     if (value.userType() == qMetaTypeId<QDBusArgument>())

@@ -21,6 +21,9 @@ public:
     // that signature (e.g. "(ub)", "a{uu}"); invalid otherwise.
     static QVariant ofSignature(const QVariantMap& properties, const char* name, const char* signature,
                                 const QString& modemPath);
+    // The properties of a reply or a signal (a{sv}); empty for a value of
+    // another D-Bus type.
+    static QVariantMap mapOf(const QVariant& value);
     // The D-Bus type a value came as, e.g. "s" or "ay".
     static QString signatureOf(const QVariant& value);
     // A text property (D-Bus type s), trimmed, into field; false when it is

@@ -33,13 +33,6 @@ QString text(const char* latin1)
     return QString::fromLatin1(latin1);
 }
 
-QVariantMap propertiesOf(const QVariant& value)
-{
-    if (value.userType() == qMetaTypeId<QDBusArgument>()
-        && value.value<QDBusArgument>().currentSignature() != QLatin1String("a{sv}"))
-        return QVariantMap();
-    return qdbus_cast<QVariantMap>(value);
-}
 
 QList<QDBusObjectPath> pathsOf(const QVariant& value)
 {
@@ -176,7 +169,7 @@ void SmsSource::readMessage(const QString& path)
                       qPrintable(path), qPrintable(reply.errorMessage()));
             return;
         }
-        apply(*message, propertiesOf(reply.arguments().at(0)));
+        apply(*message, DBusProperty::mapOf(reply.arguments().at(0)));
         message->read = true;
         changed();
     });
@@ -224,7 +217,7 @@ void SmsSource::onPropertiesChanged(const QDBusMessage& message)
     if (message.signature() != QLatin1String("sa{sv}as") || message.arguments().at(0).toString() != text(kSms))
         return;
     SmsMessage* sms = find(message.path());
-    if (sms && sms->read && apply(*sms, propertiesOf(message.arguments().at(1))))
+    if (sms && sms->read && apply(*sms, DBusProperty::mapOf(message.arguments().at(1))))
         changed();
 }
 

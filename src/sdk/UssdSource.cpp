@@ -28,13 +28,6 @@ QString text(const char* latin1)
     return QString::fromLatin1(latin1);
 }
 
-QVariantMap propertiesOf(const QVariant& value)
-{
-    if (value.userType() == qMetaTypeId<QDBusArgument>()
-        && value.value<QDBusArgument>().currentSignature() != QLatin1String("a{sv}"))
-        return QVariantMap();
-    return qdbus_cast<QVariantMap>(value);
-}
 }
 
 UssdSource::UssdSource(Sink sink)
@@ -101,7 +94,7 @@ void UssdSource::read()
         const QDBusMessage reply = w->reply();
         if (generation != m_nGeneration || reply.type() == QDBusMessage::ErrorMessage || reply.arguments().isEmpty())
             return;
-        apply(propertiesOf(reply.arguments().at(0)));
+        apply(DBusProperty::mapOf(reply.arguments().at(0)));
         changed();
     });
 }
@@ -123,7 +116,7 @@ void UssdSource::onPropertiesChanged(const QDBusMessage& message)
 {
     if (message.signature() != QLatin1String("sa{sv}as") || message.arguments().at(0).toString() != text(kUssd))
         return;
-    apply(propertiesOf(message.arguments().at(1)));
+    apply(DBusProperty::mapOf(message.arguments().at(1)));
     changed();
 }
 

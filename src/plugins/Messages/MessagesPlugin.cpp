@@ -8,38 +8,28 @@
 #include "UnreadBadge.h"
 
 const char MessagesPlugin::kClsid[] = "D3FCDD7F-D1CB-46EB-BA8B-5B63EE542A7C";
-const char MessagesPlugin::kName[] = "Messages";
 const char MessagesPlugin::kCommand[] = "IDS_TOOL_SMS";
 
-void MessagesPlugin::Release() {}
-int MessagesPlugin::GetLastError() { return 0; }
-
-void MessagesPlugin::OnDestroy()
+MessagesPlugin::MessagesPlugin()
+    : PagePlugin(kClsid, "Messages", InterfaceNo::UICommand)
+    , m_pFeed(new MessagesFeed(this))
 {
-    delete m_pPage;
-    delete m_pFeed;
-    m_pFeed = nullptr;
+    connect(m_pFeed, &MessagesFeed::changed, this, &MessagesPlugin::showUnread);
 }
 
-void MessagesPlugin::UnSDKRegisterEvent() {}
-
-bool MessagesPlugin::Init()
+bool MessagesPlugin::initPage()
 {
-    if (m_pFeed)
-        return true;
-    m_pFeed = new MessagesFeed;
-    connect(m_pFeed, &MessagesFeed::changed, this, &MessagesPlugin::showUnread);
     m_pFeed->follow();
     m_pFeed->refresh();
     return true;
 }
 
-int MessagesPlugin::GetPluginType() { return 0; }
-QString MessagesPlugin::GetCLSID() { return QLatin1String(kClsid); }
-int MessagesPlugin::GetVersion() { return 1; }
-QString MessagesPlugin::GetPluginName() { return QLatin1String(kName); }
-bool MessagesPlugin::IsAllowRelease() { return true; }
+QWidget* MessagesPlugin::createPage(QWidget* parent)
+{
+    return new MessagesPage(m_pFeed, parent);
+}
 
+// The commands of its toolbar button.
 bool MessagesPlugin::QueryInterface(int nInterface, QObject** ppOut)
 {
     if (!ppOut || nInterface != InterfaceNo::UICommand)
@@ -47,33 +37,6 @@ bool MessagesPlugin::QueryInterface(int nInterface, QObject** ppOut)
     *ppOut = this;
     return true;
 }
-
-bool MessagesPlugin::ShowWindow(QWidget* pParent, QRect& rect)
-{
-    if (!pParent || !m_pFeed)
-        return false;
-    if (!m_pPage)
-        m_pPage = new MessagesPage(m_pFeed, pParent);
-    m_pPage->setGeometry(rect);
-    m_pPage->show();
-    return true;
-}
-
-int MessagesPlugin::DoModal() { return 0; }
-
-void MessagesPlugin::Hide()
-{
-    if (m_pPage)
-        m_pPage->hide();
-}
-
-void MessagesPlugin::FitSize(QRect& rect)
-{
-    if (m_pPage)
-        m_pPage->setGeometry(rect);
-}
-
-bool MessagesPlugin::IsReady() { return true; }
 
 // The page follows QEvent::LanguageChange itself; the button's count is
 // told in the new language.
@@ -103,8 +66,6 @@ UICommandState MessagesPlugin::GetCommandState(const QString&)
 
 void MessagesPlugin::showUnread()
 {
-    if (!m_pFeed)
-        return;
     const int unread = m_pFeed->unread();
     if (unread == m_nShownUnread)
         return;

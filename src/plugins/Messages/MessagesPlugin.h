@@ -7,52 +7,35 @@
 #define CANOPY_MESSAGESPLUGIN_H
 
 #include "IUICommandPlugin.h"
-#include "IUIPlugin.h"
-
-#include <QObject>
-#include <QPointer>
+#include "PagePlugin.h"
 
 class MessagesFeed;
-class MessagesPage;
 
-class MessagesPlugin : public QObject, public IUIPlugin, public IUICommandPlugin {
+class MessagesPlugin : public PagePlugin, public IUICommandPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "com.tarvex.kestrowinfold.plugin.IUIPlugin")
     Q_INTERFACES(IBasePlugin IUIPlugin IUICommandPlugin)
 
 public:
     static const char kClsid[];
-    static const char kName[];
     static const char kCommand[];
 
-    void Release() override;
-    int GetLastError() override;
-    void OnDestroy() override;
-    void UnSDKRegisterEvent() override;
-    bool Init() override;
-    int GetPluginType() override;
-    QString GetCLSID() override;
-    int GetVersion() override;
-    QString GetPluginName() override;
-    bool IsAllowRelease() override;
+    MessagesPlugin();
+
     bool QueryInterface(int nInterface, QObject** ppOut) override;
-    bool ShowWindow(QWidget* pParent, QRect& rect) override;
-    int DoModal() override;
-    void Hide() override;
-    void FitSize(QRect& rect) override;
-    bool IsReady() override;
     bool ChangeLang(const QString& strLang) override;
     void RunCommand(const QString& id) override;
     UICommandState GetCommandState(const QString& id) override;
 
+protected:
+    QWidget* createPage(QWidget* parent) override;
+    bool initPage() override;
+
 private:
     void showUnread();
 
-    MessagesFeed* m_pFeed = nullptr;
+    MessagesFeed* m_pFeed;
     int m_nShownUnread = -1;
-    // The page lives in the main frame's page area, which deletes it with
-    // the window; it goes with the plug-in too.
-    QPointer<MessagesPage> m_pPage;
 };
 
 #endif

@@ -3,42 +3,20 @@
 #ifndef CANOPY_USSDPLUGIN_H
 #define CANOPY_USSDPLUGIN_H
 
-#include "IUIPlugin.h"
+#include "PagePlugin.h"
 
-#include <QObject>
-#include <QPointer>
-
-class UssdPage;
-
-class UssdPlugin : public QObject, public IUIPlugin {
+class UssdPlugin : public PagePlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "com.tarvex.kestrowinfold.plugin.IUIPlugin")
     Q_INTERFACES(IBasePlugin IUIPlugin)
 
 public:
     static const char kClsid[];
-    static const char kName[];
 
-    void Release() override;
-    int GetLastError() override;
-    void OnDestroy() override;
-    void UnSDKRegisterEvent() override;
-    bool Init() override;
-    int GetPluginType() override;
-    QString GetCLSID() override;
-    int GetVersion() override;
-    QString GetPluginName() override;
-    bool IsAllowRelease() override;
-    bool QueryInterface(int nInterface, QObject** ppOut) override;
-    bool ShowWindow(QWidget* pParent, QRect& rect) override;
-    int DoModal() override;
-    void Hide() override;
-    void FitSize(QRect& rect) override;
-    bool IsReady() override;
-    bool ChangeLang(const QString& strLang) override;
+    UssdPlugin();
 
-private:
-    QPointer<UssdPage> m_pPage;
+protected:
+    QWidget* createPage(QWidget* parent) override;
 };
 
 #endif
