@@ -141,7 +141,7 @@ private slots:
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QStringList>("contacts");
         QTest::newRow("empty") << QByteArray() << QStringList();
-        QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x80:::;;;\\\\\\", 15) << QStringList();
+        QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x80:::;;;\\\\\\", 13) << QStringList();
         QTest::newRow("no end") << QByteArray("BEGIN:VCARD\r\nFN:A\r\nTEL:1\r\n") << QStringList();
         QTest::newRow("end without begin") << QByteArray("FN:A\r\nTEL:1\r\nEND:VCARD\r\n") << QStringList();
         QTest::newRow("begin inside a card")

@@ -14,7 +14,7 @@ class QPainter;
 
 class SignalBars {
 public:
-    static const int kBars = 4;
+    static constexpr int kBars = 4;
 
     // Filled bars for a quality of 0-100 (negative: unknown): none below 10,
     // then one per quarter, so 20 gives one and 80 four.
