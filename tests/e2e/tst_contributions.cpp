@@ -569,8 +569,11 @@ void TestContributions::pageTitlesFollowTheLanguage()
     for (const Step& step : steps) {
         entry(menu("IDS_MENU_TOOLS"), step.command)->trigger();
         const QString lang = QLatin1String(step.lang);
-        // The installation's traffic page follows the fixture's (registry order).
+        // The installation's messages and balance pages (main registry) come
+        // before the fixture's, its traffic page (a drop-in) after it.
         const QStringList titles = {InstalledTexts::langText("CanopyPlugin", lang, "IDS_CANOPY_PAGE_SUBSCRIPTION"),
+                                    InstalledTexts::langText("Messages", lang, "IDS_PAGE_TITLE"),
+                                    InstalledTexts::langText("Ussd", lang, "IDS_PAGE_TITLE"),
                                     QString::fromUtf8(step.page),
                                     InstalledTexts::langText("Traffic", lang, "IDS_PAGE_TITLE")};
         QVERIFY2(!titles.first().isEmpty(), step.lang);
@@ -739,7 +742,7 @@ void TestContributions::pagesThroughTheViewMenuAndTheSelector()
     QStringList entries;
     for (const QAction* action : view->actions())
         entries << action->text();
-    QCOMPARE(entries, QStringList({"Subscription type", "Fixture page", "Traffic"}));
+    QCOMPARE(entries, QStringList({"Subscription type", "Messages", "Balance", "Fixture page", "Traffic"}));
     auto* selector = m_window->findChild<QComboBox*>(QStringLiteral("PageSelector"));
     QVERIFY(selector);
     QVERIFY(selector->isVisible());
@@ -749,7 +752,7 @@ void TestContributions::pagesThroughTheViewMenuAndTheSelector()
     auto* ok = m_window->findChild<QPushButton*>(QStringLiteral("SelectionUIService_UserOKBtn"));
     QVERIFY(ok && ok->isVisible());
 
-    view->actions().at(1)->trigger();
+    view->actions().at(3)->trigger();
     auto* area = m_window->findChild<QWidget*>(QStringLiteral("PageArea"));
     auto* page = area->findChild<QLabel*>(QStringLiteral("Page_FixCmdA"));
     QVERIFY(page);
@@ -757,14 +760,15 @@ void TestContributions::pagesThroughTheViewMenuAndTheSelector()
     QVERIFY(!ok->isVisible());
     QCOMPARE(page->size(), area->size());
     QCOMPARE(selector->currentText(), QStringLiteral("Fixture page"));
-    QVERIFY(view->actions().at(1)->isChecked());
+    QVERIFY(view->actions().at(3)->isChecked());
 
     m_window->resize(m_window->width() + 60, m_window->height() + 40);
     QTRY_COMPARE_WITH_TIMEOUT(page->size(), area->size(), kWaitMs);
     QVERIFY(calls().contains("FixCmdA:FitSize"));
 
     selector->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(selector, Qt::Key_Up);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(selector, Qt::Key_Up);
     QCOMPARE(selector->currentText(), QStringLiteral("Subscription type"));
     QVERIFY(!page->isVisible());
     QVERIFY(ok->isVisible());
@@ -779,7 +783,7 @@ void TestContributions::chosenPageShowsAgainAtTheNextStart()
     START();
     QMenu* view = menu("IDS_MENU_VIEW");
     QVERIFY(view);
-    view->actions().at(1)->trigger();
+    view->actions().at(3)->trigger();
     DemoWindow::stop(m_window, m_startup);
 
     START();

@@ -348,12 +348,14 @@ void TestKeyboard::pagesChangeWithTheKeyboard()
     for (int i = 0; i < kTabPresses && focused() != selector; ++i)
         press(focused() ? focused() : m_window, Qt::Key_Tab);
     QCOMPARE(focused(), selector);
-    press(selector, Qt::Key_Down);
+    // Past the installation's messages and balance pages.
+    for (int i = 0; i < 3; ++i)
+        press(selector, Qt::Key_Down);
     auto* page = m_window->findChild<QWidget*>(QStringLiteral("FixtureWidget_FixUI"));
     QVERIFY(page);
     QTRY_VERIFY_WITH_TIMEOUT(page->isVisible(), kWaitMs);
     QVERIFY(!ok->isVisible());
-    QCOMPARE(selector->currentIndex(), 1);
+    QCOMPARE(selector->currentIndex(), 3);
 
     openMenu("IDS_MENU_VIEW", QStringLiteral("en-us"));
     if (QTest::currentTestFailed())
