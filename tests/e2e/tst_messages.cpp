@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 #include <memory>
@@ -74,6 +75,7 @@ private slots:
     void partsCounted();
     void ussdAnswerAndNetworkRequest();
     void ussdRefusalAsSentence();
+    void ussdCodesFromTheProviderDatabase();
 
 private:
     void start();
@@ -336,6 +338,36 @@ void TestMessages::ussdRefusalAsSentence()
     QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("UssdStatus")->text(), QStringLiteral("The network did not answer the code."),
                               kWaitMs);
     QCOMPARE(m_fake->ussdRequests(modem), QStringList({"Initiate:*999#"}));
+}
+
+// The balance codes of the providers that list the SIM's network (26201),
+// not those of another network's.
+void TestMessages::ussdCodesFromTheProviderDatabase()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile database(folder.filePath(QStringLiteral("serviceproviders.xml")));
+    QVERIFY(database.open(QIODevice::WriteOnly));
+    database.write("<serviceproviders format=\"2.0\"><country code=\"de\">"
+                   "<provider><name>One</name><gsm><network-id mcc=\"262\" mnc=\"01\"/>"
+                   "<balance-check><ussd>*100#</ussd></balance-check>"
+                   "<balance-top-up><ussd replacement=\"CODE\">*103*CODE#</ussd></balance-top-up></gsm></provider>"
+                   "<provider><name>Two</name><gsm><network-id mcc=\"262\" mnc=\"02\"/>"
+                   "<balance-check><ussd>*200#</ussd></balance-check></gsm></provider>"
+                   "</country></serviceproviders>");
+    database.close();
+    qputenv("CANOPY_PROVIDER_DATABASE", database.fileName().toLocal8Bit());
+    modemWithMessaging();
+    START();
+    QWidget* page = openUssd();
+    qunsetenv("CANOPY_PROVIDER_DATABASE");
+    QVERIFY(page);
+    auto* code = child<QComboBox>("UssdCode");
+    QStringList codes;
+    for (int i = 0; i < code->count(); ++i)
+        codes << code->itemText(i);
+    QCOMPARE(codes, QStringList({"*100#"}));
+    QVERIFY(code->isEditable());
 }
 
 QTEST_MAIN(TestMessages)
