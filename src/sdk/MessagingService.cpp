@@ -33,7 +33,9 @@ bool MessagingService::follow()
     // again, after the service came back).
     const std::string modem = devices.modemPath();
     const QString path = QString::fromStdString(modem);
-    devices.callOnEventThread([this, path] {
+    // Posted, not waited for: the event thread may be busy with a SIM that
+    // checks a code, and the callers are on the GUI thread.
+    devices.postToEventThread([this, path] {
         if (!m_pSms) {
             m_pSms = std::make_unique<SmsSource>(
                 [this](const std::vector<SmsMessage>& messages) {
