@@ -74,6 +74,8 @@ void UssdSource::follow(const QString& modemPath)
     ++m_nGeneration;
     m_strModem = modemPath;
     m_status = UssdStatus();
+    m_seen[0].clear();
+    m_seen[1].clear();
     changed();
     if (m_strModem.isEmpty() || !m_bus.isConnected())
         return;
@@ -99,16 +101,20 @@ void UssdSource::read()
     });
 }
 
-// A request or a notification of the network is its latest word.
+// A new request or notification of the network is its latest word; one
+// seen before (read again after our own request) is not.
 void UssdSource::apply(const QVariantMap& properties)
 {
     const QVariant state = DBusProperty::ofType(properties, "State", QMetaType::UInt, m_strModem);
     if (state.isValid())
         m_status.state = int(state.toUInt());
-    for (const char* name : {"NetworkNotification", "NetworkRequest"}) {
-        const QVariant value = DBusProperty::ofType(properties, name, QMetaType::QString, m_strModem);
-        if (value.isValid() && !value.toString().isEmpty())
-            m_status.answer = DeviceText::cleanLines(value.toString());
+    const char* const names[] = {"NetworkNotification", "NetworkRequest"};
+    for (int i = 0; i < 2; ++i) {
+        const QVariant value = DBusProperty::ofType(properties, names[i], QMetaType::QString, m_strModem);
+        if (!value.isValid() || !DBusProperty::update(m_seen[i], value.toString()))
+            continue;
+        if (!m_seen[i].isEmpty())
+            m_status.answer = DeviceText::cleanLines(m_seen[i]);
     }
 }
 

@@ -61,6 +61,7 @@ private:
     QDBusConnection m_bus;
     QString m_strModem;
     UssdStatus m_status;
+    QString m_seen[2];  // the network's notification and request as last read
     unsigned m_nGeneration = 0;
 };
 
