@@ -94,6 +94,8 @@ public:
     QString m_strDropIn;
     CrashGuard m_guard;
     QSet<QString> m_setLeftOut;
+    // The plug-ins whose library could not be loaded, said once each.
+    QSet<QString> m_setLoadFailSaid;
     // Whether the user's plug-in folders are read (not in safe mode, not
     // for a tool unless it asks), and the CLSIDs of the records read there.
     bool m_bUserFolders = false;
