@@ -74,6 +74,7 @@ private slots:
     void standardErrorGetsWarningsUnlessAskedForAll();
     void firstStartWritesNothingOfOursToStandardError();
     void brokenInstallationSaysSoOnStandardError();
+    void pluginWithoutItsLibrarySaysSoOnce();
     void logFileThatCannotBeOpenedFallsBackToStandardError();
 
     void quitSignalShutsDownInOrder_data();
@@ -278,6 +279,27 @@ void TestHost::brokenInstallationSaysSoOnStandardError()
         QVERIFY2(line.startsWith("canopy.install: "), line.constData());
 }
 
+// A registered plug-in whose library is gone is left out of the window, and
+// standard error says so once, with what the loader found.
+void TestHost::pluginWithoutItsLibrarySaysSoOnce()
+{
+    QVERIFY(QFile::remove(m_run->appFile(QStringLiteral("Tierpick.so"))));
+    QProcessEnvironment env = m_run->environment();
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    const QString picture = m_run->userData() + QStringLiteral("/shot.png");
+    start({"--quiet", "--screenshot", picture}, QString(), env);
+    QVERIFY2(m_run->waitForEnd(HostRun::kStartMs), "canopy kept running");
+    QCOMPARE(m_proc->exitCode(), 0);
+    QByteArrayList lines;
+    for (const QByteArray& line : m_run->errorOutput().split('\n')) {
+        if (line.contains("the plug-in Tierpick is left out: "))
+            lines << line;
+    }
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith("canopy.install: "), lines.first().constData());
+    QVERIFY2(lines.first().contains(m_run->app().toLocal8Bit()), lines.first().constData());
+}
+
 // A folder where the log file would be: every line goes to standard error,
 // after one line that says so.
 void TestHost::logFileThatCannotBeOpenedFallsBackToStandardError()
@@ -410,6 +432,14 @@ void TestHost::fileSizeLimitDoesNotKillTheHost()
     QCOMPARE(m_proc->exitCode(), 0);
 }
 
+// Waits for another start to end while the event loop runs, so that the
+// running canopy's output keeps being read: a blocking wait would leave its
+// standard error pipe full, and a canopy blocked writing to it cannot answer.
+static bool endsWhileTheFirstRuns(QProcess* process)
+{
+    return QTest::qWaitFor([process] { return process->state() == QProcess::NotRunning; }, kEndMs);
+}
+
 std::unique_ptr<QProcess> TestHost::startAnother(const QStringList& args, const QString& folder)
 {
     std::unique_ptr<QProcess> proc(new QProcess);
@@ -461,7 +491,7 @@ void TestHost::secondStartHandsOverToTheRunningOne()
     QVERIFY2(waitForLine(kShownLine), qPrintable(tail()));
     const QString picture = m_run->userData() + QStringLiteral("/second.png");
     std::unique_ptr<QProcess> second = startAnother(args, m_run->userData());
-    QVERIFY2(second->waitForFinished(kEndMs), "the second start kept running");
+    QVERIFY2(endsWhileTheFirstRuns(second.get()), "the second start kept running");
     const QByteArray err = second->readAllStandardError();
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QVERIFY2(second->exitCode() == 0, err.constData());
@@ -537,7 +567,7 @@ void TestHost::socketOfAKilledStartIsTakenOver()
     QTRY_COMPARE_WITH_TIMEOUT(m_run->logged().count(kShownLine), 2, HostRun::kStartMs);
     QCOMPARE(m_run->logged().count(kAnswersLine + socket.toLocal8Bit() + '\n'), 2);
     std::unique_ptr<QProcess> third = startAnother({});
-    QVERIFY2(third->waitForFinished(kEndMs), "the third start kept running");
+    QVERIFY2(endsWhileTheFirstRuns(third.get()), "the third start kept running");
     QCOMPARE(third->exitCode(), 0);
     QCOMPARE(third->readAllStandardError(), QByteArray(kRaisedSaid));
     QVERIFY2(waitForLine(kRaisedLogged), qPrintable(tail()));
