@@ -187,13 +187,13 @@ private:
             return nullptr;
         page->trigger();
         QLabel* received = nullptr;
-        QTest::qWaitFor(
+        const bool shown = QTest::qWaitFor(
             [&] {
                 received = m_window->findChild<QLabel*>(QStringLiteral("SessionDown"));
                 return received && received->isVisible();
             },
             kWaitMs);
-        return received;
+        return shown ? received : nullptr;
     }
 
     QAction* pageEntry() const
