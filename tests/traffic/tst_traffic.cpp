@@ -4,6 +4,7 @@
 // monthly limit's one warning; and the page showing the figures.
 #include "AppFolder.h"
 #include "Change.h"
+#include "CommonUtils.h"
 #include "NetCounters.h"
 #include "TestEnv.h"
 #include "TrafficMeter.h"
@@ -210,6 +211,17 @@ private slots:
         meter.Sample(kIf, false, t.addSecs(41));
         // Written after 30 looks with traffic, at most half a minute lost.
         QCOMPARE(meter.Today().rx, 3000ull);
+    }
+
+    // Nothing counted, nothing stored: a start (and a new day) without
+    // traffic leaves the settings alone.
+    void noTrafficStoresNothing()
+    {
+        TrafficMeter meter(NetCounters(m_sys->path()));
+        run(meter, {{0, 0, false, 0}, {0, 0, true, 1}, {0, 0, true, 2}, {0, 0, false, 3}},
+            QDateTime(QDate(2027, 1, 30), QTime(23, 59, 58)));
+        for (const char* key : {"Day", "Month"})
+            QVERIFY2(CommonUtils::GetSettings(QStringLiteral("Traffic"), QLatin1String(key)).isEmpty(), key);
     }
 
     void rollover_data()

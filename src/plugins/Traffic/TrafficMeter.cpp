@@ -64,13 +64,18 @@ void TrafficMeter::rollOver(const QDate& today)
 {
     if (m_day == today)
         return;
+    // Only kept totals need clearing in the settings: a new day after one
+    // without traffic writes nothing (the next save takes the new dates).
+    bool cleared = m_today.total() != 0;
     m_day = today;
     m_today = Volume();
     if (m_strMonth != monthOf(today)) {
         m_strMonth = monthOf(today);
+        cleared = cleared || m_month.total() != 0;
         m_month = Volume();
     }
-    Save();
+    if (cleared)
+        Save();
 }
 
 void TrafficMeter::Sample(const QString& interfaceName, bool connected, const QDateTime& now)
@@ -98,7 +103,7 @@ void TrafficMeter::Sample(const QString& interfaceName, bool connected, const QD
     m_history.append(m_current);
     if (m_history.size() > kHistory)
         m_history.removeFirst();
-    if (disconnected || m_nUnsaved >= kSaveEvery)
+    if ((disconnected && m_nUnsaved > 0) || m_nUnsaved >= kSaveEvery)
         Save();
 }
 
