@@ -235,6 +235,10 @@ SDK_EXPORT long DVKT_Net_GetStatus(DVKT_NET_STATUS* status);
 // NetworkManager's own words on the request it refused last, as a new UTF-16
 // text (outside text: show it as plain text); empty when there are none.
 SDK_EXPORT long DVKT_Net_GetError(char16_t** text);
+// The network interface that carries the connection while it is up (the
+// modem's NetworkManager device's IpInterface, e.g. "wwan0"), as a new UTF-16
+// text; empty while not connected, when simulated or not known.
+SDK_EXPORT long DVKT_Net_GetInterface(char16_t** name);
 // Starts connecting the device in use with the profile and returns at once;
 // the state follows in events. Status 0 when started; DVKT_ERR_NOT_FOUND
 // without a modem; DVKT_ERR_INVALID_ARG for a null profile or text.

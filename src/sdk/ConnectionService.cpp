@@ -87,6 +87,12 @@ QString ConnectionService::error()
     return m_strError;
 }
 
+QString ConnectionService::interfaceName()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_strInterface;
+}
+
 long ConnectionService::connect(const NetProfile& profile)
 {
     if (simulated()) {
@@ -131,6 +137,7 @@ void ConnectionService::reset()
     m_nState = DVKT_NET_STATE_DEACTIVATED;
     m_nReason = DVKT_NET_REASON_NONE;
     m_strError.clear();
+    m_strInterface.clear();
     m_nActivatedMs = 0;
     m_strAdopted.clear();
 }
@@ -165,6 +172,7 @@ void ConnectionService::take(int state, int reason, const QString& error)
         m_nState = state;
         m_nReason = reason;
         m_strError = error;
+        m_strInterface = m_pNetwork ? m_pNetwork->interfaceName() : QString();
     }
     changed();
 }

@@ -21,6 +21,9 @@ public:
     void status(DVKT_NET_STATUS* status);
     // The service's own words on the last refused request, empty for none.
     QString error();
+    // The network interface of the connection while it is up, empty when
+    // not known (not connected, simulated, or NetworkManager names none).
+    QString interfaceName();
     long connect(const NetProfile& profile);
     long disconnect();
     // Forgets the state, as at the start (tests and tools).
@@ -45,6 +48,7 @@ private:
     int m_nState = DVKT_NET_STATE_DEACTIVATED;
     int m_nReason = DVKT_NET_REASON_NONE;
     QString m_strError;
+    QString m_strInterface;
     int64_t m_nActivatedMs = 0;
     // Used on the event thread only.
     std::unique_ptr<NetworkManagerSource> m_pNetwork;

@@ -153,7 +153,7 @@ void NetworkManagerSource::activate(const QString& modemPath, const NetProfile& 
     }
     qCInfo(Log::modem, "%s: %s: activating the %s connection on %s", kSource, "activate", existing.isEmpty() ? "new" : "existing",
           qPrintable(device));
-    follow(qvariant_cast<QDBusObjectPath>(reply.arguments().at(index)).path());
+    follow(qvariant_cast<QDBusObjectPath>(reply.arguments().at(index)).path(), device);
 }
 
 void NetworkManagerSource::adopt(const QString& modemPath)
@@ -166,7 +166,7 @@ void NetworkManagerSource::adopt(const QString& modemPath)
     const QString active =
         qvariant_cast<QDBusObjectPath>(busProperty(m_bus, device, kDevice, "ActiveConnection")).path();
     if (!active.isEmpty() && active != QLatin1String("/"))
-        follow(active);
+        follow(active, device);
 }
 
 void NetworkManagerSource::deactivate()
@@ -216,20 +216,32 @@ QString NetworkManagerSource::findConnection(const QString& apn)
 }
 
 // The state at once, as it may have moved on before the signal was watched.
-void NetworkManagerSource::follow(const QString& activePath)
+void NetworkManagerSource::follow(const QString& activePath, const QString& device)
 {
     m_strActive = activePath;
+    m_strDevice = device;
     bool ok = false;
     const int state = int(busProperty(m_bus, activePath, kActive, "State").toUInt(&ok));
     m_nState = ok ? state : DVKT_NET_STATE_ACTIVATING;
+    readInterface();
     m_sink(m_nState, DVKT_NET_REASON_NONE, QString());
     if (m_nState == DVKT_NET_STATE_DEACTIVATED)
         forget();
 }
 
+// The device's interface carries the traffic once the connection is up.
+void NetworkManagerSource::readInterface()
+{
+    m_strInterface = m_nState == DVKT_NET_STATE_ACTIVATED && !m_strDevice.isEmpty()
+        ? busProperty(m_bus, m_strDevice, kDevice, "IpInterface").toString()
+        : QString();
+}
+
 void NetworkManagerSource::forget()
 {
     m_strActive.clear();
+    m_strDevice.clear();
+    m_strInterface.clear();
     m_nState = DVKT_NET_STATE_DEACTIVATED;
 }
 
@@ -247,6 +259,7 @@ void NetworkManagerSource::onStateChanged(const QDBusMessage& message)
     if (state == m_nState && reason == DVKT_NET_REASON_NONE)
         return;
     m_nState = state;
+    readInterface();
     qCInfo(Log::modem, "%s: %s: the connection is in state %d (reason %d)", kSource, "onStateChanged", state, reason);
     if (state == DVKT_NET_STATE_DEACTIVATED)
         forget();

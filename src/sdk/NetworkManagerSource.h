@@ -49,6 +49,9 @@ public:
     void adopt(const QString& modemPath);
     // Deactivates the connection this source started or follows.
     void deactivate();
+    // The network interface of the followed connection's device once it is
+    // up (NetworkManager's IpInterface), empty otherwise.
+    QString interfaceName() const { return m_strInterface; }
 
 private slots:
     void onStateChanged(const QDBusMessage& message);
@@ -59,7 +62,8 @@ private:
     QString findDevice(const QString& modemPath);
     QString findConnection(const QString& apn);
     bool callManager(const QString& method, const QVariantList& arguments, QDBusMessage* reply);
-    void follow(const QString& activePath);
+    void follow(const QString& activePath, const QString& device);
+    void readInterface();
     void forget();
     void refuse(int reason, const QString& error);
 
@@ -68,6 +72,8 @@ private:
     QDBusConnection m_bus;
     bool m_bPresent = false;
     QString m_strActive;  // the active connection followed, empty for none
+    QString m_strDevice;  // its device
+    QString m_strInterface;
     int m_nState = 0;
 };
 

@@ -24,6 +24,14 @@ long DVKT_Net_GetError(char16_t** text)
     return DVKT_OK;
 }
 
+long DVKT_Net_GetInterface(char16_t** name)
+{
+    if (!name)
+        return DVKT_ERR_INVALID_ARG;
+    *name = sdk::newUtf16(ConnectionService::instance().interfaceName());
+    return DVKT_OK;
+}
+
 long DVKT_Net_Connect(const DVKT_NET_PROFILE* profile)
 {
     if (!profile || !profile->name || !profile->apn || !profile->user || !profile->password)

@@ -30,6 +30,8 @@
 namespace {
 const int kWaitMs = 30000;
 const char kImsi[] = "262011234567890";
+// The modem's interface as NetworkManager names it.
+const char kInterface[] = "wwp0s20u3i12";
 const QRegularExpression kSpeed(QStringLiteral("^Down \\d+\\.\\d\\d (B|KB)/s, up \\d+\\.\\d\\d (B|KB)/s$"));
 }
 
@@ -57,7 +59,9 @@ private slots:
                                                  false);
         m_network.reset(new FakeNetworkManager(m_bus->address()));
         QVERIFY(m_network->isRunning());
-        QVERIFY(!m_network->addModemDevice(modem).isEmpty());
+        // The counters are the connection's own interface's; the setting
+        // names another one, which is only the fallback.
+        QVERIFY(!m_network->addModemDevice(modem, QLatin1String(kInterface)).isEmpty());
         CommonUtils::SetSettings(QStringLiteral("prepaid"), QStringLiteral("enable"), QStringLiteral("1"));
         CommonUtils::SetSettings(QStringLiteral("NetConnect"), QStringLiteral("ActiveProfile"),
                                  QStringLiteral("Prepaid Internet"));
@@ -220,7 +224,8 @@ private:
 
     void setCounters(quint64 rx, quint64 tx)
     {
-        const QString folder = m_sys.path() + QStringLiteral("/class/net/wwan7/statistics/");
+        const QString folder = m_sys.path() + QStringLiteral("/class/net/") + QLatin1String(kInterface)
+            + QStringLiteral("/statistics/");
         QDir().mkpath(folder);
         for (const auto& counter : {qMakePair(QStringLiteral("rx_bytes"), rx), qMakePair(QStringLiteral("tx_bytes"), tx)}) {
             QFile f(folder + counter.first);

@@ -52,7 +52,8 @@ const char kAddDevice[] =
     "ret = dbus.ObjectPath('/org/freedesktop/NetworkManager/Devices/%d' % n)\n"
     "self.AddObject(ret, 'org.freedesktop.NetworkManager.Device',\n"
     "               {'Udi': args[0], 'DeviceType': dbus.UInt32(8), 'State': dbus.UInt32(30),\n"
-    "                'Interface': 'ttyUSB%d' % n, 'ActiveConnection': dbus.ObjectPath('/')}, [])\n";
+    "                'Interface': 'ttyUSB%d' % n, 'IpInterface': args[1],\n"
+    "                'ActiveConnection': dbus.ObjectPath('/')}, [])\n";
 const char kAddConnection[] =
     "ret = dbus.ObjectPath(objects['/org/freedesktop/NetworkManager/Settings'].SettingsAddConnection(\n"
     "    {'connection': {'id': args[0], 'type': 'gsm', 'autoconnect': False}, 'gsm': {'apn': args[1]}}))\n";
@@ -96,7 +97,7 @@ FakeNetworkManager::FakeNetworkManager(const QString& busAddress)
                      counted("ActivateConnection", activate))
         && addMethod(text(kManager), QStringLiteral("DeactivateConnection"), QStringLiteral("o"), QString(),
                      counted("DeactivateConnection", text(kDeactivate)))
-        && addMethod(text(kFake), QStringLiteral("AddModemDevice"), QStringLiteral("s"), QStringLiteral("o"),
+        && addMethod(text(kFake), QStringLiteral("AddModemDevice"), QStringLiteral("ss"), QStringLiteral("o"),
                      text(kAddDevice))
         && addMethod(text(kFake), QStringLiteral("AddGsmConnection"), QStringLiteral("ss"), QStringLiteral("o"),
                      text(kAddConnection))
@@ -123,10 +124,10 @@ bool FakeNetworkManager::addMethod(const QString& interface, const QString& name
     return mock(text(kRoot), text(kMock), QStringLiteral("AddMethod"), {interface, name, in, out, code});
 }
 
-QString FakeNetworkManager::addModemDevice(const QString& modemPath)
+QString FakeNetworkManager::addModemDevice(const QString& modemPath, const QString& ipInterface)
 {
     QDBusMessage reply;
-    if (!mock(text(kRoot), text(kFake), QStringLiteral("AddModemDevice"), {modemPath}, &reply))
+    if (!mock(text(kRoot), text(kFake), QStringLiteral("AddModemDevice"), {modemPath, ipInterface}, &reply))
         return QString();
     return qvariant_cast<QDBusObjectPath>(reply.arguments().value(0)).path();
 }

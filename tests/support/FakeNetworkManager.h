@@ -22,8 +22,9 @@ public:
     ~FakeNetworkManager();
     bool isRunning() const { return m_bRunning; }
 
-    // A modem's device; returns its object path.
-    QString addModemDevice(const QString& modemPath);
+    // A modem's device, whose IpInterface carries its connections; returns
+    // its object path.
+    QString addModemDevice(const QString& modemPath, const QString& ipInterface = QStringLiteral("wwan0"));
     // A GSM connection NetworkManager keeps; returns its object path.
     QString addGsmConnection(const QString& id, const QString& apn);
     // Activates the connection on the device as another program would

@@ -19,8 +19,16 @@ namespace {
 const char kSource[] = "src/plugins/Traffic/TrafficPlugin";
 const int kLookMs = 1000;
 
+// The connection's own interface, as NetworkManager names it; else the
+// setting (the devices file's simulated connection has none).
 QString interfaceName()
 {
+    char16_t* own = nullptr;
+    const QString connection =
+        DVKT_Net_GetInterface(&own) == DVKT_OK && own ? QString::fromUtf16(own) : QString();
+    delete[] own;
+    if (!connection.isEmpty())
+        return connection;
     const QString name = CommonUtils::GetSettings(QStringLiteral("Traffic"), QStringLiteral("Interface"));
     return name.isEmpty() ? QStringLiteral("wwan0") : name;
 }
