@@ -352,6 +352,10 @@ void TestHost::quitSignalShutsDownInOrderUnderDeviceEvents()
     QProcessEnvironment env = m_run->environment();
     env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bus.address());
     env.insert(QStringLiteral("CANOPY_DEVICE_SOURCE"), QStringLiteral("modemmanager"));
+    // Only the lines the order is read from: every change's own debug lines
+    // would fill the standard-error pipe, which is read here only between
+    // the rounds, and a canopy blocked writing to it quits as late.
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("canopy.container.debug=true;canopy.threads.debug=true"));
     start({"--quiet"}, QString(), env);
     QVERIFY2(waitForLine(kShownLine), qPrintable(tail()));
     for (int i = 0; i < kRoundsBeforeQuit; ++i)
@@ -362,9 +366,10 @@ void TestHost::quitSignalShutsDownInOrderUnderDeviceEvents()
     bool ended = false;
     while (!ended && guard.elapsed() < kLoadGuardMs) {
         fake.flapState(modem, kChangesPerRound);
-        ended = m_proc->waitForFinished(1);
+        // An end already seen while flapping leaves nothing to wait for.
+        ended = m_proc->state() == QProcess::NotRunning || m_proc->waitForFinished(1);
     }
-    QVERIFY2(ended || waitForEnd(), "canopy kept running");
+    QVERIFY2(ended || waitForEnd(), qPrintable("canopy kept running: " + tail()));
     QCOMPARE(m_proc->exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_proc->exitCode(), 0);
     QVERIFY2(shutDownInOrder(m_run->logged()), qPrintable(tail()));
