@@ -352,10 +352,11 @@ void TestHost::quitSignalShutsDownInOrderUnderDeviceEvents()
     QProcessEnvironment env = m_run->environment();
     env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bus.address());
     env.insert(QStringLiteral("CANOPY_DEVICE_SOURCE"), QStringLiteral("modemmanager"));
-    // Only the lines the order is read from: every change's own debug lines
-    // would fill the standard-error pipe, which is read here only between
-    // the rounds, and a canopy blocked writing to it quits as late.
+    // Only the lines the order is read from, and no standard-error pipe:
+    // it is read here only between the rounds of changes, and a canopy
+    // blocked writing to a full one cannot quit. The lines are in the log.
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("canopy.container.debug=true;canopy.threads.debug=true"));
+    m_run->discardErrorOutput();
     start({"--quiet"}, QString(), env);
     QVERIFY2(waitForLine(kShownLine), qPrintable(tail()));
     for (int i = 0; i < kRoundsBeforeQuit; ++i)

@@ -71,6 +71,9 @@ bool HostRun::start(const QStringList& args, const QString& program, const QProc
     m_stdout.clear();
     m_proc.reset(new QProcess);
     m_proc->setProcessEnvironment(env.isEmpty() ? environment() : env);
+    if (m_bDiscardErrors)
+        m_proc->setStandardErrorFile(QProcess::nullDevice());
+    m_bDiscardErrors = false;
     connect(m_proc.get(), &QProcess::readyReadStandardError, this,
             [this] { m_stderr += m_proc->readAllStandardError(); });
     connect(m_proc.get(), &QProcess::readyReadStandardOutput, this,

@@ -44,6 +44,10 @@ public:
     // environment (environment() when empty).
     bool start(const QStringList& args, const QString& program = QString(),
                const QProcessEnvironment& env = QProcessEnvironment());
+    // The next start's standard error goes nowhere instead of into a pipe:
+    // for a test that floods canopy while it cannot read the pipe (a full
+    // one would block canopy). Its lines are still in the log file.
+    void discardErrorOutput() { m_bDiscardErrors = true; }
     // True once it ended; false when the bound passed: then it is killed.
     bool waitForEnd(int ms = kEndMs);
     // True once canopy has written the text to standard error or its log
@@ -63,6 +67,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QProcess> m_proc;
     QByteArray m_stderr;
+    bool m_bDiscardErrors = false;
     QByteArray m_stdout;
 };
 
