@@ -370,7 +370,9 @@ void TestHost::quitSignalShutsDownInOrderUnderDeviceEvents()
         // An end already seen while flapping leaves nothing to wait for.
         ended = m_proc->state() == QProcess::NotRunning || m_proc->waitForFinished(1);
     }
-    QVERIFY2(ended || waitForEnd(), qPrintable("canopy kept running: " + tail()));
+    // A sanitizer build works off the changes already queued many times
+    // slower: the bound here is the harness's own, against a hang.
+    QVERIFY2(ended || m_run->waitForEnd(HostRun::kEndMs), qPrintable("canopy kept running: " + tail()));
     QCOMPARE(m_proc->exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_proc->exitCode(), 0);
     QVERIFY2(shutDownInOrder(m_run->logged()), qPrintable(tail()));
