@@ -87,15 +87,16 @@ const char kMenuB[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   </menu>
 </dvktdoc>
 )";
-// A toolbar file with one button at the end and, optionally, one after the
-// main frame's connect button; the images are in the plug-in's folder.
-QByteArray toolbarFile(const char* resource, const char* beside = nullptr)
+// A toolbar file with one button at the end and, optionally, one after
+// another button (the main frame's connect button unless named); the images
+// are in the plug-in's folder.
+QByteArray toolbarFile(const char* resource, const char* beside = nullptr, const char* after = "IDS_MENU_CONNECT")
 {
     QByteArray items = QByteArray("    <item id=\"1\" resource=\"") + resource
         + "\" enabled=\"images/on.png\" disabled=\"images/off.png\"/>\n";
     if (beside)
         items += QByteArray("    <item id=\"2\" resource=\"") + beside
-            + "\" enabled=\"images/on.png\" disabled=\"images/off.png\" after=\"IDS_MENU_CONNECT\"/>\n";
+            + "\" enabled=\"images/on.png\" disabled=\"images/off.png\" after=\"" + after + "\"/>\n";
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ToolBars>\n  <ToolBar count=\"" + QByteArray::number(beside ? 2 : 1)
         + "\">\n" + items + "  </ToolBar>\n</ToolBars>\n";
 }
@@ -287,6 +288,7 @@ private slots:
     void deviceRulesDecideAtTheRebuild();
     void operatorCustomizationRemovesAnEntry();
     void clashingIdsAreRefused();
+    void buttonFollowsALaterPluginsButton();
     void throwingCommandIsCaught();
     void pagesThroughTheViewMenuAndTheSelector();
     void chosenPageShowsAgainAtTheNextStart();
@@ -711,6 +713,40 @@ void TestContributions::clashingIdsAreRefused()
     entry(tools, "IDS_FIXCMDB_OWN")->trigger();
     QCOMPARE(calls().filter(":Run="),
              QStringList({"FixCmdA:Run=IDS_FIXCMDA_TOOL", "FixCmdB:Run=IDS_FIXCMDB_OWN"}));
+}
+
+// A button named to follow a button of a plug-in further down the registry
+// stands right after that one, whatever the order of the records.
+void TestContributions::buttonFollowsALaterPluginsButton()
+{
+    // Two that follow the first plug-in's button, which keep their order.
+    QByteArray toolbar = toolbarFile("IDS_FIXCMDB_TOOL", "IDS_FIXCMDB_NEXT", "IDS_FIXCMDA_BUTTON");
+    toolbar.replace("count=\"2\"", "count=\"3\"")
+        .replace("  </ToolBar>", "    <item id=\"3\" resource=\"IDS_FIXCMDB_THIRD\" enabled=\"images/on.png\" "
+                                 "disabled=\"images/off.png\" after=\"IDS_FIXCMDA_BUTTON\"/>\n  </ToolBar>");
+    InstalledPlugin b("FixCmdB", kMenuB, toolbar, kLangB);
+    QVERIFY(b.installed());
+    DropIn dropIn({&b, m_a.get()});
+    QVERIFY(dropIn.installed());
+    START();
+    auto* bar = m_window->findChild<QWidget*>(QStringLiteral("ToolBar_CanopyPlugin"));
+    QVERIFY(bar);
+    QToolButton* own = DemoWindow::button(m_window, "IDS_FIXCMDB_TOOL");
+    QVERIFY(own);
+    QTRY_VERIFY_WITH_TIMEOUT(own->isVisible(), kWaitMs);
+    QList<QToolButton*> buttons = bar->findChildren<QToolButton*>();
+    buttons.erase(std::remove_if(buttons.begin(), buttons.end(), [](QToolButton* b) { return !b->isVisible(); }),
+                  buttons.end());
+    std::sort(buttons.begin(), buttons.end(), [](QToolButton* l, QToolButton* r) { return l->x() < r->x(); });
+    QStringList order;
+    for (QToolButton* button : qAsConst(buttons))
+        order << button->objectName();
+    const int target = order.indexOf(QStringLiteral("IDS_FIXCMDA_BUTTON"));
+    QVERIFY2(target >= 0 && order.value(target + 1) == QLatin1String("IDS_FIXCMDB_NEXT")
+                 && order.value(target + 2) == QLatin1String("IDS_FIXCMDB_THIRD"),
+             qPrintable(order.join(' ')));
+    // The first plug-in's own button still ends the bar after the second's.
+    QVERIFY(order.indexOf(QStringLiteral("IDS_FIXCMDB_TOOL")) < target);
 }
 
 void TestContributions::throwingCommandIsCaught()

@@ -122,13 +122,17 @@ void ToolBarPane::readItems(const QList<Contributor>& contributors)
     for (const ToolItem& item : qAsConst(m_items))
         claims.claim(item.m_strResource, own);
     m_owners.clear();
+    QStringList late;
     for (const Contributor& from : contributors)
-        appendContributed(from, claims);
+        appendContributed(from, claims, late);
+    placeLate(late);
 }
 
 // The builder takes every image from the main frame's folder: a plug-in's
 // images are named from there. The plug-in's button ids follow the others'.
-void ToolBarPane::appendContributed(const Contributor& from, IdClaims& claims)
+// A button whose named button is not there yet goes to the end and is
+// listed in late.
+void ToolBarPane::appendContributed(const Contributor& from, IdClaims& claims, QStringList& late)
 {
     const QString path = toolbarFile(from.name);
     if (!QFile::exists(path))
@@ -157,9 +161,36 @@ void ToolBarPane::appendContributed(const Contributor& from, IdClaims& claims)
             at = lastIndex + 1;
         else if (!item.m_strAfter.isEmpty())
             at = indexOf(item.m_strAfter) + 1;
-        if (at <= 0)
+        const bool placed = at > 0;
+        if (!placed) {
             at = m_items.size();
+            if (!item.m_strAfter.isEmpty())
+                late << item.m_strResource;
+        }
         lastAfter = item.m_strAfter;
+        lastIndex = placed ? at : -1;
+        m_items.insert(at, item);
+    }
+}
+
+// The buttons named to follow one of a plug-in further down the registry
+// move right after it, in their order; one whose button never came stays
+// at the end.
+void ToolBarPane::placeLate(const QStringList& late)
+{
+    QString lastAfter;
+    int lastIndex = -1;
+    for (const QString& resource : late) {
+        const int from = indexOf(resource);
+        const QString after = m_items.at(from).m_strAfter;
+        if (indexOf(after) < 0)
+            continue;
+        const ToolItem item = m_items.takeAt(from);
+        int at = after == lastAfter && lastIndex >= 0 ? lastIndex + 1 : indexOf(after) + 1;
+        // The taken button may have stood before the place found.
+        if (after == lastAfter && from < at)
+            --at;
+        lastAfter = after;
         lastIndex = at;
         m_items.insert(at, item);
     }

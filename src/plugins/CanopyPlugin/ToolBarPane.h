@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QList>
+#include <QStringList>
 #include <QToolBar>
 
 class QButtonGroup;
@@ -65,7 +66,8 @@ signals:
 private:
     void destroy();
     void readItems(const QList<Contributor>& contributors);
-    void appendContributed(const Contributor& from, IdClaims& claims);
+    void appendContributed(const Contributor& from, IdClaims& claims, QStringList& late);
+    void placeLate(const QStringList& late);
     int indexOf(const QString& resource) const;
     void applyTip(const ToolItem& item);
     void applyPicture(const ToolItem& item);
