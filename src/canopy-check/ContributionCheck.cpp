@@ -53,6 +53,7 @@ void ContributionCheck::run()
             readMenus(menu, *tree, true);
         readButtons(plugin, pluginFile(plugin, kToolBarFile), true);
     }
+    checkLateButtons();
 }
 
 // The main plug-in's name; empty when it is not registered.
@@ -212,7 +213,9 @@ void ContributionCheck::readButtons(const QString& plugin, const QString& file, 
                    elements.at(k)))
             continue;
         if (contribution) {
-            checkAfter("toolbar-after-unknown", there, item.m_strAfter, file, *tree, elements.at(k));
+            // The merge places a button after one of a later plug-in too.
+            if (!item.m_strAfter.isEmpty() && !there.contains(item.m_strAfter))
+                m_lateButtons.append({item.m_strAfter, file, tree, elements.at(k)});
             if (!m_texts.hasId(plugin, item.m_strResource))
                 m_installation.findings().warning(
                     "toolbar-text-missing", file, tree->at(elements.at(k)).pos,
@@ -220,6 +223,20 @@ void ContributionCheck::readButtons(const QString& plugin, const QString& file, 
                         .arg(plugin, item.m_strResource));
         }
         there.insert(item.m_strResource);
+    }
+}
+
+// A button whose "after" names no button of any toolbar file.
+void ContributionCheck::checkLateButtons()
+{
+    const QSet<QString>& there = m_buttons.places.value(QString());
+    for (const LateButton& late : qAsConst(m_lateButtons)) {
+        if (there.contains(late.after))
+            continue;
+        m_installation.findings().warning(
+            "toolbar-after-unknown", late.file, late.tree->at(late.element).pos,
+            QStringLiteral("\"after\" names %1, which no toolbar has: the button goes at the end instead")
+                .arg(late.after));
     }
 }
 

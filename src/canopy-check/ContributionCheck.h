@@ -5,7 +5,8 @@
 // menu or popup takes all its entries with it), ids that the main frame's
 // operator customization adds (the two entries share one text and one
 // command), customize sections in a plug-in's file (never applied), an
-// "after" naming an entry or button that is not there before it, and
+// "after" naming an entry that is not there before it or a button that no
+// toolbar file has, and
 // buttons whose tooltip id the plug-in's language files lack. The files'
 // grammar, their menu texts and their images are checked with every
 // plug-in's files.
@@ -13,6 +14,7 @@
 #define CANOPY_CHECK_CONTRIBUTIONCHECK_H
 
 #include <QHash>
+#include <QList>
 #include <QPair>
 #include <QSet>
 #include <QString>
@@ -46,6 +48,7 @@ private:
     void checkCustomized(const QString& id, const QString& file, const XmlTree& tree, int element);
     void addPlace(const QString& key);
     void readButtons(const QString& plugin, const QString& file, bool contribution);
+    void checkLateButtons();
     // `whole` names what a refusal takes with it, "menu" or "popup"; null
     // for a single entry or button.
     bool claim(Claims& claims, const QString& id, const QString& file, const char* code, const XmlTree* tree,
@@ -58,6 +61,14 @@ private:
     const LanguageFiles& m_texts;
     Claims m_menu;
     Claims m_buttons;
+    // Buttons whose "after" names none read before them.
+    struct LateButton {
+        QString after;
+        QString file;
+        const XmlTree* tree;
+        int element;
+    };
+    QList<LateButton> m_lateButtons;
     QSet<QString> m_filePopups;     // the places of the popups of the file being read
     QSet<QString> m_refusedPopups;  // and of its popups that were refused
     // The ids the main frame's customize sections add, with their section.

@@ -616,6 +616,7 @@ private slots:
     void demoInstallationIsClean();
     void tinyInstallationIsClean();
     void placedContributionIsClean();
+    void buttonAfterALaterPluginsIsClean();
     void refusedPopupIsOneFinding();
     void libraryFindingsSayWhy_data();
     void libraryFindingsSayWhy();
@@ -675,6 +676,18 @@ void CheckTest::placedContributionIsClean()
                         "      <item type=\"ITEM\" id=\"IDS_GO\">Go</item>\n    </menu>\n  </menu>\n"),
                toolbarFile("IDS_GO", "IDS_OPEN"));
     tiny.edit("plugins/Second/Second_en-us.lang", "</language>", "  <item name=\"IDS_GO\">&amp;Go</item>\n</language>");
+    const Run run = check({tiny.path()});
+    QVERIFY2(run.out.isEmpty(), run.out.constData());
+    QCOMPARE(run.exitCode, 0);
+}
+
+// A button may follow a button of a plug-in further down the registry.
+void CheckTest::buttonAfterALaterPluginsIsClean()
+{
+    TinyInstallation tiny;
+    tiny.writeRegistry(contributor(tiny, "Second", kOther, QByteArray(), toolbarFile("IDS_RUN", "IDS_GO"))
+                       + contributor(tiny, "Third", kThird, QByteArray(), toolbarFile("IDS_GO")));
+    tiny.edit("plugins/Third/Third_en-us.lang", "</language>", "  <item name=\"IDS_GO\">&amp;Go</item>\n</language>");
     const Run run = check({tiny.path()});
     QVERIFY2(run.out.isEmpty(), run.out.constData());
     QCOMPARE(run.exitCode, 0);
