@@ -4,7 +4,16 @@
 #define CANOPY_TEST_DEMOWINDOW_H
 
 #include <QString>
+#include <QTest>
 #include <memory>
+
+// Calls the test class's start(...); a failed start ends the test function.
+#define START(...)                                                                                                     \
+    do {                                                                                                               \
+        start(__VA_ARGS__);                                                                                            \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
+    } while (false)
 
 class QAction;
 class QMainWindow;

@@ -32,13 +32,6 @@
 #include <QtTest>
 #include <memory>
 
-#define START()                                                                                                        \
-    do {                                                                                                               \
-        start();                                                                                                       \
-        if (QTest::currentTestFailed())                                                                                \
-            return;                                                                                                    \
-    } while (false)
-
 namespace {
 const int kWaitMs = 30000;
 const char kDemoDevices[] = "device=E3372\ncustomize=canopy-demo\noperator=26201\n";

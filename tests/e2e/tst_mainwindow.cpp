@@ -58,14 +58,6 @@
 using InstalledTexts::langText;
 using InstalledTexts::listedName;
 
-// Starts the demo; a failed start ends the test function.
-#define START(devices)                                                                                                 \
-    do {                                                                                                               \
-        start(devices);                                                                                                \
-        if (QTest::currentTestFailed())                                                                                \
-            return;                                                                                                    \
-    } while (false)
-
 namespace {
 // Generous bound: a hang fails the test instead of blocking it.
 const int kWaitMs = 30000;

@@ -26,13 +26,6 @@
 #include <QtTest>
 #include <memory>
 
-#define START()                                                                                                        \
-    do {                                                                                                               \
-        start();                                                                                                       \
-        if (QTest::currentTestFailed())                                                                                \
-            return;                                                                                                    \
-    } while (false)
-
 namespace {
 const int kWaitMs = 30000;
 

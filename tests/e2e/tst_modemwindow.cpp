@@ -30,14 +30,6 @@
 #include <QtTest>
 #include <memory>
 
-// Starts the demo; a failed start ends the test function.
-#define START()                                                                                                        \
-    do {                                                                                                               \
-        start();                                                                                                       \
-        if (QTest::currentTestFailed())                                                                                \
-            return;                                                                                                    \
-    } while (false)
-
 namespace {
 // Generous bound: a hang fails the test instead of blocking it.
 const int kWaitMs = 30000;

@@ -129,7 +129,7 @@ void TestScaledWindow::verifyTextsWhole()
 
 void TestScaledWindow::wholeWindowWithinTheScreen()
 {
-    start();
+    START();
     QVERIFY2(available().contains(m_pWindow->frameGeometry()),
              qPrintable(rectText(m_pWindow->frameGeometry()) + " in " + rectText(available())));
     QStatusBar* status = m_pWindow->statusBar();
@@ -159,7 +159,7 @@ void TestScaledWindow::savedGeometryIsFittedToTheScreen()
     QFETCH(QString, saved);
     QFETCH(QRect, expected);
     CommonUtils::SetSettings(QStringLiteral("mainframe"), QStringLiteral("geometry"), saved);
-    start();
+    START();
     // The frameless window has no frame of the window system's.
     QCOMPARE(m_pWindow->frameGeometry(), expected);
     QVERIFY(available().contains(onScreen(m_pWindow->statusBar())));
@@ -168,20 +168,20 @@ void TestScaledWindow::savedGeometryIsFittedToTheScreen()
 
 void TestScaledWindow::closingSavesTheGeometry()
 {
-    start();
+    START();
     m_pWindow->setGeometry(60, 20, 640, 420);
     QTRY_COMPARE(m_pWindow->geometry(), QRect(60, 20, 640, 420));
     DemoWindow::stop(m_pWindow, m_startup);
     QCOMPARE(CommonUtils::GetSettings(QStringLiteral("mainframe"), QStringLiteral("geometry")),
              QStringLiteral("60,20,640,420"));
-    start();
+    START();
     QCOMPARE(m_pWindow->geometry(), QRect(60, 20, 640, 420));
 }
 
 // The demo's defaults allow the maximized window.
 void TestScaledWindow::maximizeFillsTheAvailableArea()
 {
-    start();
+    START();
     auto* bar = m_pWindow->findChild<TitleBar*>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(bar);
     bar->showMax();
@@ -194,7 +194,7 @@ void TestScaledWindow::maximizeFillsTheAvailableArea()
 // (from the @2x files), at ratio 1 one.
 void TestScaledWindow::picturesUseTheDevicePixels()
 {
-    start();
+    START();
     const qreal ratio = m_pWindow->devicePixelRatioF();
     QCOMPARE(ratio, scale());
     auto* icon = m_pWindow->findChild<QLabel*>(QStringLiteral("Core_LabelTitleIcon"));
