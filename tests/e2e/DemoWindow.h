@@ -4,10 +4,11 @@
 #define CANOPY_TEST_DEMOWINDOW_H
 
 #include <QString>
-#include <QTest>
 #include <memory>
 
 // Calls the test class's start(...); a failed start ends the test function.
+// The test includes QtTest itself (some define how it delivers the mouse
+// first).
 #define START(...)                                                                                                     \
     do {                                                                                                               \
         start(__VA_ARGS__);                                                                                            \

@@ -8,6 +8,7 @@
 // (RealX) where the order of real presses matters; e2e_chrome_wm runs the
 // tile's tests again under a window manager.
 #include "CommonUtils.h"
+#include "DemoWindow.h"
 #include "ExtendDialog.h"
 #include "IMainFrameUIService.h"
 #include "MessageAnswer.h"
@@ -33,14 +34,6 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QtTest>
 #include <memory>
-
-// Starts the demo; a failed start ends the test function.
-#define START(...)                                                                                                     \
-    do {                                                                                                               \
-        start(__VA_ARGS__);                                                                                            \
-        if (QTest::currentTestFailed())                                                                                \
-            return;                                                                                                    \
-    } while (false)
 
 namespace {
 // Generous bound: a hang fails the test instead of blocking it.
