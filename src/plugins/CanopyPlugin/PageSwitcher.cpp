@@ -46,7 +46,8 @@ PageSwitcher::PageSwitcher(QWidget* pageArea, QObject* parent)
 {
     m_pSelector->setObjectName(QStringLiteral("PageSelector"));
     m_pSelector->setFocusPolicy(Qt::StrongFocus);
-    m_pSelector->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // As wide as its longest title (fitSelector).
+    m_pSelector->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
     m_pSelector->hide();
     m_pSelector->installEventFilter(this);
     m_pMenu->setObjectName(QStringLiteral("IDS_MENU_VIEW"));
@@ -193,6 +194,19 @@ void PageSwitcher::retranslate()
         m_pSelector->setItemText(i, text);
         actions.value(i)->setText(text);
     }
+    fitSelector();
+}
+
+// With QComboBox::AdjustToContents the box would take its new width 20 ms
+// after each change of its items, from a timer of its own: one more layout
+// and paint of a window already shown, its first paint no longer the
+// settled window. The width is measured again at once instead: a change of
+// policy drops the box's measured size, and the pending layout takes the
+// new one (the box's timer then finds nothing to do).
+void PageSwitcher::fitSelector()
+{
+    m_pSelector->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_pSelector->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
 }
 
 // Every widget hears of a language switch; the texts follow it.

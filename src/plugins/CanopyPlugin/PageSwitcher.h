@@ -60,6 +60,7 @@ private:
     void hide(const QString& key);
     void rebuildControls();
     void retranslate();
+    void fitSelector();
     QString title(const Page& page) const;
 
     QWidget* m_pPageArea;
