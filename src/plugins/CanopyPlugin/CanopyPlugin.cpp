@@ -91,6 +91,7 @@ bool CanopyPlugin::ShowWindow(QWidget*, QRect&)
             container->LoadAllStaticOrActivePlugin();
         m_pService->window()->followLoadedPlugins();
     }
+    m_pService->window()->settleLayout();
     closeSplashWhenDue();
     return true;
 }

@@ -602,6 +602,16 @@ void MainWindow::followLoadedPlugins()
         rebuildBars();
 }
 
+// A layout that takes its new geometry posts a request to the layouts of
+// the widgets whose size hints changed with it, so a toolbar built again
+// after show() would be laid out in steps, some after the first paint, and
+// every new layout of the main window repaints its toolbar. The requests
+// are handled here, before the event loop paints the window.
+void MainWindow::settleLayout()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 bool MainWindow::contributorsChanged() const
 {
     QStringList loaded;

@@ -55,6 +55,9 @@ public:
     // The plug-ins loaded since the bars were built take part in them: the
     // bars are built again when the contributing plug-ins changed.
     void followLoadedPlugins();
+    // Lays the shown window out now, as the layouts' posted requests would
+    // from the event loop: its first paint then has its final geometry.
+    void settleLayout();
 
 public slots:
     // Carries out the command of a menu entry or toolbar button.
