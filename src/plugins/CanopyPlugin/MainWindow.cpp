@@ -59,6 +59,19 @@ const int kDeviceLookMs = 10;
 // window. A step that takes longer shows "detecting" first.
 const int kDeviceStepWaitMs = 50;
 const unsigned long kDeviceStepLookUs = 100;
+// The chime of a device found before the first paint waits, after that
+// paint, for the window system to activate the window, at most this long,
+// and then for the events waiting at that moment: loading the sound
+// output holds the GUI thread for some 15 ms, and the window's answer to
+// its activation (the focus shown) would wait as long.
+const int kChimeWaitMs = 250;
+
+// The event that plays that chime.
+QEvent::Type chimeEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
 // The demo's web site, opened from the Help menu.
 const char kWebsite[] = "http://www.canopy.test/";
 
@@ -142,6 +155,7 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
     , m_pStatus(new StatusLine(this))
     , m_pModemStatus(new ModemStatus(this, m_pStatus, m_pToolBar))
     , m_pDeviceTimer(new QTimer(this))
+    , m_pChimeTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("CanopyMainWindow"));
     setWindowIcon(QIcon(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/Startup")));
@@ -213,6 +227,8 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
     setProperty(kSettled, false);
     connect(m_pDeviceTimer, &QTimer::timeout, this, &MainWindow::updateDevice);
     m_pDeviceTimer->start(kDeviceLookMs);
+    m_pChimeTimer->setSingleShot(true);
+    connect(m_pChimeTimer, &QTimer::timeout, this, &MainWindow::chimeWhenIdle);
 }
 
 void MainWindow::retranslate()
@@ -442,11 +458,20 @@ void MainWindow::placeSelectionPanel()
     }
 }
 
+// An activation handled, the chime of the first paint goes on from the
+// event loop, after the repaint the activation asked for.
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_pChimeTimer->isActive())
+        m_pChimeTimer->start(0);
+    QMainWindow::changeEvent(event);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_pPageArea && event->type() == QEvent::Paint && m_bChimeAfterPaint) {
         m_bChimeAfterPaint = false;
-        QTimer::singleShot(0, this, &MainWindow::playArrivalSound);
+        m_pChimeTimer->start(isActiveWindow() ? 0 : kChimeWaitMs);
     }
     if (watched == m_pPageArea && event->type() == QEvent::Resize && isVisible()) {
         if (panelWanted())
@@ -648,6 +673,20 @@ void MainWindow::refreshCommandStates()
         m_pMenus->setCommandState(id, state);
         m_pToolBar->setCommandState(id, state);
     }
+}
+
+// Posted with the lowest priority, after what waits now: among it the
+// repaint the window's activation asked for.
+void MainWindow::chimeWhenIdle()
+{
+    QCoreApplication::postEvent(this, new QEvent(chimeEvent()), Qt::LowEventPriority);
+}
+
+void MainWindow::customEvent(QEvent* event)
+{
+    if (event->type() == chimeEvent())
+        playArrivalSound();
+    QMainWindow::customEvent(event);
 }
 
 // A short chime when a device arrives; a missing sound or sound output only

@@ -67,6 +67,8 @@ public slots:
     void requestClose();
 
 protected:
+    void changeEvent(QEvent* event) override;
+    void customEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -83,6 +85,8 @@ private:
     void placePages();
     void leaveSubscriptionPanel();
     void playArrivalSound();
+    // The chime once the event loop has handled what waits now.
+    void chimeWhenIdle();
     // The menus, the toolbar and the tray menu follow a device change only
     // when the plug-ins or the operator customization changed, or always
     // with a device manager that does not tell of plug-in changes.
@@ -129,6 +133,7 @@ private:
     bool m_bAsking = false;
     QSystemTrayIcon* m_pTray = nullptr;
     QTimer* m_pDeviceTimer;
+    QTimer* m_pChimeTimer;  // the chime of a device found before the first paint
     CommandSearch m_search;
     CommandTable m_commands;
     ConnectionControl* m_pConnection = nullptr;
