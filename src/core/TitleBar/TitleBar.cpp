@@ -233,11 +233,15 @@ void TitleBar::setCusTitleBarIcon(QString path, int width, int height)
 {
     if (!m_pLabelIcon)
         return;
-    if (path.isEmpty())
+    // The main frame's icon, named without a suffix, is a PNG.
+    const char* format = nullptr;
+    if (path.isEmpty()) {
         path = CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/Startup");
+        format = "png";
+    }
     // Drawn with the screen's device pixels (from the @2x picture where
     // there is one), so the icon stays sharp on a scaled screen.
-    m_pLabelIcon->setPixmap(ScaledImage::fitted(path, QSize(width, height), devicePixelRatioF()));
+    m_pLabelIcon->setPixmap(ScaledImage::fitted(path, QSize(width, height), devicePixelRatioF(), format));
 }
 
 bool TitleBar::ShowWindow(QRect& rect)

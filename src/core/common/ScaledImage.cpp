@@ -1,6 +1,7 @@
 #include "ScaledImage.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <QtMath>
 
 QString ScaledImage::doubleName(const QString& path)
@@ -23,23 +24,54 @@ QString ScaledImage::fileFor(const QString& path, qreal ratio)
     return path;
 }
 
-QImage ScaledImage::load(const QString& path, qreal ratio)
+namespace {
+QImage read(const QString& file, const char* format)
+{
+    if (format) {
+        QImageReader reader(file, format);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            return image;
+    }
+    return QImage(file);
+}
+}
+
+QImage ScaledImage::load(const QString& path, qreal ratio, const char* format)
 {
     const QString file = fileFor(path, ratio);
-    QImage image(file);
+    QImage image = read(file, format);
     if (!image.isNull() && file != path)
         image.setDevicePixelRatio(2.0);
     return image;
 }
 
-QPixmap ScaledImage::fitted(const QString& path, const QSize& size, qreal ratio)
+QPixmap ScaledImage::fitted(const QString& path, const QSize& size, qreal ratio, const char* format)
 {
     const qreal r = ratio > 1.0 ? ratio : 1.0;
-    const QImage image = load(path, r);
+    const QImage image = load(path, r, format);
     if (image.isNull() || size.isEmpty())
         return QPixmap();
     const QSize pixels(qCeil(size.width() * r), qCeil(size.height() * r));
     QPixmap pixmap = QPixmap::fromImage(image.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     pixmap.setDevicePixelRatio(r);
     return pixmap;
+}
+
+QIcon ScaledImage::icon(const QString& path, const char* format)
+{
+    QIcon icon;
+    const QImage image = read(path, format);
+    if (image.isNull())
+        return icon;
+    icon.addPixmap(QPixmap::fromImage(image));
+    const QString twice = fileFor(path, 2.0);
+    if (twice != path) {
+        QImage large = read(twice, format);
+        if (!large.isNull()) {
+            large.setDevicePixelRatio(2.0);
+            icon.addPixmap(QPixmap::fromImage(large));
+        }
+    }
+    return icon;
 }

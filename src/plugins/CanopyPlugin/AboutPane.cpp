@@ -59,7 +59,7 @@ AboutPane::AboutPane(const QString& body, QWidget* parent)
     setObjectName(QStringLiteral("AboutPane"));
     auto* icon = new QLabel;
     const QString picture = CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/Startup");
-    icon->setPixmap(ScaledImage::fitted(picture, QSize(kIconSize, kIconSize), devicePixelRatioF()));
+    icon->setPixmap(ScaledImage::fitted(picture, QSize(kIconSize, kIconSize), devicePixelRatioF(), "png"));
     icon->setAlignment(Qt::AlignTop);
 
     auto* name = new QLabel(text("IDS_CANOPY_TITLE"));

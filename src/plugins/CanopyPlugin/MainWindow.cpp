@@ -19,6 +19,7 @@
 #include "ModemStatus.h"
 #include "PageSwitcher.h"
 #include "PluginIds.h"
+#include "ScaledImage.h"
 #include "SearchLineEdit.h"
 #include "Startup.h"
 #include "StatusLine.h"
@@ -158,7 +159,9 @@ MainWindow::MainWindow(bool customTitle, int frameWidth, int titleHeight)
     , m_pChimeTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("CanopyMainWindow"));
-    setWindowIcon(QIcon(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/Startup")));
+    // The icon file's name has no suffix: it is read as the PNG it is.
+    setWindowIcon(ScaledImage::icon(CommonUtils::GetPluginLibraryPath() + QStringLiteral("/plugins/CanopyPlugin/Startup"),
+                                    "png"));
     const qint64 t0 = StartupProfile::Now();
     // Qt's own texts and the layout direction in the current language.
     LanguageSwitch::Start();
