@@ -153,6 +153,7 @@ private slots:
     void longStatusTextsAreElided();
     void windowIsSettledWhenFirstPainted();
     void firstPaintShowsTheDeviceStepsOutcome();
+    void firstPaintHasTheFinalLayout();
     void quitClosesTheWindow();
     void deviceArrivalPlaysTheChime_data();
     void deviceArrivalPlaysTheChime();
@@ -807,6 +808,82 @@ void TestMainWindow::firstPaintShowsTheDeviceStepsOutcome()
     QVERIFY(look.call);
     QVERIFY(look.connect);
     QCOMPARE(DemoWindow::button(m_window, "IDS_MENU_CONNECT"), look.connect.data());
+}
+
+namespace {
+// From the first paint of the main window on: the geometry every widget of
+// the window had then, the widgets that moved or were resized since, and
+// how often the toolbar's buttons were painted again in a later paint pass.
+class LayoutAfterFirstPaint : public QObject {
+public:
+    LayoutAfterFirstPaint() { QCoreApplication::instance()->installEventFilter(this); }
+    bool painted = false;
+    QStringList changed;
+    int toolbarPaints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (!watched->isWidgetType()
+            || (type != QEvent::Paint && type != QEvent::Move && type != QEvent::Resize
+                && type != QEvent::UpdateRequest))
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        QWidget* window = widget->window();
+        if (window->objectName() != QLatin1String("CanopyMainWindow"))
+            return false;
+        // A paint pass of the window's widgets begins with the window's update request.
+        if (type == QEvent::UpdateRequest) {
+            m_bLaterPass = painted;
+            return false;
+        }
+        if (!painted) {
+            if (type != QEvent::Paint)
+                return false;
+            painted = true;
+            for (QWidget* child : window->findChildren<QWidget*>()) {
+                if (child->isVisible())
+                    m_geometry.insert(child, child->geometry());
+            }
+            m_geometry.insert(window, window->geometry());
+            return false;
+        }
+        if (type == QEvent::Paint) {
+            for (QWidget* w = widget; w && m_bLaterPass; w = w->parentWidget()) {
+                if (w->objectName() == QLatin1String("ToolBar_CanopyPlugin")) {
+                    ++toolbarPaints;
+                    break;
+                }
+            }
+            return false;
+        }
+        const auto known = m_geometry.constFind(widget);
+        if (known != m_geometry.constEnd() && *known != widget->geometry())
+            changed << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('#') + widget->objectName();
+        return false;
+    }
+
+private:
+    QHash<QWidget*, QRect> m_geometry;
+    bool m_bLaterPass = false;  // a paint pass after the first one
+};
+}
+
+// The first picture has the window's final layout: between the first paint
+// and the end of the start (the chime of the device found, which waits for
+// the window's activation) no widget of the window moves or changes its
+// size, and the toolbar is not drawn again.
+void TestMainWindow::firstPaintHasTheFinalLayout()
+{
+    LogCapture log;
+    LayoutAfterFirstPaint look;
+    START(kDemoDevices);
+    QTRY_VERIFY_WITH_TIMEOUT(look.painted, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(log.matching(QStringLiteral("KwSoundWin: sendString: hwnd = ")).size(), 1, kWaitMs);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY2(look.changed.isEmpty(), qPrintable(look.changed.join(QLatin1String(", "))));
+    QCOMPARE(look.toolbarPaints, 0);
 }
 
 // Quit asks first: No keeps the window, Yes closes it.
