@@ -6,7 +6,7 @@
 # its first paint. Each run is ended then (SIGKILL, so that no shutdown work
 # counts) and its figures are the kernel's own for the whole process
 # (wait4: user + system time of every thread, ru_maxrss as VmHWM). The chime
-# plays at its real pace into GStreamer's fake sink, never the machine's
+# plays at its real pace into the stand-in output, never the machine's
 # output; each canopy run must show the chime accepted in its log. Medians
 # over the runs, taken in turns after one run of each that is not counted.
 #   bench/settled.sh [build folder] [runs] [seconds to settle]
