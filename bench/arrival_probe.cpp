@@ -42,7 +42,7 @@ const char kModel[] = "E3372";
 const char kOperator[] = "26201";
 const char kModemInterface[] = "org.freedesktop.ModemManager1.Modem";
 
-// When its widget last began to paint the text wanted.
+// When its widget first began to paint the text wanted.
 class PaintClock : public QObject {
 public:
     PaintClock(QLabel* label, QString wanted)
@@ -55,7 +55,7 @@ public:
     Clock::time_point painted() const { return m_painted; }
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && m_pLabel->text() == m_strWanted) {
+        if (event->type() == QEvent::Paint && !m_bSeen && m_pLabel->text() == m_strWanted) {
             m_painted = Clock::now();
             m_bSeen = true;
         }

@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 // Starts the demo; a failed start ends the test function.
@@ -149,6 +150,33 @@ QByteArray allFiles(const QString& folder)
     return content;
 }
 
+// Whether the toolbar had the call button when a label first painted a text.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QLabel* label, QString text, std::function<bool()> probe)
+        : m_pLabel(label)
+        , m_strText(std::move(text))
+        , m_probe(std::move(probe))
+    {
+        label->installEventFilter(this);
+    }
+    bool seen = false;
+    bool probed = false;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !seen && m_pLabel->text() == m_strText) {
+            seen = true;
+            probed = m_probe();
+        }
+        return false;
+    }
+
+private:
+    QLabel* m_pLabel;
+    QString m_strText;
+    std::function<bool()> m_probe;
+};
+
 QString accessibleName(QWidget* widget)
 {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
@@ -168,6 +196,7 @@ private slots:
     void windowShowsTheModemAndItsOperator();
     void modemPluggedInAndOutWhileRunning();
     void arrivalShowsTheModemBeforeTheChime();
+    void arrivalDrawsTheModelBeforeFollowingIt();
     void imsiRulesFollowTheSim();
     void serviceGoingAwayLeavesNoModem();
     void severalModemsShowTheOneInUse_data();
@@ -297,6 +326,21 @@ void TestModemWindow::arrivalShowsTheModemBeforeTheChime()
     m_fake->addModem(QStringLiteral("E3372"), QStringLiteral("20801"));
     QTRY_VERIFY_WITH_TIMEOUT(!g_statusAtChime.isNull(), kWaitMs);
     QCOMPARE(g_statusAtChime, QStringLiteral("Modem: E3372"));
+}
+
+// An arriving modem's model is drawn in the status bar before the window
+// follows the modem's rules: the call button they add comes afterwards.
+void TestModemWindow::arrivalDrawsTheModelBeforeFollowingIt()
+{
+    START();
+    QVERIFY(!hasCallButton());
+    auto* field = m_window->statusBar()->findChild<QLabel*>(QStringLiteral("StatusDevice"));
+    QVERIFY(field);
+    FirstPaint paint(field, QStringLiteral("Modem: E3372"), [this] { return hasCallButton(); });
+    m_fake->addModem(QStringLiteral("E3372"), QStringLiteral("20801"));
+    QTRY_VERIFY_WITH_TIMEOUT(paint.seen, kWaitMs);
+    QVERIFY2(!paint.probed, "the model was first drawn after the rules were followed");
+    QTRY_VERIFY_WITH_TIMEOUT(hasCallButton(), kWaitMs);
 }
 
 // The demo's IMSI rule for 262 07 removes the call plug-in that the E3372's

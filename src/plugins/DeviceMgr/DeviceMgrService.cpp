@@ -186,6 +186,8 @@ void DeviceMgrService::followDevice()
     if (!presentDevices(&models))
         return;
     const QString model = models.isEmpty() ? QString() : deviceInUse(models);
+    if (!model.isEmpty() && model != m_strModel)
+        emit deviceArriving(model);
     if (!model.isEmpty())
         rememberDevice(model);
     bool changed = false;

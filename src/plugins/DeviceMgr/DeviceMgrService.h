@@ -29,6 +29,10 @@ public:
     void Unregister();
 
 signals:
+    // On the GUI thread when another model is coming into use, before
+    // anything follows it (the settings, the rules, the plug-ins), so that
+    // the device can be shown at once; deviceChanged comes when they follow.
+    void deviceArriving(const QString& model);
     // On the GUI thread, once the plug-ins follow devices that arrived,
     // left or changed (events in quick succession followed as one): the
     // model in use, empty while none is present.
