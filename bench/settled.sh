@@ -61,8 +61,11 @@ chime_played() {  # stderr file
 }
 
 bare_run() { measure "$tmp/bare.err" "$bare" >> "$tmp/bare.txt"; }
+# The sound's lines alone reach standard error, as the host sends the debug
+# lines a logging rule switched on: --verbose would have every category's
+# debug lines formatted and written twice, a cost no user's run has.
 canopy_run() {
-  measure "$tmp/canopy.err" "$app" --quiet --profile --verbose >> "$tmp/canopy.txt"
+  QT_LOGGING_RULES="canopy.sound.debug=true" measure "$tmp/canopy.err" "$app" --quiet --profile >> "$tmp/canopy.txt"
   chime_played "$tmp/canopy.err" || { echo "canopy: the chime did not play; its log:"; cat "$tmp/canopy.err"; exit 1; }
 }
 
