@@ -11,6 +11,7 @@
 // hold the fake's handling of the request. Prints "arrival drawn: <ms> ms".
 // bench/arrival.sh runs it in turns.
 #include "AppCopy.h"
+#include "EventWait.h"
 #include "FakeModemManager.h"
 #include "HostLog.h"
 #include "IMainFrameUIService.h"
@@ -21,13 +22,10 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QElapsedTimer>
 #include <QEvent>
-#include <QEventLoop>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
-#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -92,39 +90,16 @@ private:
     QLabel* m_pLabel;
 };
 
-// Runs the events until done() holds; false after kWaitMs.
-template <typename Done>
-bool runUntil(Done done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    QTimer wake;
-    wake.start(50);
-    while (!done()) {
-        if (waited.elapsed() > kWaitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-void runFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // Settles, announces the modem and waits for its model to be drawn.
 int timeArrival(FakeModemManager& fake, QLabel* field)
 {
     PaintClock clock(field, QStringLiteral("Modem: ") + QLatin1String(kModel));
-    runFor(kSettleMs);
+    EventWait::runFor(kSettleMs);
     const QString modem = fake.addModem(QLatin1String(kModel), QLatin1String(kOperator), QString(),
                                         FakeModemManager::Registered, false);
     const Clock::time_point start = Clock::now();
     fake.announce(modem);
-    if (!runUntil([&] { return clock.drawnAfter(start); })) {
+    if (!EventWait::runUntil([&] { return clock.drawnAfter(start); }, kWaitMs)) {
         std::fprintf(stderr, "arrival_probe: the modem's model was not drawn\n");
         return 1;
     }
