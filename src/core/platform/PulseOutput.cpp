@@ -108,7 +108,14 @@ void PulseOutput::openStream()
     spec.format = sampleFormat(format.encoding);
     spec.rate = format.rate;
     spec.channels = quint8(format.channels);
-    m_pStream = pa_sample_spec_valid(&spec) ? pa_stream_new(m_pContext, kStreamName, &spec, nullptr) : nullptr;
+    // An event sound, which the server may treat as such (its own volume, no
+    // pausing of other streams).
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "event");
+    m_pStream = pa_sample_spec_valid(&spec)
+        ? pa_stream_new_with_proplist(m_pContext, kStreamName, &spec, nullptr, properties)
+        : nullptr;
+    pa_proplist_free(properties);
     if (!m_pStream) {
         fail(SoundDevice::kFormatError);
         return;
