@@ -104,16 +104,16 @@ void PulseOutput::onContextState(pa_context* context, void* self)
 void PulseOutput::openStream()
 {
     const WavFormat& format = m_source.format();
-    pa_sample_spec spec{};
-    spec.format = sampleFormat(format.encoding);
-    spec.rate = format.rate;
-    spec.channels = quint8(format.channels);
+    pa_sample_spec layout{};
+    layout.format = sampleFormat(format.encoding);
+    layout.rate = format.rate;
+    layout.channels = quint8(format.channels);
     // An event sound, which the server may treat as such (its own volume, no
     // pausing of other streams).
     pa_proplist* properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "event");
-    m_pStream = pa_sample_spec_valid(&spec)
-        ? pa_stream_new_with_proplist(m_pContext, kStreamName, &spec, nullptr, properties)
+    m_pStream = pa_sample_spec_valid(&layout)
+        ? pa_stream_new_with_proplist(m_pContext, kStreamName, &layout, nullptr, properties)
         : nullptr;
     pa_proplist_free(properties);
     if (!m_pStream) {
@@ -124,7 +124,7 @@ void PulseOutput::openStream()
     pa_stream_set_write_callback(m_pStream, &PulseOutput::onWritable, this);
     pa_buffer_attr buffer{};
     buffer.maxlength = buffer.prebuf = buffer.minreq = buffer.fragsize = quint32(-1);
-    buffer.tlength = quint32(pa_usec_to_bytes(kLatencyUsec, &spec));
+    buffer.tlength = quint32(pa_usec_to_bytes(kLatencyUsec, &layout));
     const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
     if (pa_stream_connect_playback(m_pStream, nullptr, &buffer, flags, nullptr, nullptr) < 0)
         fail(SoundDevice::kResourceError);
