@@ -12,7 +12,7 @@ namespace AppCopy {
 // Whether this process is the copy.
 bool inCopy();
 // Copies appDir and the program, and runs the copy with the same arguments,
-// a fresh CANOPY_USER_DATA, offscreen, sound into the fake sink, the C.UTF-8
+// a fresh CANOPY_USER_DATA, offscreen, sound into the stand-in output, the C.UTF-8
 // locale and the environment given; its exit code, 1 when the copy failed.
 int run(int argc, char** argv, const char* appDir, const QList<QPair<const char*, QByteArray>>& env);
 }

@@ -5,6 +5,7 @@
 // application folder, offscreen, with canopy's own log file.
 #include "HostLog.h"
 #include "AppCopy.h"
+#include "EventWait.h"
 #include "IMainFrameUIService.h"
 #include "Startup.h"
 #include "sdk_control.h"
@@ -40,13 +41,7 @@ bool showsTheModem()
     return s_device && s_device->text().contains(QLatin1String(kModel));
 }
 
-// Runs the event loop for the time, sleeping while there is nothing to do.
-void runEventsFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using EventWait::runFor;
 
 void BM_ModemFlaps(benchmark::State& state)
 {
@@ -56,7 +51,7 @@ void BM_ModemFlaps(benchmark::State& state)
             report(true);
         }
         DVKT_Control_FlushEvents();
-        runEventsFor(kSettleMs);
+        runFor(kSettleMs);
         if (!showsTheModem()) {
             state.SkipWithError("the window does not show the modem after the flaps");
             break;
@@ -85,7 +80,7 @@ int main(int argc, char** argv)
     QElapsedTimer waited;
     waited.start();
     while (!showsTheModem() && waited.elapsed() < kWaitMs)
-        runEventsFor(50);
+        runFor(50);
     if (!showsTheModem()) {
         std::fprintf(stderr, "bench_deviceflaps: the main window did not show the modem\n");
         return 1;

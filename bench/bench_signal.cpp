@@ -11,6 +11,7 @@
 //    request: upper bounds.
 #include "FakeModemManager.h"
 #include "AppCopy.h"
+#include "EventWait.h"
 #include "IMainFrameUIService.h"
 #include "PrivateBus.h"
 #include "RatioReporter.h"
@@ -91,29 +92,12 @@ double cpuSeconds()
 }
 
 // Runs the events until done() holds; false after kWaitMs.
-// Sleeps while there is nothing to do; a timer wakes it to give up.
 template <typename Done>
 bool runUntil(Done done)
 {
-    QElapsedTimer waited;
-    waited.start();
-    QTimer wake;
-    wake.start(50);
-    while (!done()) {
-        if (waited.elapsed() > kWaitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
+    return EventWait::runUntil(done, kWaitMs);
 }
-
-// Runs the event loop for the time, sleeping while there is nothing to do.
-void runFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using EventWait::runFor;
 
 void BM_SettledCpu(benchmark::State& state)
 {

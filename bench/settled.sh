@@ -6,7 +6,7 @@
 # its first paint. Each run is ended then (SIGKILL, so that no shutdown work
 # counts) and its figures are the kernel's own for the whole process
 # (wait4: user + system time of every thread, ru_maxrss as VmHWM). The chime
-# plays at its real pace into GStreamer's fake sink, never the machine's
+# plays at its real pace into the stand-in output, never the machine's
 # output; each canopy run must show the chime accepted in its log. Medians
 # over the runs, taken in turns after one run of each that is not counted.
 #   bench/settled.sh [build folder] [runs] [seconds to settle]
@@ -61,8 +61,11 @@ chime_played() {  # stderr file
 }
 
 bare_run() { measure "$tmp/bare.err" "$bare" >> "$tmp/bare.txt"; }
+# The sound's lines alone reach standard error, as the host sends the debug
+# lines a logging rule switched on: --verbose would have every category's
+# debug lines formatted and written twice, a cost no user's run has.
 canopy_run() {
-  measure "$tmp/canopy.err" "$app" --quiet --profile --verbose >> "$tmp/canopy.txt"
+  QT_LOGGING_RULES="canopy.sound.debug=true" measure "$tmp/canopy.err" "$app" --quiet --profile >> "$tmp/canopy.txt"
   chime_played "$tmp/canopy.err" || { echo "canopy: the chime did not play; its log:"; cat "$tmp/canopy.err"; exit 1; }
 }
 

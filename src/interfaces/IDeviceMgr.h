@@ -9,7 +9,9 @@
 // deviceChanged(QString model), emitted on the GUI thread once the plug-ins
 // follow a device that arrived, left or changed (the model is empty while
 // no device is present), and before it pluginsChanged() when that enabled
-// or disabled plug-ins, and statusChanged() when the device in use tells
+// or disabled plug-ins; deviceArriving(QString model) before all that when
+// another model comes into use, so that it can be shown before the slower
+// following; statusChanged() when the device in use tells
 // another status or other facts (the SDK's DVKT_EVENT_DEV_STATUS_CHANGED):
 // its signal, network state, SIM lock, names and numbers;
 // messagesChanged() and ussdChanged() when the device's text messages or

@@ -8,6 +8,7 @@
 #include "CommonUtils.h"
 #include "DemoWindow.h"
 #include "FakeModemManager.h"
+#include "IPluginContainer.h"
 #include "InstalledTexts.h"
 #include "LogCapture.h"
 #include "PrivateBus.h"
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -141,6 +143,33 @@ QByteArray allFiles(const QString& folder)
     return content;
 }
 
+// Whether a probe held when a label first painted a text.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QLabel* label, QString text, std::function<bool()> probe)
+        : m_pLabel(label)
+        , m_strText(std::move(text))
+        , m_probe(std::move(probe))
+    {
+        label->installEventFilter(this);
+    }
+    bool seen = false;
+    bool probed = false;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !seen && m_pLabel->text() == m_strText) {
+            seen = true;
+            probed = m_probe();
+        }
+        return false;
+    }
+
+private:
+    QLabel* m_pLabel;
+    QString m_strText;
+    std::function<bool()> m_probe;
+};
+
 QString accessibleName(QWidget* widget)
 {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
@@ -160,6 +189,8 @@ private slots:
     void windowShowsTheModemAndItsOperator();
     void modemPluggedInAndOutWhileRunning();
     void arrivalShowsTheModemBeforeTheChime();
+    void arrivalDrawsTheModelBeforeFollowingIt_data();
+    void arrivalDrawsTheModelBeforeFollowingIt();
     void imsiRulesFollowTheSim();
     void serviceGoingAwayLeavesNoModem();
     void severalModemsShowTheOneInUse_data();
@@ -289,6 +320,41 @@ void TestModemWindow::arrivalShowsTheModemBeforeTheChime()
     m_fake->addModem(QStringLiteral("E3372"), QStringLiteral("20801"));
     QTRY_VERIFY_WITH_TIMEOUT(!g_statusAtChime.isNull(), kWaitMs);
     QCOMPARE(g_statusAtChime, QStringLiteral("Modem: E3372"));
+}
+
+// An arriving modem's model is drawn in the status bar before the window
+// follows the modem (the device manager's deviceChanged, the rules' call
+// button), also when the same modem comes back.
+void TestModemWindow::arrivalDrawsTheModelBeforeFollowingIt_data()
+{
+    QTest::addColumn<bool>("again");
+    QTest::newRow("first arrival") << false;
+    QTest::newRow("back after leaving") << true;
+}
+
+void TestModemWindow::arrivalDrawsTheModelBeforeFollowingIt()
+{
+    QFETCH(bool, again);
+    START();
+    QObject* manager =
+        Startup::GetPluginContainer()->GetPlugin(QStringLiteral("8772F2BF-3227-4203-AFDD-DBAD1E9D1F98"), 4097);
+    QVERIFY(manager);
+    auto* field = m_window->statusBar()->findChild<QLabel*>(QStringLiteral("StatusDevice"));
+    QVERIFY(field);
+    if (again) {
+        const QString modem = m_fake->addModem(QStringLiteral("E3372"), QStringLiteral("20801"));
+        QTRY_VERIFY_WITH_TIMEOUT(hasCallButton(), kWaitMs);
+        m_fake->removeModem(modem);
+        QTRY_COMPARE_WITH_TIMEOUT(status("StatusDevice"), QLatin1String(kNoModem), kWaitMs);
+    }
+    QVERIFY(again || !hasCallButton());
+    QSignalSpy followed(manager, SIGNAL(deviceChanged(QString)));
+    FirstPaint paint(field, QStringLiteral("Modem: E3372"), [&followed] { return !followed.isEmpty(); });
+    m_fake->addModem(QStringLiteral("E3372"), QStringLiteral("20801"));
+    QTRY_VERIFY_WITH_TIMEOUT(paint.seen, kWaitMs);
+    QVERIFY2(!paint.probed, "the model was first drawn after the device was followed");
+    QTRY_VERIFY_WITH_TIMEOUT(!followed.isEmpty(), kWaitMs);
+    QVERIFY(hasCallButton());
 }
 
 // The demo's IMSI rule for 262 07 removes the call plug-in that the E3372's

@@ -1,6 +1,7 @@
 #include "FifoWatchdog.h"
 #include "KwSound.h"
 #include "LogCapture.h"
+#include "WavBytes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,8 +11,6 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtEndian>
-#include <QtMath>
 #include <QtTest>
 #include <sys/stat.h>
 
@@ -20,40 +19,6 @@ namespace {
 const char kSource[] = "src/core/common/KwSoundWin";
 // Generous: a hang fails the test instead of blocking it.
 constexpr int kWaitMs = 15000;
-
-void put16(QByteArray& out, quint16 v)
-{
-    v = qToLittleEndian(v);
-    out.append(reinterpret_cast<const char*>(&v), 2);
-}
-
-void put32(QByteArray& out, quint32 v)
-{
-    v = qToLittleEndian(v);
-    out.append(reinterpret_cast<const char*>(&v), 4);
-}
-
-// A mono 16-bit PCM tone of the given length.
-QByteArray toneWav(int ms)
-{
-    const quint32 rate = 8000;
-    const quint32 samples = rate * ms / 1000;
-    QByteArray out("RIFF");
-    put32(out, 36 + samples * 2);
-    out.append("WAVEfmt ");
-    put32(out, 16);
-    put16(out, 1);          // PCM
-    put16(out, 1);          // mono
-    put32(out, rate);
-    put32(out, rate * 2);   // bytes per second
-    put16(out, 2);          // block align
-    put16(out, 16);         // bits per sample
-    out.append("data");
-    put32(out, samples * 2);
-    for (quint32 i = 0; i < samples; ++i)
-        put16(out, quint16(qint16(8000 * qSin(2 * M_PI * 440 * i / rate))));
-    return out;
-}
 
 QString okLine()
 {
@@ -110,7 +75,7 @@ private:
             qFatal("cannot write %s", qPrintable(path));
         return path;
     }
-    QString tone(const QString& name, int ms) { return file(name, toneWav(ms)); }
+    QString tone(const QString& name, int ms) { return file(name, WavBytes::tone(ms)); }
     QString fifo(const QString& name)
     {
         const QString path = m_dir.filePath(name);
@@ -143,6 +108,8 @@ private slots:
     void relativePath_data();
     void relativePath();
     void arrivalSoundPlays();
+    void everyLayoutPlays_data();
+    void everyLayoutPlays();
     void noSoundOutput();
     void timing();
 };
@@ -311,7 +278,7 @@ void TestSound::undecodable_data()
     QTest::addColumn<QString>("path");
     QTest::newRow("text") << file("text.wav", "RIFF but not really a sound file\n");
     QTest::newRow("empty") << file("empty.wav", QByteArray());
-    QTest::newRow("truncated header") << file("cut.wav", toneWav(200).left(20));
+    QTest::newRow("truncated header") << file("cut.wav", WavBytes::tone(200).left(20));
 }
 
 void TestSound::undecodable()
@@ -375,6 +342,36 @@ void TestSound::arrivalSoundPlays()
     QCOMPARE(spy.count(), 1);
 }
 
+// Each sample layout a WAV file may have here runs to its end, as does a
+// file whose data chunk claims more than the file holds.
+void TestSound::everyLayoutPlays_data()
+{
+    using namespace WavBytes;
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray samples(4000, '\x40');
+    QTest::newRow("8-bit stereo") << riff({chunk("fmt ", format(1, 2, 8000, 8)), chunk("data", samples)});
+    QTest::newRow("24-bit") << riff({chunk("fmt ", format(1, 1, 22050, 24)), chunk("data", samples)});
+    QTest::newRow("float") << riff({chunk("fmt ", format(3, 1, 11025, 32)), chunk("data", samples)});
+    QTest::newRow("A-law") << riff({chunk("fmt ", format(6, 1, 8000, 8)), chunk("data", samples)});
+    QTest::newRow("extensible") << riff({chunk("fmt ", extensible(1, 2, 8000, 16)), chunk("data", samples)});
+    QTest::newRow("other chunks first")
+        << riff({chunk("LIST", "odd"), chunk("fmt ", format(1, 1, 8000, 16)), chunk("data", samples)});
+    QTest::newRow("cut short") << riff({chunk("fmt ", format(1, 1, 8000, 16)), chunk("data", samples, 0xFFFFFFFF)});
+    QTest::newRow("no samples") << riff({chunk("fmt ", format(1, 1, 8000, 16)), chunk("data", QByteArray())});
+}
+
+void TestSound::everyLayoutPlays()
+{
+    QFETCH(QByteArray, bytes);
+    KwSound sound(file("layout.wav", bytes));
+    QSignalSpy spy(&sound, &KwSound::finished);
+    LogCapture log;
+    QVERIFY(sound.Play());
+    QVERIFY(spy.wait(kWaitMs));
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(log.matching("mciSendCommand failed").isEmpty());
+}
+
 // Without a sound output to play into (this program's environment ranks
 // every audio sink out of the automatic choice), Play is taken and the open
 // then fails: the error line, the object closed, no finished().
@@ -397,8 +394,8 @@ void TestSound::noSoundOutput()
 }
 
 // Reports how long Play() takes and how long after Play() finished() comes
-// for a 200 ms sound; measured, not asserted. The fake sink does not keep
-// to the clock, so the sound runs faster than real time here.
+// for a 200 ms sound; measured, not asserted. The stand-in output keeps to
+// the clock, as a sound server does.
 void TestSound::timing()
 {
     KwSound sound(tone("timed.wav", 200));

@@ -1,26 +1,21 @@
 #include "SoundBackend.h"
 #include "SoundDevice.h"
+#include "SoundOutput.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QHash>
 #include <QTimer>
 
-#include <gst/gst.h>
+#include <memory>
 
 namespace {
 
-// How long the pipeline may take to load the media before the open fails.
+// How long the output may take to take the stream before the open fails.
 constexpr int kLoadTimeoutMs = 10000;
-// The audio sink by element name, as Qt's player took it, or a description
-// such as "fakesink sync=true"; the tests name GStreamer's fake sink. Unset:
-// the automatic choice of the sound output (autoaudiosink).
-const char kSinkVariable[] = "QT_GSTREAMER_PLAYBIN_AUDIOSINK";
 
 struct Device {
-    GstElement* pipeline;
-    // The automatic choice of the sound output; null when one was named.
-    GstElement* output;
+    // Null when the file did not open: its failure is on the way.
+    std::shared_ptr<SoundOutput> output;
     std::function<void()> onEnd;
     std::function<void(int)> onFail;
     bool loaded;
@@ -32,7 +27,7 @@ QHash<quint32, Device>& devices()
     return table;
 }
 
-// Ids are not taken again while the counter has not wrapped: a message of a
+// Ids are not taken again while the counter has not wrapped: an event of a
 // closed device still queued then finds no device.
 quint32 nextId()
 {
@@ -43,22 +38,15 @@ quint32 nextId()
     return last;
 }
 
-bool initialised()
-{
-    static const bool ok = gst_init_check(nullptr, nullptr, nullptr);
-    return ok;
-}
-
 int closeDevice(quint32 id)
 {
     const auto it = devices().find(id);
     if (it == devices().end())
         return SoundDevice::kUnknownDevice;
-    GstElement* pipeline = it->pipeline;
+    const std::shared_ptr<SoundOutput> output = std::move(it->output);
     devices().erase(it);
-    // Joins the streaming threads; their messages still on the way find no device.
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
+    // The output goes here, and joins its thread; its events still on the
+    // way find no device.
     return 0;
 }
 
@@ -76,37 +64,11 @@ void failLoad(quint32 id, int error)
         onFail(error);
 }
 
-// True when the automatic choice found no usable sound output and took its
-// stand-in, a fake sink, which would swallow the sound.
-bool outputMissing(GstElement* output)
-{
-    if (!output || !GST_IS_BIN(output))
-        return false;
-    bool fake = false;
-    GstIterator* children = gst_bin_iterate_elements(GST_BIN(output));
-    GValue child = G_VALUE_INIT;
-    while (gst_iterator_next(children, &child) == GST_ITERATOR_OK) {
-        GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&child)));
-        fake = fake || (factory && qstrcmp(GST_OBJECT_NAME(factory), "fakesink") == 0);
-        g_value_reset(&child);
-    }
-    g_value_unset(&child);
-    gst_iterator_free(children);
-    return fake;
-}
-
-// Loaded: the media has prerolled into the sound output, unless there is
-// no sound output to play into.
 void markLoaded(quint32 id)
 {
     const auto it = devices().find(id);
-    if (it == devices().end())
-        return;
-    if (!it->loaded && outputMissing(it->output)) {
-        failLoad(id, SoundDevice::kResourceError);
-        return;
-    }
-    it->loaded = true;
+    if (it != devices().end())
+        it->loaded = true;
 }
 
 void reachEnd(quint32 id)
@@ -121,98 +83,40 @@ void reachEnd(quint32 id)
         onEnd();
 }
 
-// The code an error message gives: a resource that cannot be read or
-// written (the file, the sound output), or else media that does not play.
-int errorCode(GstMessage* message)
+// Runs a step for the device on the GUI thread, whichever thread asks.
+void post(std::function<void()> step)
 {
-    GError* error = nullptr;
-    gst_message_parse_error(message, &error, nullptr);
-    const bool resource = error && error->domain == GST_RESOURCE_ERROR;
-    g_clear_error(&error);
-    return resource ? SoundDevice::kResourceError : SoundDevice::kFormatError;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(step), Qt::QueuedConnection);
 }
 
-// Runs on the thread that posts the message (a streaming thread or the GUI
-// thread); what it means for the device is done on the GUI thread.
-GstBusSyncReply onMessage(GstBus*, GstMessage* message, gpointer data)
+SoundOutput::Events eventsFor(quint32 id)
 {
-    const quint32 id = GPOINTER_TO_UINT(data);
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
-        return GST_BUS_DROP;
-    switch (GST_MESSAGE_TYPE(message)) {
-    case GST_MESSAGE_ASYNC_DONE:
-        QMetaObject::invokeMethod(app, [id] { markLoaded(id); }, Qt::QueuedConnection);
-        break;
-    case GST_MESSAGE_EOS:
-        QMetaObject::invokeMethod(app, [id] { reachEnd(id); }, Qt::QueuedConnection);
-        break;
-    case GST_MESSAGE_ERROR: {
-        const int code = errorCode(message);
-        QMetaObject::invokeMethod(app, [id, code] { failLoad(id, code); }, Qt::QueuedConnection);
-        break;
-    }
-    default:
-        break;
-    }
-    return GST_BUS_DROP;
+    SoundOutput::Events events;
+    events.loaded = [id] { post([id] { markLoaded(id); }); };
+    events.ended = [id] { post([id] { reachEnd(id); }); };
+    events.failed = [id](int code) { post([id, code] { failLoad(id, code); }); };
+    return events;
 }
 
-// A WAV file's samples converted to what the sound output takes; the output
-// is the named sink, or else the automatic choice, "output". No typefinding,
-// decoder or video chain is made: a file that is no WAV fails in wavparse.
-QByteArray pipelineDescription()
-{
-    const QByteArray sinkName = qgetenv(kSinkVariable);
-    return QByteArrayLiteral("filesrc name=source ! wavparse ! audioconvert ! audioresample ! ")
-        + (sinkName.isEmpty() ? QByteArrayLiteral("autoaudiosink name=output") : sinkName);
-}
-
-// *output is the automatic sink, if that is the one taken.
-GstElement* makePipeline(const QString& file, GstElement** output)
-{
-    *output = nullptr;
-    GstElement* pipeline = gst_parse_launch(pipelineDescription().constData(), nullptr);
-    if (!pipeline)
-        return nullptr;
-    gst_object_ref_sink(pipeline);
-    GstElement* source = gst_bin_get_by_name(GST_BIN(pipeline), "source");
-    if (!source) {
-        gst_object_unref(pipeline);
-        return nullptr;
-    }
-    g_object_set(source, "location", QFile::encodeName(file).constData(), nullptr);
-    gst_object_unref(source);
-    if (GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "output")) {
-        // The pipeline keeps its own reference, as long as the device lives.
-        *output = sink;
-        gst_object_unref(sink);
-    }
-    return pipeline;
-}
-
-// The media loads (the pipeline prerolls) while the event loop runs; every
-// outcome comes back through the bus, after Open has returned.
+// The header is read here; the output takes the stream while the event loop
+// runs, and every outcome comes back through it, after Open has returned.
 int openDevice(const QString& file, std::function<void()> onEnd, std::function<void(int)> onFail, quint32* id)
 {
     *id = 0;
-    // The bus's messages come back through the application's event loop.
-    if (!QCoreApplication::instance() || !initialised())
-        return SoundDevice::kServiceMissingError;
-    GstElement* output = nullptr;
-    GstElement* pipeline = makePipeline(file, &output);
-    if (!pipeline)
+    // The outputs' events come back through the application's event loop.
+    if (!QCoreApplication::instance())
         return SoundDevice::kServiceMissingError;
     const quint32 newId = nextId();
-    // The output is owned by the pipeline, and goes with it.
-    devices().insert(newId, Device{pipeline, output, std::move(onEnd), std::move(onFail), false});
-    GstBus* bus = gst_element_get_bus(pipeline);
-    gst_bus_set_sync_handler(bus, &onMessage, GUINT_TO_POINTER(newId), nullptr);
-    gst_object_unref(bus);
+    devices().insert(newId, Device{nullptr, std::move(onEnd), std::move(onFail), false});
+    SoundSource source;
+    const int error = source.Open(file);
+    if (error != 0)
+        post([newId, error] { failLoad(newId, error); });
+    else
+        devices()[newId].output = SoundOutput::Create(std::move(source), eventsFor(newId));
     QTimer::singleShot(kLoadTimeoutMs, QCoreApplication::instance(),
                        [newId] { failLoad(newId, SoundDevice::kResourceError); });
-    // A failure here has posted its error message, which fails the load.
-    gst_element_set_state(pipeline, GST_STATE_PAUSED);
     *id = newId;
     return 0;
 }
@@ -222,8 +126,9 @@ int playDevice(quint32 id)
     const auto it = devices().constFind(id);
     if (it == devices().constEnd())
         return SoundDevice::kUnknownDevice;
-    // As for the open: a failure comes as an error message.
-    gst_element_set_state(it->pipeline, GST_STATE_PLAYING);
+    // As for the open: a failure comes as an event.
+    if (it->output)
+        it->output->Play();
     return 0;
 }
 

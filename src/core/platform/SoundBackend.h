@@ -1,7 +1,7 @@
 // The back end of SoundDevice, built as a module of its own
-// (libcanopy-sound.so beside the core library) so that GStreamer and the
-// audio libraries under it are loaded only when a sound is first opened, not
-// at every start. The core resolves kSoundBackendEntry and calls through the
+// (libcanopy-sound.so beside the core library) so that the sound server's
+// client library and those under it are loaded only when a sound is first
+// opened, not at every start. The core resolves kSoundBackendEntry and calls through the
 // table; the functions behave as SoundDevice's of the same names, except
 // that open is given an absolute path of a readable regular file.
 #ifndef CANOPY_SOUNDBACKEND_H

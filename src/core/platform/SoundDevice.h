@@ -1,5 +1,5 @@
-// Sound devices for short sounds, WAV files played over GStreamer with no
-// video path: open a file into a player, play it with an end notification,
+// Sound devices for short sounds, WAV files played on the desktop's sound
+// server by a small player of our own: open a file into a player, play it with an end notification,
 // close it. Each open player has a non-zero device id; the table from id to
 // player and end callback is process-wide and used on the GUI thread only.
 // Nothing here waits: the media loads while the event loop runs, and a load

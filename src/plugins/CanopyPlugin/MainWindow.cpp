@@ -545,6 +545,8 @@ void MainWindow::updateDevice()
     // and of plug-ins that its rules switched on or off meanwhile.
     if (mgr && service->metaObject()->indexOfSignal("deviceChanged(QString)") >= 0)
         connect(service, SIGNAL(deviceChanged(QString)), this, SLOT(onDeviceKnown(QString)));
+    if (mgr && service->metaObject()->indexOfSignal("deviceArriving(QString)") >= 0)
+        connect(service, SIGNAL(deviceArriving(QString)), this, SLOT(onDeviceArriving(QString)));
     if (mgr && service->metaObject()->indexOfSignal("statusChanged()") >= 0)
         connect(service, SIGNAL(statusChanged()), m_pModemStatus, SLOT(refresh()));
     m_bPluginsTold = mgr && service->metaObject()->indexOfSignal("pluginsChanged()") >= 0
@@ -573,6 +575,16 @@ void MainWindow::onDeviceKnown(const QString& device)
     updateConnection();
     m_pMenus->setCommandEnabled(QStringLiteral("IDS_MENU_SUBSCRIPTION"),
                                 CommonUtils::IsPluginAvailable(QLatin1String(Clsid::Tierpick)));
+}
+
+// A device coming into use is drawn in the status bar at once: following it
+// (its rules, the plug-ins they load, the menus and the toolbar built again)
+// takes several times as long, and the window is drawn after that. The rest
+// of the window, and the arrival chime, wait for onDeviceKnown.
+void MainWindow::onDeviceArriving(const QString& device)
+{
+    m_pStatus->setDevice(device);
+    m_pStatus->drawNow();
 }
 
 void MainWindow::onPluginsChanged()

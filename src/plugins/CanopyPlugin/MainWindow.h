@@ -75,6 +75,7 @@ protected:
 private slots:
     void updateDevice();
     void onDeviceKnown(const QString& device);
+    void onDeviceArriving(const QString& device);
     void onPluginsChanged();
     void refreshCommandStates();
 

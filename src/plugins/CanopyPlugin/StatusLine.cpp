@@ -7,6 +7,7 @@
 #include "StatusBarOpListParse.h"
 #include "sdk.h"
 
+#include <QLayout>
 #include <cstring>
 
 namespace {
@@ -65,6 +66,13 @@ void StatusLine::setDevice(const QString& model)
     m_nDevices = presentDeviceCount();
     showDevice();
     showModemStatus();
+}
+
+void StatusLine::drawNow()
+{
+    if (layout())
+        layout()->activate();
+    repaint();
 }
 
 void StatusLine::updateNetwork()

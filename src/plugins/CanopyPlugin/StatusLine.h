@@ -21,6 +21,9 @@ public:
     // The model of the modem in use, empty for none; how many modems are
     // present is read from the device-service SDK.
     void setDevice(const QString& model);
+    // Lays the fields out and paints them now, rather than once the event
+    // loop comes to it.
+    void drawNow();
     // Reads the registered network from the device-service SDK.
     void updateNetwork();
     // The modem's signal quality (0-100, negative while unknown), access

@@ -186,6 +186,8 @@ void DeviceMgrService::followDevice()
     if (!presentDevices(&models))
         return;
     const QString model = models.isEmpty() ? QString() : deviceInUse(models);
+    if (!model.isEmpty() && model != m_strTold)
+        emit deviceArriving(model);
     if (!model.isEmpty())
         rememberDevice(model);
     bool changed = false;
@@ -201,6 +203,7 @@ void DeviceMgrService::followDevice()
         container->UpdateAllStaticOrActivePlugins();
         emit pluginsChanged();
     }
+    m_strTold = model;
     emit deviceChanged(model);
 }
 

@@ -29,6 +29,11 @@ public:
     void Unregister();
 
 signals:
+    // On the GUI thread when a device comes into use (after none, or of
+    // another model than deviceChanged told last), before
+    // anything follows it (the settings, the rules, the plug-ins), so that
+    // the device can be shown at once; deviceChanged comes when they follow.
+    void deviceArriving(const QString& model);
     // On the GUI thread, once the plug-ins follow devices that arrived,
     // left or changed (events in quick succession followed as one): the
     // model in use, empty while none is present.
@@ -65,6 +70,7 @@ private:
     std::atomic<bool> m_bEventsPending{false};
     std::atomic<bool> m_bStatusPending{false};
     QString m_strModel;    // the model whose rules were applied last
+    QString m_strTold;     // the model deviceChanged told last, empty for none
     QString m_strImsiKey;  // "IMSI" and the SIM's IMSI, as last seen
     bool m_bImsiApplied = false;
     static DeviceMgrService* s_pService;
