@@ -1,11 +1,13 @@
 #include "FifoWatchdog.h"
 #include "KwSound.h"
 #include "LogCapture.h"
+#include "SoundServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -144,6 +146,7 @@ private slots:
     void relativePath();
     void arrivalSoundPlays();
     void noSoundOutput();
+    void reachesTheSoundServer();
     void timing();
 };
 
@@ -380,6 +383,8 @@ void TestSound::arrivalSoundPlays()
 // then fails: the error line, the object closed, no finished().
 void TestSound::noSoundOutput()
 {
+    if (!SoundServer::address().isEmpty())
+        QSKIP("a sound server runs for this test: there is a sound output");
     const QByteArray named = qgetenv("QT_GSTREAMER_PLAYBIN_AUDIOSINK");
     qunsetenv("QT_GSTREAMER_PLAYBIN_AUDIOSINK");
     const auto restore = qScopeGuard([named] { qputenv("QT_GSTREAMER_PLAYBIN_AUDIOSINK", named); });
@@ -394,6 +399,38 @@ void TestSound::noSoundOutput()
     QTest::qWait(300);
     QVERIFY(spy.isEmpty());
     QVERIFY(!sound.Close());
+}
+
+// With a sound server of the test's own, a sound plays into it for real:
+// the server sees a playback stream come and go.
+void TestSound::reachesTheSoundServer()
+{
+    if (SoundServer::address().isEmpty())
+        QSKIP("no sound server runs for this test (see support/with_sound_server.sh)");
+    QProcess events;
+    events.start(QStringLiteral("pactl"), {QStringLiteral("subscribe")});
+    QVERIFY(events.waitForStarted(kWaitMs));
+    QByteArray seen;
+    const auto saw = [&](const QByteArray& event) {
+        seen += events.readAllStandardOutput();
+        return seen.contains(event);
+    };
+    // Every pactl connects as a client: once the server reports one, the
+    // subscription is in place.
+    QVERIFY2(QTest::qWaitFor([&] {
+                 return QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) == 0
+                     && events.waitForReadyRead(1000) && saw("on client");
+             }, kWaitMs),
+             "the sound server reports no events");
+    KwSound sound(tone("served.wav", 200));
+    QSignalSpy spy(&sound, &KwSound::finished);
+    QVERIFY(sound.Play());
+    QVERIFY(spy.wait(kWaitMs));
+    // Closed at its end, so the stream goes.
+    QVERIFY2(QTest::qWaitFor([&] { return saw("Event 'remove' on sink-input"); }, kWaitMs), seen.constData());
+    QVERIFY2(saw("Event 'new' on sink-input"), seen.constData());
+    events.kill();
+    events.waitForFinished(kWaitMs);
 }
 
 // Reports how long Play() takes and how long after Play() finished() comes
