@@ -58,6 +58,10 @@ export XDG_RUNTIME_DIR=$runtime
 export PULSE_RUNTIME_PATH=$runtime/pulse
 export PULSE_SERVER=unix:$runtime/pulse/native
 export PULSE_COOKIE=$scratch/cookie
+# Clients never start a server of their own (the user's, with the user's
+# configuration) should this one go.
+printf 'autospawn = no\n' >"$scratch/client.conf"
+export PULSE_CLIENTCONFIG=$scratch/client.conf
 export CANOPY_TEST_SOUND_SERVER=$PULSE_SERVER
 unset QT_GSTREAMER_PLAYBIN_AUDIOSINK
 
