@@ -417,10 +417,14 @@ void TestSound::reachesTheSoundServer()
     };
     // Every pactl connects as a client: once the server reports one, the
     // subscription is in place.
-    QVERIFY2(QTest::qWaitFor([&] {
-                 return QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) == 0
-                     && events.waitForReadyRead(1000) && saw("on client");
-             }, kWaitMs),
+    const auto connectClient = [] {
+        QProcess client;
+        client.setStandardOutputFile(QProcess::nullDevice());
+        client.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+        return client.waitForFinished(kWaitMs) && client.exitCode() == 0;
+    };
+    QVERIFY2(QTest::qWaitFor([&] { return connectClient() && events.waitForReadyRead(1000) && saw("on client"); },
+                             kWaitMs),
              "the sound server reports no events");
     KwSound sound(tone("served.wav", 200));
     QSignalSpy spy(&sound, &KwSound::finished);
