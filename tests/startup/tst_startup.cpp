@@ -244,7 +244,11 @@ private slots:
         m_app->write("plugins/CanopyPlugin/Config.xml", "<c><function><splash>true</splash></function></c>");
         LogCapture log;
         delete new Startup(true);
-        QVERIFY(log.matching("splash").isEmpty());
+        // The application folder's path may hold the word itself.
+        QStringList said = log.lines();
+        for (QString& line : said)
+            line.remove(kAppDir);
+        QVERIFY2(said.filter("splash").isEmpty(), qPrintable(said.filter("splash").join('\n')));
     }
 
     void splashProgramStartsWithItsFoldersAndCloses()
