@@ -33,7 +33,7 @@ int AppCopy::run(int argc, char** argv, const char* appDir, const QList<QPair<co
     qputenv(kInCopy, "1");
     qputenv("CANOPY_USER_DATA", QFile::encodeName(userData));
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_GSTREAMER_PLAYBIN_AUDIOSINK", "fakesink");
+    qputenv("CANOPY_SOUND_OUTPUT", "standin");
     qputenv("LC_ALL", "C.UTF-8");
     for (const auto& variable : env)
         qputenv(variable.first, variable.second);

@@ -24,7 +24,7 @@ if [ -z "${CANOPY_BENCH_XVFB:-}" ]; then
 fi
 export QT_XCB_GL_INTEGRATION=none QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 unset QT_LOGGING_RULES DBUS_SESSION_BUS_ADDRESS
-export QT_GSTREAMER_PLAYBIN_AUDIOSINK="fakesink sync=true"
+export CANOPY_SOUND_OUTPUT=standin
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -5,7 +5,8 @@
 
 namespace ParentDeath {
 // Asks the kernel to end this process when its parent ends. Returns false
-// when the parent has already gone.
+// when the host that started it has already gone (or is not its parent):
+// the host named in the environment (SplashParent.h), else the parent.
 bool EndWithParent();
 }
 

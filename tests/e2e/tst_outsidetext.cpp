@@ -242,7 +242,6 @@ qint64 TestOutsideText::runOnce(const QString& source, const QString& model, boo
     QProcessEnvironment env = run.environment();
     env.insert(QStringLiteral("CANOPY_DEVICE_SOURCE"),
                source == QLatin1String("modemmanager") ? QStringLiteral("modemmanager") : QStringLiteral("file"));
-    env.insert(QStringLiteral("QT_GSTREAMER_PLAYBIN_AUDIOSINK"), QStringLiteral("fakesink"));
     // A device shown is announced by the chime, right before the status bar
     // gets its model.
     if (!run.start({QStringLiteral("--quiet")}, QString(), env) || !run.waitForLine(QLatin1String(kShownLine))

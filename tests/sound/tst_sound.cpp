@@ -1,12 +1,14 @@
 #include "FifoWatchdog.h"
 #include "KwSound.h"
 #include "LogCapture.h"
+#include "SoundServer.h"
 #include "WavBytes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -111,6 +113,7 @@ private slots:
     void everyLayoutPlays_data();
     void everyLayoutPlays();
     void noSoundOutput();
+    void reachesTheSoundServer();
     void timing();
 };
 
@@ -377,9 +380,11 @@ void TestSound::everyLayoutPlays()
 // then fails: the error line, the object closed, no finished().
 void TestSound::noSoundOutput()
 {
-    const QByteArray named = qgetenv("QT_GSTREAMER_PLAYBIN_AUDIOSINK");
-    qunsetenv("QT_GSTREAMER_PLAYBIN_AUDIOSINK");
-    const auto restore = qScopeGuard([named] { qputenv("QT_GSTREAMER_PLAYBIN_AUDIOSINK", named); });
+    if (!SoundServer::address().isEmpty())
+        QSKIP("a sound server runs for this test: there is a sound output");
+    const QByteArray named = qgetenv("CANOPY_SOUND_OUTPUT");
+    qunsetenv("CANOPY_SOUND_OUTPUT");
+    const auto restore = qScopeGuard([named] { qputenv("CANOPY_SOUND_OUTPUT", named); });
     KwSound sound(tone("nowhere.wav", 200));
     QSignalSpy spy(&sound, &KwSound::finished);
     LogCapture log;
@@ -391,6 +396,42 @@ void TestSound::noSoundOutput()
     QTest::qWait(300);
     QVERIFY(spy.isEmpty());
     QVERIFY(!sound.Close());
+}
+
+// With a sound server of the test's own, a sound plays into it for real:
+// the server sees a playback stream come and go.
+void TestSound::reachesTheSoundServer()
+{
+    if (SoundServer::address().isEmpty())
+        QSKIP("no sound server runs for this test (see support/with_sound_server.sh)");
+    QProcess events;
+    events.start(QStringLiteral("pactl"), {QStringLiteral("subscribe")});
+    QVERIFY(events.waitForStarted(kWaitMs));
+    QByteArray seen;
+    const auto saw = [&](const QByteArray& event) {
+        seen += events.readAllStandardOutput();
+        return seen.contains(event);
+    };
+    // Every pactl connects as a client: once the server reports one, the
+    // subscription is in place.
+    const auto connectClient = [] {
+        QProcess client;
+        client.setStandardOutputFile(QProcess::nullDevice());
+        client.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+        return client.waitForFinished(kWaitMs) && client.exitCode() == 0;
+    };
+    QVERIFY2(QTest::qWaitFor([&] { return connectClient() && events.waitForReadyRead(1000) && saw("on client"); },
+                             kWaitMs),
+             "the sound server reports no events");
+    KwSound sound(tone("served.wav", 200));
+    QSignalSpy spy(&sound, &KwSound::finished);
+    QVERIFY(sound.Play());
+    QVERIFY(spy.wait(kWaitMs));
+    // Closed at its end, so the stream goes.
+    QVERIFY2(QTest::qWaitFor([&] { return saw("Event 'remove' on sink-input"); }, kWaitMs), seen.constData());
+    QVERIFY2(saw("Event 'new' on sink-input"), seen.constData());
+    events.kill();
+    events.waitForFinished(kWaitMs);
 }
 
 // Reports how long Play() takes and how long after Play() finished() comes

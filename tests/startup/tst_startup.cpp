@@ -244,22 +244,29 @@ private slots:
         m_app->write("plugins/CanopyPlugin/Config.xml", "<c><function><splash>true</splash></function></c>");
         LogCapture log;
         delete new Startup(true);
-        QVERIFY(log.matching("splash").isEmpty());
+        // The application folder's path may hold the word itself.
+        QStringList said = log.lines();
+        for (QString& line : said)
+            line.remove(kAppDir);
+        QVERIFY2(said.filter("splash").isEmpty(), qPrintable(said.filter("splash").join('\n')));
     }
 
     void splashProgramStartsWithItsFoldersAndCloses()
     {
         m_app->write("plugins/CanopyPlugin/Config.xml", "<c><function><splash>true</splash></function></c>");
         const QString record = m_env->userData() + "splash_args";
-        m_app->write("CanopyLaunch", "#!/bin/sh\necho \"$1|$2\" > \"" + record.toUtf8() + "\"\nexec sleep 30\n");
+        m_app->write("CanopyLaunch", "#!/bin/sh\necho \"$1|$2|$CANOPY_SPLASH_PARENT\" > \"" + record.toUtf8()
+                                         + "\"\nexec sleep 30\n");
         QFile::setPermissions(kAppDir + "/CanopyLaunch", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         auto* startup = new Startup(false);
         QTRY_VERIFY(QFile::exists(record));
         QTRY_VERIFY(QFileInfo(record).size() > 0);
         QFile f(record);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(f.readAll()).trimmed(),
-                 kAppDir + "/plugins/CanopyPlugin/splash|" + kAppDir + "/plugins");
+        // The host names itself, so that the splash can tell whether it is still there.
+        QCOMPARE(QString::fromUtf8(f.readAll()).trimmed(), kAppDir + "/plugins/CanopyPlugin/splash|" + kAppDir
+                                                               + "/plugins|"
+                                                               + QString::number(QCoreApplication::applicationPid()));
         QVERIFY(Startup::GetSplashScreen() >= 0);
         LogCapture log;
         Startup::CloseSplashScreen();

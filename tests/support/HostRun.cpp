@@ -1,5 +1,7 @@
 #include "HostRun.h"
 
+#include "SoundServer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,6 +64,7 @@ QProcessEnvironment HostRun::environment() const
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("QT_LOGGING_CONF"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QLatin1String(kDebugRules));
+    SoundServer::applyTo(env);
     return env;
 }
 

@@ -36,9 +36,10 @@ public:
     // tests wait for, in the log file (and so on standard error too).
     static constexpr const char* kDebugRules = "canopy.*.debug=true";
 
-    // Offscreen, with the run's user-data folder, and kDebugRules instead of
-    // the user's logging rules. A test of what a start writes by default
-    // removes QT_LOGGING_RULES again.
+    // Offscreen, with the run's user-data folder, kDebugRules instead of
+    // the user's logging rules, and sound as the test plays it
+    // (SoundServer.h). A test of what a start writes by default removes
+    // QT_LOGGING_RULES again.
     QProcessEnvironment environment() const;
     // Starts canopy of the copy (or the program) with the arguments, in the
     // environment (environment() when empty).

@@ -6,12 +6,14 @@
 #include "Log.h"
 #include "PluginContainer.h"
 #include "PluginIds.h"
+#include "SplashParent.h"
 #include "StartupProfile.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -282,6 +284,9 @@ void Startup::showSplashScreen()
         m_pSplashScreen = nullptr;
         return;
     }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(SplashParent::kVariable), QString::number(QCoreApplication::applicationPid()));
+    m_pSplashScreen->setProcessEnvironment(environment);
     m_pSplashScreen->start(program,
                            {folder + QStringLiteral("/plugins/CanopyPlugin/splash"), folder + QStringLiteral("/plugins")},
                            QIODevice::ReadWrite);

@@ -4,12 +4,11 @@
 #include "PulseOutput.h"
 
 namespace {
-const char kOutputVariable[] = "QT_GSTREAMER_PLAYBIN_AUDIOSINK";
+const char kOutputVariable[] = "CANOPY_SOUND_OUTPUT";
 
 bool standInAsked()
 {
-    const QByteArray named = qgetenv(kOutputVariable).trimmed();
-    return named == "fakesink" || named.startsWith("fakesink ");
+    return qgetenv(kOutputVariable).trimmed() == "standin";
 }
 }
 

@@ -27,10 +27,10 @@ public:
     // Starts playback, or starts it once loaded.
     virtual void Play() = 0;
 
-    // The output the environment asks for: QT_GSTREAMER_PLAYBIN_AUDIOSINK
-    // (the name Qt's player took its sink by, kept for the scripts and tests
-    // that set it) naming GStreamer's fake sink, with or without properties,
-    // gives the stand-in; anything else the sound server.
+    // The output the environment asks for: CANOPY_SOUND_OUTPUT=standin (the
+    // tests', the benchmarks' and a start without a display) gives the
+    // stand-in, which takes the sound at its real pace and plays nothing;
+    // else the sound server.
     static std::unique_ptr<SoundOutput> Create(SoundSource source, Events events);
 };
 
