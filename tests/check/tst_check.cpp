@@ -2,6 +2,7 @@
 // small clean installation has no finding, and each of a table of faults
 // put into it is reported with its code, file, line and column and the right
 // exit code; JSON holds what the text shows; the program changes no file.
+#include "TextCodec.h"
 #include "TinyInstallation.h"
 
 #include <QCryptographicHash>
@@ -13,7 +14,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTextCodec>
 #include <QtTest>
 #include <functional>
 #include <unistd.h>
@@ -743,7 +743,7 @@ void CheckTest::windowsEncodedFilesAreClean()
     tiny.edit(kMenu, ">Quit<", ">Počet 不<");
     for (const QString& file : {kMenu, kToolBar}) {
         const QString text = QString::fromUtf8(tiny.read(file)).replace('\n', QLatin1String("\r\n"));
-        tiny.write(file, QTextCodec::codecForName(codec)->fromUnicode(text));
+        tiny.write(file, TextCodec::encode(text, codec));
     }
     const Run run = check({tiny.path()});
     QVERIFY2(run.out.isEmpty(), run.out.constData());

@@ -268,12 +268,12 @@ void TestMainWindow::barsAreBuiltFromTheDefinitionFiles()
     QMenu* file = menu("IDS_MENU_FILE");
     QVERIFY(file);
     QCOMPARE(entry(file, "IDS_MENU_QUIT")->text(), QStringLiteral("&Quit"));
-    QCOMPARE(entry(file, "IDS_MENU_QUIT")->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_Q));
+    QCOMPARE(entry(file, "IDS_MENU_QUIT")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QMenu* tools = menu("IDS_MENU_TOOLS");
     QVERIFY(tools);
     // The separator after the search entry is shown while the SMS separator setting is on.
     QCOMPARE(entryIds(tools), QStringList({"IDS_MENU_SEARCH", "-", "IDS_MENU_LANGUAGE", "IDS_MENU_STYLE"}));
-    QCOMPARE(entry(tools, "IDS_MENU_SEARCH")->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_F));
+    QCOMPARE(entry(tools, "IDS_MENU_SEARCH")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     QMenu* languages = entry(tools, "IDS_MENU_LANGUAGE")->menu();
     QVERIFY(languages);
     QCOMPARE(entryIds(languages), QStringList({"IDS_MENU_LANG_EN", "IDS_MENU_LANG_DE", "IDS_MENU_LANG_AR"}));
@@ -354,7 +354,7 @@ void TestMainWindow::languageSwitchFromTheMenu()
     QAction* quit = entry(menu("IDS_MENU_FILE"), "IDS_MENU_QUIT");
     QCOMPARE(quit->text(), QStringLiteral("&Beenden"));
     // German files write "Strg+" for the Control key.
-    QCOMPARE(quit->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_Q));
+    QCOMPARE(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QCOMPARE(entry(menu("IDS_MENU_HELP"), "IDS_MENU_ABOUT_OPERATOR")->text(),
              QStringLiteral("Über den Dienst Ihres &Netzbetreibers"));
     QCOMPARE(status("StatusDevice"), QStringLiteral("Modem: E3372"));

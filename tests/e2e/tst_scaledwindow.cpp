@@ -8,6 +8,8 @@
 // and the toolbar's images are drawn with the screen's device pixels.
 #include "CommonUtils.h"
 #include "DemoWindow.h"
+#include "HighDpi.h"
+#include "IconPixmaps.h"
 #include "Startup.h"
 #include "TestEnv.h"
 #include "TitleBar.h"
@@ -210,8 +212,8 @@ void TestScaledWindow::picturesUseTheDevicePixels()
         buttons << DemoWindow::button(m_pWindow, id);
     for (QToolButton* button : buttons) {
         QVERIFY(button);
-        const QPixmap pixmap = button->icon().pixmap(m_pWindow->windowHandle(), button->iconSize(),
-                                                     button->isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        const QPixmap pixmap = IconPixmaps::forWindow(button->icon(), m_pWindow->windowHandle(), button->iconSize(),
+                                                      button->isEnabled() ? QIcon::Normal : QIcon::Disabled);
         QVERIFY2(!pixmap.isNull(), qPrintable(button->objectName()));
         QCOMPARE(pixmap.devicePixelRatio(), ratio);
         QCOMPARE(pixmap.size(), button->iconSize() * ratio);
@@ -221,8 +223,7 @@ void TestScaledWindow::picturesUseTheDevicePixels()
 int main(int argc, char** argv)
 {
     // As the host starts.
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    HighDpi::enable();
     QApplication app(argc, argv);
     TestScaledWindow test;
     return QTest::qExec(&test, argc, argv);
