@@ -3,6 +3,7 @@
 // SIM: the menus, the toolbar and the status bar are built from the main
 // frame's definition files with the operator's customization, and their
 // commands work. Everything is checked through the widgets.
+#include "AppStyle.h"
 #include "CommonUtils.h"
 #include "ContainerFiles.h"
 #include "DemoWindow.h"
@@ -500,16 +501,31 @@ void TestMainWindow::skinAtStartAndStylesFromTheMenu()
 
     QMenu* looks = entry(menu("IDS_MENU_TOOLS"), "IDS_MENU_STYLE")->menu();
     QVERIFY(looks);
-    QCOMPARE(entryIds(looks), QStringList({"IDS_MENU_STYLE_SKIN", "-", "IDS_MENU_STYLE_WINDOWS", "IDS_MENU_STYLE_CDE",
-                                           "IDS_MENU_STYLE_MOTIF", "IDS_MENU_STYLE_PLASTIQUE",
-                                           "IDS_MENU_STYLE_CLEANLOOKS"}));
+    // The styles this Qt can create: Qt 5's style plug-ins (CDE, Motif,
+    // Plastique, Cleanlooks) have no counterpart on Qt 6, whose entries are
+    // neither shown nor found by the command search.
+    const QStringList pluginStyles = {"IDS_MENU_STYLE_CDE", "IDS_MENU_STYLE_MOTIF", "IDS_MENU_STYLE_PLASTIQUE",
+                                      "IDS_MENU_STYLE_CLEANLOOKS"};
+    const bool pluginStylesExist = QT_VERSION < QT_VERSION_CHECK(6, 0, 0);
+    QCOMPARE(entryIds(looks), QStringList({"IDS_MENU_STYLE_SKIN", "-", "IDS_MENU_STYLE_WINDOWS"}) + pluginStyles);
+    for (const QString& id : pluginStyles) {
+        QCOMPARE(entry(looks, id)->isVisible(), pluginStylesExist);
+        QCOMPARE(entry(looks, id)->isEnabled(), pluginStylesExist);
+    }
+    QVERIFY(entry(looks, "IDS_MENU_STYLE_WINDOWS")->isVisible());
     QCOMPARE(entry(looks, "IDS_MENU_STYLE_SKIN")->text(), QStringLiteral("Canopy &skin"));
-    entry(looks, "IDS_MENU_STYLE_PLASTIQUE")->trigger();
-    QCOMPARE(styleTraits(qApp->style()), factoryTraits("Plastique"));
+    entry(looks, "IDS_MENU_STYLE_WINDOWS")->trigger();
+    QCOMPARE(AppStyle::current()->objectName(), QStringLiteral("windows"));
+    QVERIFY(!dynamic_cast<WinClassic*>(AppStyle::current()));
     QCOMPARE(qApp->styleSheet(), sheet); // the sheet stays
-    entry(looks, "IDS_MENU_STYLE_MOTIF")->trigger();
-    QCOMPARE(styleTraits(qApp->style()), factoryTraits("Motif"));
-    QVERIFY(factoryTraits("Motif") != skinStyle);
+    if (pluginStylesExist) {
+        entry(looks, "IDS_MENU_STYLE_PLASTIQUE")->trigger();
+        QCOMPARE(styleTraits(qApp->style()), factoryTraits("Plastique"));
+        QCOMPARE(qApp->styleSheet(), sheet);
+        entry(looks, "IDS_MENU_STYLE_MOTIF")->trigger();
+        QCOMPARE(styleTraits(qApp->style()), factoryTraits("Motif"));
+        QVERIFY(factoryTraits("Motif") != skinStyle);
+    }
     // The skin comes back with its own style, the title bars' look after it.
     entry(looks, "IDS_MENU_STYLE_SKIN")->trigger();
     QCOMPARE(styleTraits(qApp->style()), skinStyle);
