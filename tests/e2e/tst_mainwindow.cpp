@@ -751,8 +751,9 @@ void TestMainWindow::longStatusTextsAreElided()
     QCOMPARE(label->toolTip(), elided ? full : QString());
     if (elided) {
         QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
-        // The long text does not widen the window.
-        QVERIFY(m_window->width() < label->fontMetrics().horizontalAdvance(full));
+        // The long text does not widen the window: the field insists on
+        // less room than the whole text takes.
+        QVERIFY(label->minimumSizeHint().width() < label->fontMetrics().horizontalAdvance(full));
     }
     // Wide enough again, the field shows the whole text.
     m_window->resize(label->fontMetrics().horizontalAdvance(full) + 600, m_window->height());
