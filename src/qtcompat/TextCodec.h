@@ -25,8 +25,9 @@ public:
     // The bytes decoded from the named encoding (a byte-order mark at the
     // start is dropped); a null string for an unknown name.
     static QString decode(const QByteArray& bytes, const QByteArray& name);
-    // The text in the named encoding; "UTF-16" and "UTF-32", which name no
-    // byte order, start with a byte-order mark. Empty for an unknown name.
+    // The text in the named encoding; in UTF-16 and UTF-32 (of either byte
+    // order) it starts with a byte-order mark, as Qt 5's codecs write it.
+    // Empty for an unknown name.
     static QByteArray encode(const QString& text, const QByteArray& name);
     // The name of the Unicode encoding whose byte-order mark starts the
     // bytes, else empty.
@@ -56,10 +57,10 @@ inline QString TextCodec::decode(const QByteArray& bytes, const QByteArray& name
 
 inline QByteArray TextCodec::encode(const QString& text, const QByteArray& name)
 {
-    const bool unmarked = name.compare("UTF-16", Qt::CaseInsensitive) == 0
-        || name.compare("UTF-32", Qt::CaseInsensitive) == 0;
+    const QByteArray upper = name.toUpper();
+    const bool marked = upper.startsWith("UTF-16") || upper.startsWith("UTF-32");
     QStringEncoder encoder(name.constData(),
-                           unmarked ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+                           marked ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
     return encoder.isValid() ? QByteArray(encoder.encode(text)) : QByteArray();
 }
 
@@ -72,8 +73,10 @@ inline QByteArray TextCodec::byteOrderMarkEncoding(const QByteArray& bytes)
 inline bool TextCodec::isUtf8(const QByteArray& bytes)
 {
     // Stateless: a sequence cut off at the end is an error, not a remainder.
+    // The decoding runs when its result becomes a QString.
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    decoder.decode(bytes);
+    const QString text = decoder.decode(bytes);
+    Q_UNUSED(text);
     return !decoder.hasError();
 }
 
