@@ -5,12 +5,21 @@
 #   CANOPY_QT           5 or 6
 #   CANOPY_QT_VERSION   the oldest release of it the tree builds with
 #   CANOPY_QT_PACKAGE   the CMake package: Qt5 or Qt6
+#   CANOPY_QT_DEB_LIBRARIES  Debian packages of its core and widgets
+#                       libraries, which the program's package depends on
+#   CANOPY_QT_DEB_RECOMMENDS what the program opens rather than links: the
+#                       extra styles (Qt 5 only; Qt 6 has none) and Qt's
+#                       own translations
 set(CANOPY_QT 5 CACHE STRING "Qt major version to build with: 5 or 6")
 set_property(CACHE CANOPY_QT PROPERTY STRINGS 5 6)
 if(CANOPY_QT STREQUAL "5")
   set(CANOPY_QT_VERSION 5.15)
+  set(CANOPY_QT_DEB_LIBRARIES libqt5core5a libqt5widgets5)
+  set(CANOPY_QT_DEB_RECOMMENDS "qt5-style-plugins, qttranslations5-l10n")
 elseif(CANOPY_QT STREQUAL "6")
   set(CANOPY_QT_VERSION 6.4)
+  set(CANOPY_QT_DEB_LIBRARIES libqt6core6 libqt6widgets6)
+  set(CANOPY_QT_DEB_RECOMMENDS "qt6-translations-l10n")
 else()
   message(FATAL_ERROR "CANOPY_QT is \"${CANOPY_QT}\": choose 5 or 6 (cmake -DCANOPY_QT=6)")
 endif()
