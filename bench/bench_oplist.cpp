@@ -47,7 +47,7 @@ QHash<QString, _ST_MCCMNC_ITEM> bareTable()
         if (xml.name() == QLatin1String("Region"))
             region = a.value("descr").toString();
         else if (xml.name() == QLatin1String("Item"))
-            table.insert(a.value("mcc") + a.value("mnc"), {a.value("shortdescr").toString(),
+            table.insert(a.value("mcc").toString() + a.value("mnc").toString(), {a.value("shortdescr").toString(),
                                                           a.value("fulldescr").toString(), region,
                                                           a.value("langid").toString()});
     }

@@ -1,7 +1,8 @@
 #include "TextEncoding.h"
 
+#include "TextCodec.h"
+
 #include <QRegularExpression>
-#include <QTextCodec>
 
 bool TextEncoding::check(const QByteArray& bytes, Severity& severity, QString& message)
 {
@@ -20,7 +21,7 @@ bool TextEncoding::check(const QByteArray& bytes, Severity& severity, QString& m
         message = QStringLiteral("the XML declaration names the encoding %1").arg(declared) + suffix;
         return false;
     }
-    if (!isUtf8(bytes)) {
+    if (!TextCodec::isUtf8(bytes)) {
         severity = Severity::Error;
         message = QStringLiteral("not UTF-8: the reader stops at the first byte it cannot decode") + suffix;
         return false;
@@ -30,13 +31,11 @@ bool TextEncoding::check(const QByteArray& bytes, Severity& severity, QString& m
 
 QString TextEncoding::decode(const QByteArray& bytes)
 {
-    QTextCodec* utf8 = QTextCodec::codecForName("UTF-8");
-    QTextCodec* codec = QTextCodec::codecForUtfText(bytes, nullptr);
-    if (!codec) {
-        const QString declared = declaredEncoding(bytes);
-        codec = declared.isEmpty() ? nullptr : QTextCodec::codecForName(declared.toLatin1());
-    }
-    return (codec ? codec : utf8)->toUnicode(bytes);
+    QByteArray name = TextCodec::byteOrderMarkEncoding(bytes);
+    if (name.isEmpty())
+        name = declaredEncoding(bytes).toLatin1();
+    const QString text = name.isEmpty() ? QString() : TextCodec::decode(bytes, name);
+    return text.isNull() ? TextCodec::decode(bytes, "UTF-8") : text;
 }
 
 QString TextEncoding::declaredEncoding(const QByteArray& bytes)
@@ -47,11 +46,4 @@ QString TextEncoding::declaredEncoding(const QByteArray& bytes)
     if (end < 0)
         return QString();
     return declaration.match(QString::fromLatin1(bytes.left(end))).captured(1);
-}
-
-bool TextEncoding::isUtf8(const QByteArray& bytes)
-{
-    QTextCodec::ConverterState state;
-    QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    return state.invalidChars == 0 && state.remainingChars == 0;
 }

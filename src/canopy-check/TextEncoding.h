@@ -22,7 +22,6 @@ public:
 
 private:
     static QString declaredEncoding(const QByteArray& bytes);
-    static bool isUtf8(const QByteArray& bytes);
 };
 
 #endif

@@ -3,6 +3,7 @@
 // creates the application, starts the framework, runs the event loop and
 // shuts the framework down at the end.
 #include "HandOver.h"
+#include "HighDpi.h"
 #include "HostLog.h"
 #include "HostOptions.h"
 #include "HostSignals.h"
@@ -90,8 +91,7 @@ int main(int argc, char** argv)
 
     // Scaled screens: the desktop's scale factor, and pictures and icons
     // taken from their @2x files there.
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    HighDpi::enable();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("canopy"));
     QGuiApplication::setDesktopFileName(QStringLiteral(CANOPY_APP_ID));

@@ -1,9 +1,9 @@
 #include "DBusProperty.h"
 
+#include "DBusTypes.h"
 #include "LogCategories.h"
 
 #include <QDBusArgument>
-#include <QDBusMetaType>
 
 namespace sdk {
 
@@ -29,7 +29,7 @@ QString DBusProperty::signatureOf(const QVariant& value)
 {
     if (value.userType() == qMetaTypeId<QDBusArgument>())
         return value.value<QDBusArgument>().currentSignature();
-    const char* signature = QDBusMetaType::typeToSignature(value.userType());
+    const char* signature = DBusTypes::signatureOf(value.userType());
     return signature ? QString::fromLatin1(signature) : QStringLiteral("?");
 }
 
@@ -40,7 +40,7 @@ QVariant DBusProperty::ofType(const QVariantMap& properties, const char* name, i
         return QVariant();
     if (it->userType() == type)
         return *it;
-    warnType(name, modemPath, *it, QDBusMetaType::typeToSignature(type));
+    warnType(name, modemPath, *it, DBusTypes::signatureOf(type));
     return QVariant();
 }
 

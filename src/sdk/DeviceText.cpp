@@ -1,7 +1,6 @@
 #include "DeviceText.h"
 
 #include <QStringList>
-#include <QTextCodec>
 
 namespace sdk {
 
@@ -43,9 +42,10 @@ QString DeviceText::cleanLines(const QString& text)
 
 QByteArray DeviceText::toLocal8Bit(const QString& text, int maxBytes)
 {
+    // QString::toLocal8Bit: the locale's encoding, as Qt's own local 8-bit
+    // conversions (QString::fromLocal8Bit, qPrintable) use it.
     const QString cleaned = clean(text);
-    QTextCodec* codec = QTextCodec::codecForLocale();
-    QByteArray whole = codec->fromUnicode(cleaned);
+    QByteArray whole = cleaned.toLocal8Bit();
     if (whole.size() <= maxBytes)
         return whole;
     // Character by character up to the limit; a surrogate pair is one
@@ -54,7 +54,7 @@ QByteArray DeviceText::toLocal8Bit(const QString& text, int maxBytes)
     QByteArray cut;
     for (int i = 0; i < cleaned.size();) {
         const int length = cleaned.at(i).isHighSurrogate() && i + 1 < cleaned.size() ? 2 : 1;
-        const QByteArray encoded = codec->fromUnicode(cleaned.mid(i, length));
+        const QByteArray encoded = cleaned.mid(i, length).toLocal8Bit();
         if (cut.size() + encoded.size() > maxBytes)
             break;
         cut += encoded;

@@ -3,15 +3,16 @@
 // threads while the language changes, and Qt's own catalogues.
 #include "Change.h"
 #include "CommonUtils.h"
+#include "KeyCodes.h"
 #include "LangFiles.h"
 #include "LogCapture.h"
 #include "QtCatalogue.h"
+#include "QtFolders.h"
 #include "TestEnv.h"
+#include "TextCodec.h"
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QTextCodec>
 #include <QtTest>
 #include <atomic>
 #include <functional>
@@ -76,12 +77,12 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("found");
 
-        const int ctrlO = Qt::CTRL + Qt::Key_O;
+        const int ctrlO = KeyCodes::combined(Qt::CTRL | Qt::Key_O);
         QTest::newRow("ctrl in parentheses") << "en-us" << "" << "&amp;Open(Ctrl+O)" << "&Open" << ctrlO << true;
         QTest::newRow("ctrl without parentheses") << "en-us" << "" << "Save Ctrl+S" << "Save "
-                                                  << int(Qt::CTRL + Qt::Key_S) << true;
+                                                  << KeyCodes::combined(Qt::CTRL | Qt::Key_S) << true;
         QTest::newRow("two modifiers") << "en-us" << "" << "New(Ctrl+Shift+N)" << "New"
-                                       << int(Qt::CTRL + Qt::SHIFT + Qt::Key_N) << true;
+                                       << KeyCodes::combined(Qt::CTRL | Qt::SHIFT | Qt::Key_N) << true;
         QTest::newRow("trailing Del") << "en-us" << "" << "Delete Del" << "Delete " << int(Qt::Key_Delete) << true;
         QTest::newRow("Del in parentheses") << "en-us" << "" << "Remove(Del)" << "Remove" << int(Qt::Key_Delete) << true;
         QTest::newRow("trailing Del before any marker")
@@ -92,9 +93,10 @@ private slots:
             << "en-us" << "" << "Properties(Alt+Enter)" << "Properties" << int(Qt::ALT) << true;
         QTest::newRow("digit skipped") << "en-us" << "" << "Go(Ctrl+1)" << "Go" << int(Qt::CTRL) << true;
         QTest::newRow("marker order before position")
-            << "en-us" << "" << "A(Alt+B) Ctrl+C" << "A(Alt+B) " << int(Qt::CTRL + Qt::Key_C) << true;
+            << "en-us" << "" << "A(Alt+B) Ctrl+C" << "A(Alt+B) " << KeyCodes::combined(Qt::CTRL | Qt::Key_C) << true;
         QTest::newRow("last occurrence of a marker")
-            << "en-us" << "" << "Copy(Ctrl+C) or (Ctrl+V)" << "Copy(Ctrl+C) or " << int(Qt::CTRL + Qt::Key_V) << true;
+            << "en-us" << "" << "Copy(Ctrl+C) or (Ctrl+V)" << "Copy(Ctrl+C) or "
+            << KeyCodes::combined(Qt::CTRL | Qt::Key_V) << true;
         QTest::newRow("markers are case-sensitive") << "en-us" << "" << "open(ctrl+o)" << "open(ctrl+o)" << 0 << false;
         QTest::newRow("marker at position 0") << "en-us" << "" << "Ctrl+S" << "Ctrl+S" << 0 << false;
         QTest::newRow("Del alone") << "en-us" << "" << "Del" << "Del" << 0 << false;
@@ -106,7 +108,7 @@ private slots:
         QTest::newRow("German trailing Del") << "de-de" << "" << "Löschen Del" << "Löschen " << int(Qt::Key_Delete)
                                              << true;
         QTest::newRow("other language uses the default") << "de-at" << "" << "Neu(Ctrl+N)" << "Neu"
-                                                         << int(Qt::CTRL + Qt::Key_N) << true;
+                                                         << KeyCodes::combined(Qt::CTRL | Qt::Key_N) << true;
         QTest::newRow("switch \"true\" keeps shortcuts") << "en-us" << "true" << "&amp;Open(Ctrl+O)" << "&Open" << ctrlO
                                                          << true;
         QTest::newRow("switch \"False\" keeps shortcuts") << "en-us" << "False" << "&amp;Open(Ctrl+O)" << "&Open"
@@ -257,7 +259,7 @@ private slots:
         QFETCH(QString, declaration);
         QFETCH(QString, text);
         const QString doc = declaration + "<r><item name=\"IDS_T\">" + text + "</item></r>";
-        m_files->writeRaw(kA, "en-us", QTextCodec::codecForName(codec)->fromUnicode(doc));
+        m_files->writeRaw(kA, "en-us", TextCodec::encode(doc, codec));
         QCOMPARE(Change::tr("IDS_T", kA), text);
     }
 
@@ -563,7 +565,7 @@ private slots:
                 QString text;
                 QKeySequence key;
                 const bool found = Change::tr("IDS_OPEN", kA, text, key);
-                check(found && key == QKeySequence(Qt::CTRL + Qt::Key_O)
+                check(found && key == QKeySequence(Qt::CTRL | Qt::Key_O)
                           && (text == "&Open" || text == QString::fromUtf8("&Öffnen")),
                       "menu: " + text + " " + key.toString());
             },
@@ -626,7 +628,7 @@ private slots:
         const QString found = QtCatalogue::FileFor(lang);
         QCOMPARE(QFileInfo(found).fileName(), file);
         if (!file.isEmpty())
-            QCOMPARE(QFileInfo(found).absolutePath(), QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+            QCOMPARE(QFileInfo(found).absolutePath(), QtFolders::translations());
     }
 
     // Each language's catalogue replaces the one before; a language without
@@ -655,7 +657,7 @@ private slots:
             QVERIFY2(changes.count > before, step.lang);
             const QString missing = LogCapture::expect("%s: %s: no Qt catalogue for %s in %s",
                                                        "src/core/Change/QtCatalogue", "Use", step.lang,
-                                                       qPrintable(QLibraryInfo::location(QLibraryInfo::TranslationsPath)));
+                                                       qPrintable(QtFolders::translations()));
             QCOMPARE(log.count(missing), step.missingLine ? 1 : 0);
             QCOMPARE(log.lines(QtWarningMsg), QStringList());
         }

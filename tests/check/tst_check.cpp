@@ -2,6 +2,8 @@
 // small clean installation has no finding, and each of a table of faults
 // put into it is reported with its code, file, line and column and the right
 // exit code; JSON holds what the text shows; the program changes no file.
+#include "LibraryProbe.h"
+#include "TextCodec.h"
 #include "TinyInstallation.h"
 
 #include <QCryptographicHash>
@@ -13,7 +15,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTextCodec>
 #include <QtTest>
 #include <functional>
 #include <unistd.h>
@@ -715,7 +716,7 @@ void CheckTest::libraryFindingsSayWhy_data()
 {
     QTest::addColumn<QString>("fixture");  // empty: a text file
     QTest::addColumn<QString>("why");
-    QTest::newRow("no ELF file") << QString() << "Lib.so' is not an ELF object";
+    QTest::newRow("no ELF file") << QString() << QString();  // what the loader says
     QTest::newRow("another SDK") << "FixOtherSdk" << "is not loaded: it was built for the Canopy SDK 7.0";
     QTest::newRow("missing symbol") << "FixUnresolved" << "undefined symbol: canopy_fixture_undefined_function";
 }
@@ -731,6 +732,9 @@ void CheckTest::libraryFindingsSayWhy()
         tiny.write("Lib.so", "This is no library.\n");
     else
         tiny.copyLibrary(fixture, "Lib");
+    if (why.isEmpty())
+        why = LibraryProbe::LoadError(tiny.path() + QStringLiteral("/Lib.so"));
+    QVERIFY(!why.isEmpty());
     const Run run = check({tiny.path()});
     const QList<Found> found = parseText(run.out);
     QCOMPARE(found.size(), 1);
@@ -756,7 +760,7 @@ void CheckTest::windowsEncodedFilesAreClean()
     tiny.edit(kMenu, ">Quit<", ">Počet 不<");
     for (const QString& file : {kMenu, kToolBar}) {
         const QString text = QString::fromUtf8(tiny.read(file)).replace('\n', QLatin1String("\r\n"));
-        tiny.write(file, QTextCodec::codecForName(codec)->fromUnicode(text));
+        tiny.write(file, TextCodec::encode(text, codec));
     }
     const Run run = check({tiny.path()});
     QVERIFY2(run.out.isEmpty(), run.out.constData());

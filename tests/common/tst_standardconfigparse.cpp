@@ -4,13 +4,13 @@
 #include "LogCapture.h"
 #include "StandardConfigParse.h"
 #include "TestEnv.h"
+#include "TextCodec.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextCodec>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -166,7 +166,7 @@ void TestStandardConfigParse::readsWindowsDocument()
         "    <item name=\"operator\" value=\"Počet 不\"/>\r\n  </customize_Info>\r\n  <customize_item>\r\n"
         "    <conditions><item name=\"mode\" value=\"č\"/></conditions>\r\n"
         "    <results><item name=\"menu\" value=\"不\"/></results>\r\n  </customize_item>\r\n</dvktdoc>\r\n");
-    const QString name = writeDocument(QTextCodec::codecForName(codec)->fromUnicode(document));
+    const QString name = writeDocument(TextCodec::encode(document, codec));
     StandardConfigParse parse(name);
     QCOMPARE(parse.GetCustomInfoByName("operator"), QString::fromUtf8("Počet 不"));
     QCOMPARE(parse.GetConditionByName("mode"), QString::fromUtf8("č"));

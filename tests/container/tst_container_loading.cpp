@@ -3,6 +3,7 @@
 #include "AppFolder.h"
 #include "ContainerFiles.h"
 #include "IBasePlugin.h"
+#include "LibraryProbe.h"
 #include "LogCapture.h"
 #include "PluginContainer.h"
 #include "TestEnv.h"
@@ -551,8 +552,8 @@ private slots:
     void loaderErrorOnTheRecord_data()
     {
         QTest::addColumn<QByteArray>("content");  // of FixBroken.so
-        QTest::addColumn<QString>("error");       // what the record's text holds
-        QTest::newRow("not ELF") << QByteArray("This is no library.\n") << "is not an ELF object";
+        QTest::addColumn<QString>("error");       // what the record's text holds besides the loader's words
+        QTest::newRow("not ELF") << QByteArray("This is no library.\n") << "FixBroken.so";
         QTest::newRow("missing symbol") << fixtureBytes("FixUnresolved.so")
                                         << "undefined symbol: canopy_fixture_undefined_function";
     }
@@ -573,7 +574,11 @@ private slots:
         QVERIFY(!c.GetPlugin("C-BROKEN", 0));
         const QString path = AppFolder::path() + QStringLiteral("/FixBroken.so");
         const QString recorded = loadError(c, "C-BROKEN");
-        QVERIFY2(recorded.startsWith(path + ": ") && recorded.contains(error), qPrintable(recorded));
+        // The loader's own words, whose wording is Qt's.
+        const QString said = LibraryProbe::LoadError(path);
+        QVERIFY(!said.isEmpty());
+        QCOMPARE(recorded, path + QStringLiteral(": ") + said);
+        QVERIFY2(said.contains(error), qPrintable(said));
         QVERIFY(log.has(LogCapture::expect("%s: %s: %s: error : %s", kSrc, "loadPlugin", qPrintable(path),
                                            qPrintable(recorded.mid(path.size() + 2)))));
         QVERIFY(calls().isEmpty());

@@ -15,6 +15,7 @@
 #include "MessageFrame.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -335,6 +336,45 @@ private slots:
         driver.run([&](QDialog** out) { return showMessage(out, false, nullptr, true, focusId); });
         QVERIFY(wanted);
         QCOMPARE(focused, wanted);
+    }
+
+    // The box and its dialog are deleted before the call returns, also when
+    // one of the box's buttons holds the keyboard focus as it closes.
+    void boxAndDialogDieWithTheCall_data()
+    {
+        QTest::addColumn<QString>("focusId");
+        QTest::addColumn<QString>("clickId");
+        QTest::newRow("focused button clicked") << QString(kAccept) << QString(kAccept);
+        QTest::newRow("other button clicked") << QString(kNo) << QString(kReject);
+        QTest::newRow("focused, closed without a click") << QString(kReject) << QString();
+        QTest::newRow("no focus asked, closed") << QString() << QString();
+    }
+
+    void boxAndDialogDieWithTheCall()
+    {
+        QFETCH(QString, focusId);
+        QFETCH(QString, clickId);
+        QPointer<QDialog> dialogSeen;
+        QPointer<KwMessageBox> boxSeen;
+        QList<QPointer<QPushButton>> buttons;
+        MessageDriver driver([&](QDialog* dialog) {
+            dialogSeen = dialog;
+            boxSeen = boxOf(dialog);
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                buttons << b;
+            if (clickId.isEmpty())
+                dialog->close();
+            else
+                click(dialog, clickId.toLatin1().constData());
+        });
+        driver.run([&](QDialog** out) { return showMessage(out, false, nullptr, true, focusId); });
+        QVERIFY(!driver.timedOut);
+        QVERIFY(driver.seen);
+        QVERIFY(!buttons.isEmpty());
+        QVERIFY(!dialogSeen);
+        QVERIFY(!boxSeen);
+        for (const QPointer<QPushButton>& b : buttons)
+            QVERIFY(!b);
     }
 
     // Arabic and Hebrew mirror the icon, with or without a region.

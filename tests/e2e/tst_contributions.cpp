@@ -362,7 +362,7 @@ void TestContributions::entriesShowWithThePluginsTexts()
     QAction* run = entry(menu("IDS_FIXCMDA_MENU"), "IDS_FIXCMDA_RUN");
     QVERIFY(run);
     QCOMPARE(run->text(), QStringLiteral("Run the fixture"));
-    QCOMPARE(run->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_J));
+    QCOMPARE(run->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
     QCOMPARE(menu("IDS_FIXCMDA_MENU")->actions().size(), 3);
     QVERIFY(menu("IDS_FIXCMDA_MENU")->actions().at(1)->isSeparator());
     QAction* tray = entry(menu("TrayMenu"), "IDS_FIXCMDA_TRAY");

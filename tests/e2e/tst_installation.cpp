@@ -5,6 +5,7 @@
 // there is one, that the run ended within a generous bound (a hang is killed
 // and fails the case), and that no process of ours is left behind.
 #include "HostRun.h"
+#include "LibraryProbe.h"
 
 #include <QDir>
 #include <QFile>
@@ -334,22 +335,21 @@ void TestInstallation::brokenPluginLibrary_data()
     QTest::addColumn<QString>("library");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
-    // The reason ends with the library tried and the loader's own words.
+    // The reason ends with the library tried and the loader's own words
+    // (LibraryProbe), which follow the message.
     const QString noMainFrame = kMessage + QStringLiteral("no library of the plug-in CanopyPlugin could be loaded from "
                                                           "%2: %2/CanopyPlugin.so: ");
     // What replaces the library: "not ELF", "truncated", or a fixture library
-    // built under another name; and what the loader says of it.
-    const QList<std::tuple<const char*, const char*, const char*>> libraries = {
-        {"not ELF", "not ELF", "'%2/CanopyPlugin.so' is not an ELF object"},
-        {"truncated", "truncated", "'%2/CanopyPlugin.so' is an invalid ELF object"},
-        {"missing a symbol", "FixUnresolved",
-         "Cannot load library %2/CanopyPlugin.so: (%2/CanopyPlugin.so: undefined symbol: "
-         "canopy_fixture_undefined_function)\n"},
-        {"not a plug-in", "FixProbeA", "Failed to extract plugin meta data from '%2/CanopyPlugin.so'\n"},
+    // built under another name.
+    const QList<std::pair<const char*, const char*>> libraries = {
+        {"not ELF", "not ELF"},
+        {"truncated", "truncated"},
+        {"missing a symbol", "FixUnresolved"},
+        {"not a plug-in", "FixProbeA"},
     };
-    for (const auto& [row, replacement, said] : libraries) {
+    for (const auto& [row, replacement] : libraries) {
         QTest::newRow(qPrintable(QStringLiteral("main frame %1").arg(row)))
-            << "CanopyPlugin" << replacement << 2 << noMainFrame + QLatin1String(said);
+            << "CanopyPlugin" << replacement << 2 << noMainFrame;
         for (const char* url : {"DeviceMgr", "Tierpick"})
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(url, row))) << url << replacement << 0 << QString();
     }
@@ -376,8 +376,11 @@ void TestInstallation::brokenPluginLibrary()
     QVERIFY2(m_run->process()->exitCode() == exitCode, qPrintable(m_run->tail()));
     if (exitCode == 0)
         expectLine(kSaved + shot);
-    if (!message.isEmpty())
-        expectLine(expand(message, QString()));
+    if (!message.isEmpty()) {
+        const QString said = LibraryProbe::LoadError(path);
+        QVERIFY(!said.isEmpty());
+        expectLine(expand(message, QString()) + said + '\n');
+    }
 }
 
 void TestInstallation::pluginCrashingInInit_data()

@@ -3,6 +3,7 @@
 // SIM: the menus, the toolbar and the status bar are built from the main
 // frame's definition files with the operator's customization, and their
 // commands work. Everything is checked through the widgets.
+#include "AppStyle.h"
 #include "CommonUtils.h"
 #include "ContainerFiles.h"
 #include "DemoWindow.h"
@@ -261,12 +262,12 @@ void TestMainWindow::barsAreBuiltFromTheDefinitionFiles()
     QMenu* file = menu("IDS_MENU_FILE");
     QVERIFY(file);
     QCOMPARE(entry(file, "IDS_MENU_QUIT")->text(), QStringLiteral("&Quit"));
-    QCOMPARE(entry(file, "IDS_MENU_QUIT")->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_Q));
+    QCOMPARE(entry(file, "IDS_MENU_QUIT")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QMenu* tools = menu("IDS_MENU_TOOLS");
     QVERIFY(tools);
     // The separator after the search entry is shown while the SMS separator setting is on.
     QCOMPARE(entryIds(tools), QStringList({"IDS_MENU_SEARCH", "-", "IDS_MENU_LANGUAGE", "IDS_MENU_STYLE"}));
-    QCOMPARE(entry(tools, "IDS_MENU_SEARCH")->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_F));
+    QCOMPARE(entry(tools, "IDS_MENU_SEARCH")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     QMenu* languages = entry(tools, "IDS_MENU_LANGUAGE")->menu();
     QVERIFY(languages);
     QCOMPARE(entryIds(languages), QStringList({"IDS_MENU_LANG_EN", "IDS_MENU_LANG_DE", "IDS_MENU_LANG_AR"}));
@@ -347,7 +348,7 @@ void TestMainWindow::languageSwitchFromTheMenu()
     QAction* quit = entry(menu("IDS_MENU_FILE"), "IDS_MENU_QUIT");
     QCOMPARE(quit->text(), QStringLiteral("&Beenden"));
     // German files write "Strg+" for the Control key.
-    QCOMPARE(quit->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_Q));
+    QCOMPARE(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QCOMPARE(entry(menu("IDS_MENU_HELP"), "IDS_MENU_ABOUT_OPERATOR")->text(),
              QStringLiteral("Über den Dienst Ihres &Netzbetreibers"));
     QCOMPARE(status("StatusDevice"), QStringLiteral("Modem: E3372"));
@@ -493,16 +494,31 @@ void TestMainWindow::skinAtStartAndStylesFromTheMenu()
 
     QMenu* looks = entry(menu("IDS_MENU_TOOLS"), "IDS_MENU_STYLE")->menu();
     QVERIFY(looks);
-    QCOMPARE(entryIds(looks), QStringList({"IDS_MENU_STYLE_SKIN", "-", "IDS_MENU_STYLE_WINDOWS", "IDS_MENU_STYLE_CDE",
-                                           "IDS_MENU_STYLE_MOTIF", "IDS_MENU_STYLE_PLASTIQUE",
-                                           "IDS_MENU_STYLE_CLEANLOOKS"}));
+    // The styles this Qt can create: Qt 5's style plug-ins (CDE, Motif,
+    // Plastique, Cleanlooks) have no counterpart on Qt 6, whose entries are
+    // neither shown nor found by the command search.
+    const QStringList pluginStyles = {"IDS_MENU_STYLE_CDE", "IDS_MENU_STYLE_MOTIF", "IDS_MENU_STYLE_PLASTIQUE",
+                                      "IDS_MENU_STYLE_CLEANLOOKS"};
+    const bool pluginStylesExist = QT_VERSION < QT_VERSION_CHECK(6, 0, 0);
+    QCOMPARE(entryIds(looks), QStringList({"IDS_MENU_STYLE_SKIN", "-", "IDS_MENU_STYLE_WINDOWS"}) + pluginStyles);
+    for (const QString& id : pluginStyles) {
+        QCOMPARE(entry(looks, id)->isVisible(), pluginStylesExist);
+        QCOMPARE(entry(looks, id)->isEnabled(), pluginStylesExist);
+    }
+    QVERIFY(entry(looks, "IDS_MENU_STYLE_WINDOWS")->isVisible());
     QCOMPARE(entry(looks, "IDS_MENU_STYLE_SKIN")->text(), QStringLiteral("Canopy &skin"));
-    entry(looks, "IDS_MENU_STYLE_PLASTIQUE")->trigger();
-    QCOMPARE(styleTraits(qApp->style()), factoryTraits("Plastique"));
+    entry(looks, "IDS_MENU_STYLE_WINDOWS")->trigger();
+    QCOMPARE(AppStyle::current()->objectName(), QStringLiteral("windows"));
+    QVERIFY(!dynamic_cast<WinClassic*>(AppStyle::current()));
     QCOMPARE(qApp->styleSheet(), sheet); // the sheet stays
-    entry(looks, "IDS_MENU_STYLE_MOTIF")->trigger();
-    QCOMPARE(styleTraits(qApp->style()), factoryTraits("Motif"));
-    QVERIFY(factoryTraits("Motif") != skinStyle);
+    if (pluginStylesExist) {
+        entry(looks, "IDS_MENU_STYLE_PLASTIQUE")->trigger();
+        QCOMPARE(styleTraits(qApp->style()), factoryTraits("Plastique"));
+        QCOMPARE(qApp->styleSheet(), sheet);
+        entry(looks, "IDS_MENU_STYLE_MOTIF")->trigger();
+        QCOMPARE(styleTraits(qApp->style()), factoryTraits("Motif"));
+        QVERIFY(factoryTraits("Motif") != skinStyle);
+    }
     // The skin comes back with its own style, the title bars' look after it.
     entry(looks, "IDS_MENU_STYLE_SKIN")->trigger();
     QCOMPARE(styleTraits(qApp->style()), skinStyle);
@@ -728,8 +744,9 @@ void TestMainWindow::longStatusTextsAreElided()
     QCOMPARE(label->toolTip(), elided ? full : QString());
     if (elided) {
         QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
-        // The long text does not widen the window.
-        QVERIFY(m_window->width() < label->fontMetrics().horizontalAdvance(full));
+        // The long text does not widen the window: the field insists on
+        // less room than the whole text takes.
+        QVERIFY(label->minimumSizeHint().width() < label->fontMetrics().horizontalAdvance(full));
     }
     // Wide enough again, the field shows the whole text.
     m_window->resize(label->fontMetrics().horizontalAdvance(full) + 600, m_window->height());

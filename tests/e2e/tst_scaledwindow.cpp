@@ -8,6 +8,8 @@
 // and the toolbar's images are drawn with the screen's device pixels.
 #include "CommonUtils.h"
 #include "DemoWindow.h"
+#include "HighDpi.h"
+#include "IconPixmaps.h"
 #include "Startup.h"
 #include "TestEnv.h"
 #include "TitleBar.h"
@@ -210,19 +212,25 @@ void TestScaledWindow::picturesUseTheDevicePixels()
         buttons << DemoWindow::button(m_pWindow, id);
     for (QToolButton* button : buttons) {
         QVERIFY(button);
-        const QPixmap pixmap = button->icon().pixmap(m_pWindow->windowHandle(), button->iconSize(),
-                                                     button->isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        const QPixmap pixmap = IconPixmaps::forWindow(button->icon(), m_pWindow->windowHandle(), button->iconSize(),
+                                                      button->isEnabled() ? QIcon::Normal : QIcon::Disabled);
         QVERIFY2(!pixmap.isNull(), qPrintable(button->objectName()));
-        QCOMPARE(pixmap.devicePixelRatio(), ratio);
-        QCOMPARE(pixmap.size(), button->iconSize() * ratio);
+        // Qt 6.4 picks an icon's picture by whole scale: at a fractional
+        // ratio an icon of a 1x and an @2x file (the title bar's, from the
+        // style sheet) gives the 1x picture, where Qt 5 draws the @2x one
+        // down to the ratio. An icon of one picture is drawn to the ratio.
+        const bool wholeScale = QT_VERSION >= QT_VERSION_CHECK(6, 0, 0) && ratio != qFloor(ratio)
+            && button->icon().availableSizes().size() > 1;
+        const qreal drawn = wholeScale ? qFloor(ratio) : ratio;
+        QCOMPARE(pixmap.devicePixelRatio(), drawn);
+        QCOMPARE(pixmap.size(), button->iconSize() * drawn);
     }
 }
 
 int main(int argc, char** argv)
 {
     // As the host starts.
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    HighDpi::enable();
     QApplication app(argc, argv);
     TestScaledWindow test;
     return QTest::qExec(&test, argc, argv);

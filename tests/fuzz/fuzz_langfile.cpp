@@ -33,7 +33,8 @@ void checkText(const QString& id, const QString& stored)
     FUZZ_CHECK(split != key.isEmpty(), "the split of %s says %d with %d keys", qPrintable(id), int(split), key.count());
     FUZZ_CHECK(!split || text.size() < stored.size(), "a shortcut split from %s took nothing off", qPrintable(id));
     const int pos = Change::FindControlKeyInLangString(stored);
-    FUZZ_CHECK(pos >= -1 && pos < qMax(1, stored.size()), "marker position %d in a text of %d", pos, stored.size());
+    FUZZ_CHECK(pos >= -1 && pos < qMax(1, stored.size()), "marker position %d in a text of %d", pos,
+               int(stored.size()));
     // Under both marker tables, whatever the current language.
     for (const char* lang : {"en-us", "de-de"}) {
         QString bare;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# installed_sdk.sh <cmake> <generator> <build folder> <source folder> <scratch folder>
+# installed_sdk.sh <cmake> <generator> <build folder> <source folder> <scratch folder> <Qt major version>
 # The installed SDK as a plug-in author meets it: the build is installed into
 # a fresh prefix; its headers and pkg-config file must build code on their
 # own; examples/hello-plugin is configured against the prefix with
@@ -14,6 +14,7 @@ generator=$2
 build=$3
 src=$4
 out=$5
+qt=$6
 rm -rf "$out"
 mkdir -p "$out"
 prefix="$out/prefix"
@@ -79,12 +80,18 @@ fi
   || failLog "$out/runpaths-build.txt" "the example's modules are built with a run path other than \$ORIGIN"
 # Hidden visibility: the module exports Qt's two entry points and nothing
 # else of its own (a unique symbol would keep it from ever being unloaded).
+# Qt 6 names its metadata entry point qt_plugin_query_metadata_v2.
 # Weak copies of the standard library's templates, which its headers declare
 # visible and which an unoptimised build (clang's in particular) emits, are
 # shared harmlessly and not counted.
 exported=$(nm -D --defined-only "$app/HelloPlugin.so" | awk '{print $2, $3}' \
            | grep -vE '^[BD] _(_bss_start|edata|end)$' | grep -vE '^W _ZN?K?St' | sort | tr '\n' ' ')
-[ "$exported" = "T qt_plugin_instance T qt_plugin_query_metadata " ] || fail "HelloPlugin.so exports: $exported"
+case $qt in
+  5) entry=qt_plugin_query_metadata ;;
+  6) entry=qt_plugin_query_metadata_v2 ;;
+  *) fail "no Qt major version 5 or 6 given: \"$qt\"" ;;
+esac
+[ "$exported" = "T qt_plugin_instance T $entry " ] || fail "HelloPlugin.so exports: $exported"
 
 # A language file misnamed for the plug-in is a configure error.
 bad="$out/bad"

@@ -6,9 +6,9 @@
 #include "LogCapture.h"
 #include "StatusBarOpListParse.h"
 #include "TestEnv.h"
+#include "TextCodec.h"
 
 #include <QDir>
-#include <QTextCodec>
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <memory>
@@ -257,7 +257,7 @@ private slots:
                                               R"(<Item mcc="219" mnc="01" shortdescr="Hrvatski Telekom č"/>)"
                                               "</Region></MccMnc><MccOnly/></OperatorList>\r\n");
         // The codec writes the byte-order mark.
-        m_files->write(kListFile, QTextCodec::codecForName("UTF-16LE")->fromUnicode(doc));
+        m_files->write(kListFile, TextCodec::encode(doc, "UTF-16LE"));
         QCOMPARE(fields(lookup("219", "01")), (QStringList{"Hrvatski Telekom č", "", "Hrvatska", ""}));
         QCOMPARE(StatusBarOpListParse::GetInstance()->GetLoadFileName(), QStringLiteral("OperatorList.xml"));
     }

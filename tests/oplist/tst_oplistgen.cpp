@@ -28,15 +28,16 @@ QStringList items(const QByteArray& list)
         if (!xml.isStartElement())
             continue;
         const QXmlStreamAttributes a = xml.attributes();
+        const auto v = [&a](const char* name) { return a.value(QLatin1String(name)).toString(); };
         if (xml.name() == QLatin1String("MccOnly"))
             mccOnly = true;
         else if (xml.name() == QLatin1String("Region"))
             region = a.value("descr").toString();
         else if (xml.name() == QLatin1String("Item") && mccOnly)
-            out << a.value("mcc") + "=" + a.value("shortdescr") + "|" + a.value("fulldescr");
+            out << v("mcc") + "=" + v("shortdescr") + "|" + v("fulldescr");
         else if (xml.name() == QLatin1String("Item"))
-            out << a.value("mcc") + "/" + a.value("mnc") + "=" + a.value("shortdescr") + "|" + a.value("fulldescr")
-                    + "|" + region + "|" + a.value("langid");
+            out << v("mcc") + "/" + v("mnc") + "=" + v("shortdescr") + "|" + v("fulldescr") + "|" + region + "|"
+                    + v("langid");
     }
     return xml.hasError() ? QStringList{"XML error: " + xml.errorString()} : out;
 }

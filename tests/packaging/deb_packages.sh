@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# deb_packages.sh <cpack> <cmake> <generator> <build folder> <source folder> <scratch folder>
+# deb_packages.sh <cpack> <cmake> <generator> <build folder> <source folder> <scratch folder> <Qt packages>
 # The Debian packages of the build as a user and a plug-in author get them:
 # cpack -G DEB makes canopy_<version>_<arch>.deb and canopy-dev; lintian
 # finds no error in them (its other findings are printed); between them
@@ -17,6 +17,10 @@ generator=$3
 build=$4
 src=$5
 out=$6/deb_packages
+# The Debian packages of the Qt libraries canopy links (Qt 5's or Qt 6's),
+# separated by semicolons or spaces.
+qt_packages=${7//;/ }
+[ -n "${qt_packages// /}" ] || { echo "FAIL: no Qt packages given"; exit 1; }
 rm -rf "$out"
 mkdir -p "$out"
 
@@ -90,7 +94,7 @@ done
 # Dependencies: the libraries' packages as dpkg-shlibdeps found them, and
 # the SDK's on this very canopy.
 depends=$(dpkg-deb -f "$main" Depends)
-for p in libc6 libqt5core5a libqt5widgets5; do
+for p in libc6 $qt_packages; do
   grep -qE "(^|, )$p( |,|$)" <<<"$depends" || fail "canopy does not depend on $p: $depends"
 done
 dpkg-deb -f "$dev" Depends | grep -qF "canopy (= $version)" || fail "canopy-dev does not depend on canopy $version: $(dpkg-deb -f "$dev" Depends)"

@@ -5,10 +5,10 @@
 #include "MenuFiles.h"
 #include "MenuParse.h"
 #include "TestEnv.h"
+#include "TextCodec.h"
 #include "sdk_control.h"
 
 #include <QDir>
-#include <QTextCodec>
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <memory>
@@ -83,7 +83,7 @@ QByteArray windowsFile(const char* codec)
   </menu>
 </dvktdoc>
 )").arg(declared);
-    return QTextCodec::codecForName(codec)->fromUnicode(QString(doc).replace(QLatin1Char('\n'), QLatin1String("\r\n")));
+    return TextCodec::encode(QString(doc).replace(QLatin1Char('\n'), QLatin1String("\r\n")), codec);
 }
 
 const char kWindowsTree[] = "Main[I:Počet 不#IDS_COUNT@null, P:Více č#IDS_MORE@{S@Více č, I:不#IDS_NEW@Více č}]";

@@ -2,6 +2,7 @@
 // a sheet are joined, a missing file, the mini skin's left-to-right and
 // right-to-left sheets, and the built-in styles with the stored style state.
 #include "AppFolder.h"
+#include "AppStyle.h"
 #include "Change.h"
 #include "CommonUtils.h"
 #include "LogCapture.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHash>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -24,18 +26,14 @@
 namespace {
 const char kSrc[] = "src/core/Change/Change";
 
-QString appFile(const QString& relative) { return AppFolder::path() + QLatin1Char('/') + relative; }
+// The styles of Qt 5's style plug-ins (which scripts/bootstrap installs),
+// by object name with their factory key. Qt 6 has no counterpart of them:
+// there choosing one sets nothing and says that it cannot be created.
+const QHash<QString, QString> kPluginStyles = {
+    {"cde", "CDE"}, {"motif", "Motif"}, {"plastique", "Plastique"}, {"cleanlooks", "Cleanlooks"}};
+constexpr bool kPluginStylesExist = QT_VERSION < QT_VERSION_CHECK(6, 0, 0);
 
-// The application's own style: while a style sheet is set, QApplication
-// hands out a wrapper around it.
-QStyle* applicationStyle()
-{
-    const QString sheet = qApp->styleSheet();
-    qApp->setStyleSheet(QString());
-    QStyle* style = qApp->style();
-    qApp->setStyleSheet(sheet);
-    return style;
-}
+QString appFile(const QString& relative) { return AppFolder::path() + QLatin1Char('/') + relative; }
 }
 
 class TestSkin : public QObject {
@@ -76,7 +74,7 @@ private slots:
         QVERIFY(Change::ChangSkin(qApp, appFile("skin/a.qss"), STYLE_NONE, true));
         QCOMPARE(qApp->styleSheet(), QString("QLabel { color: red; }"));
         // The skin style draws over the Windows style.
-        auto* proxy = qobject_cast<QProxyStyle*>(applicationStyle());
+        auto* proxy = qobject_cast<QProxyStyle*>(AppStyle::current());
         QVERIFY(proxy);
         QCOMPARE(proxy->baseStyle()->objectName(), QString("windows"));
     }
@@ -89,12 +87,12 @@ private slots:
         m_files->write("skin/b.qss", "QLabel { color: blue; }");
         QVERIFY(Change::ChangSkin(qApp, appFile("skin/a.qss"), STYLE_NONE, true));
         qApp->setStyleSheet(QString());
-        QPointer<QStyle> style = applicationStyle();
+        QPointer<QStyle> style = AppStyle::current();
 
         QVERIFY(Change::ChangSkin(qApp, appFile("skin/b.qss"), STYLE_NONE, false));
         QCOMPARE(qApp->styleSheet(), QString("QLabel { color: red; }"));
         QVERIFY(!style.isNull());
-        QCOMPARE(applicationStyle(), style.data()); // no new style without a read
+        QCOMPARE(AppStyle::current(), style.data()); // no new style without a read
         QVERIFY(Change::ChangSkin(qApp, appFile("skin/missing.qss"), STYLE_NONE, false));
         QCOMPARE(qApp->styleSheet(), QString("QLabel { color: red; }"));
 
@@ -170,7 +168,8 @@ private slots:
         QCOMPARE(qApp->styleSheet(), sheet);
     }
 
-    // Each step: the value given and the style then set ("" = none set).
+    // Each step: the value given and the style then set ("" = none set; a
+    // plug-in style is set where Qt has it).
     void styleStateTable_data()
     {
         QTest::addColumn<QList<int>>("states");
@@ -196,11 +195,19 @@ private slots:
             // A style not in the table, so that "nothing set" shows.
             QApplication::setStyle(QStyleFactory::create("Fusion"));
             QStyle* before = qApp->style();
+            LogCapture log;
             Change::setStyleSheetStyle(qApp, static_cast<_enStyleState>(states.at(i)));
-            if (styles.at(i).isEmpty())
+            const QString wanted = styles.at(i);
+            if (kPluginStyles.contains(wanted) && !kPluginStylesExist) {
                 QCOMPARE(qApp->style(), before);
-            else
-                QCOMPARE(qApp->style()->objectName(), styles.at(i));
+                QVERIFY(log.has(QtDebugMsg, LogCapture::expect("%s: %s: The style %s cannot be created", kSrc,
+                                                                "setStyleSheetStyle",
+                                                                qPrintable(kPluginStyles.value(wanted)))));
+            } else if (wanted.isEmpty()) {
+                QCOMPARE(qApp->style(), before);
+            } else {
+                QCOMPARE(qApp->style()->objectName(), wanted);
+            }
         }
     }
 

@@ -4,11 +4,11 @@
 // nothing and says so.
 #include "Change.h"
 #include "LogCapture.h"
+#include "QtFolders.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLibraryInfo>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     // Plug-in folders with the platform plug-ins only.
     QTemporaryDir plugins;
     if (!plugins.isValid()
-        || !QFile::link(QLibraryInfo::location(QLibraryInfo::PluginsPath) + "/platforms", plugins.path() + "/platforms"))
+        || !QFile::link(QtFolders::plugins() + "/platforms", plugins.path() + "/platforms"))
         return 2;
     QCoreApplication::setLibraryPaths({plugins.path()});
     QApplication app(argc, argv);

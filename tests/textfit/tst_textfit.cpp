@@ -27,9 +27,19 @@ QFont testFont()
     return font;
 }
 
+// The widest room a text does not fit in is one pixel short of its bounding
+// rectangle; Qt elides it only where the room is short of its advance too.
+// The two differ by Qt version and font (Qt 6.4 measures the rectangle of
+// kText 2 px wider than its advance, Qt 5.15 not), so every width here is
+// taken from the running Qt's metrics.
 int fittingWidth(const QFont& font, const QString& text)
 {
     return QFontMetrics(font).boundingRect(text).width();
+}
+
+int advance(const QFont& font, const QString& text)
+{
+    return QFontMetrics(font).horizontalAdvance(text);
 }
 
 QString line(const char* format, const char* source, const char* function)
@@ -49,11 +59,11 @@ void verifyFitted(const QString& shown, const QString& tip, const QFont& font, i
         return;
     }
     QCOMPARE(tip, kText);
-    if (mode == Qt::ElideNone) {
+    if (mode == Qt::ElideNone || advance(font, kText) <= room) {
         QCOMPARE(shown, kText);
         return;
     }
-    QVERIFY2(shown != kText && QFontMetrics(font).horizontalAdvance(shown) <= room, qPrintable(shown));
+    QVERIFY2(shown != kText && advance(font, shown) <= room, qPrintable(shown));
     if (mode == Qt::ElideRight)
         QVERIFY2(shown.endsWith(kEllipsis) && kText.startsWith(shown.chopped(1)), qPrintable(shown));
     else if (mode == Qt::ElideLeft)
@@ -64,18 +74,21 @@ void verifyFitted(const QString& shown, const QString& tip, const QFont& font, i
 
 void addFittingRows()
 {
-    QTest::addColumn<int>("slack");
+    QTest::addColumn<int>("room");
     QTest::addColumn<Qt::TextElideMode>("mode");
     QTest::addColumn<bool>("elided");
     const struct {
         const char* name;
         Qt::TextElideMode mode;
     } modes[] = {{"right", Qt::ElideRight}, {"left", Qt::ElideLeft}, {"middle", Qt::ElideMiddle}, {"none", Qt::ElideNone}};
+    const int fitting = fittingWidth(testFont(), kText);
+    const int advanced = advance(testFont(), kText);
     for (const auto& m : modes) {
-        QTest::addRow("%s, room to spare", m.name) << 6 << m.mode << false;
-        QTest::addRow("%s, exactly the room", m.name) << 0 << m.mode << false;
-        QTest::addRow("%s, one pixel short", m.name) << -1 << m.mode << true;
-        QTest::addRow("%s, half the room", m.name) << -fittingWidth(testFont(), kText) / 2 << m.mode << true;
+        QTest::addRow("%s, room to spare", m.name) << fitting + 6 << m.mode << false;
+        QTest::addRow("%s, exactly the room", m.name) << fitting << m.mode << false;
+        QTest::addRow("%s, one pixel short", m.name) << fitting - 1 << m.mode << true;
+        QTest::addRow("%s, one pixel short of the advance", m.name) << qMin(fitting, advanced) - 1 << m.mode << true;
+        QTest::addRow("%s, half the room", m.name) << fitting / 2 << m.mode << true;
     }
 }
 }
@@ -115,13 +128,12 @@ private slots:
 // functions.
 void fitLabelRow(void (*fit)(QLabel*, QString, Qt::TextElideMode))
 {
-    QFETCH(int, slack);
+    QFETCH(int, room);
     QFETCH(Qt::TextElideMode, mode);
     QFETCH(bool, elided);
     QLabel label(QStringLiteral("old"));
     label.setFont(testFont());
     label.setToolTip(kOldTip);
-    const int room = fittingWidth(testFont(), kText) + slack;
     label.resize(room + 2, 20);
     fit(&label, kText, mode);
     verifyFitted(label.text(), label.toolTip(), testFont(), room, mode, elided);
@@ -139,13 +151,12 @@ void TestTextFit::lableElidedTextFitsTheSame()
 
 void TestTextFit::buttonAroundTheFittingEdge()
 {
-    QFETCH(int, slack);
+    QFETCH(int, room);
     QFETCH(Qt::TextElideMode, mode);
     QFETCH(bool, elided);
     QPushButton button(QStringLiteral("old"));
     button.setFont(testFont());
     button.setToolTip(kOldTip);
-    const int room = fittingWidth(testFont(), kText) + slack;
     button.resize(room + 10, 30);
     CommonUtils::AbstractButtonElidedText(&button, kText, mode);
     verifyFitted(button.text(), button.toolTip(), testFont(), room, mode, elided);

@@ -10,6 +10,7 @@
 #include "Startup.h"
 #include "TestEnv.h"
 #include "TestImages.h"
+#include "TextCodec.h"
 #include "ToolBarLogic.h"
 
 #include <QButtonGroup>
@@ -18,7 +19,6 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTextCodec>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -284,7 +284,7 @@ private slots:
                                               "</ToolBar>\r\n<GroupInGroup enable=\"1\"/>\r\n</ToolBars>\r\n");
         QList<ToolItem> items;
         bool group = false;
-        ToolBarLogic::GetXmlData(writeFile(QTextCodec::codecForName(codec)->fromUnicode(xml)), items, group, QString());
+        ToolBarLogic::GetXmlData(writeFile(TextCodec::encode(xml, codec)), items, group, QString());
         QCOMPARE(items.size(), 2);
         QCOMPARE(items[0].m_nId, 1);
         QCOMPARE(items[0].m_strResource, QString::fromUtf8("IDS_POČET_不"));

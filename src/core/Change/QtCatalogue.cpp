@@ -1,11 +1,11 @@
 #include "QtCatalogue.h"
 
 #include "Log.h"
+#include "QtFolders.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QTranslator>
 
@@ -18,7 +18,7 @@ QString s_strFile;
 
 QString catalogueFile(const QString& name)
 {
-    return QLibraryInfo::location(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_") + name
+    return QtFolders::translations() + QStringLiteral("/qtbase_") + name
         + QStringLiteral(".qm");
 }
 
@@ -64,7 +64,7 @@ bool QtCatalogue::Use(const QString& lang)
     const QString file = FileFor(lang);
     if (file.isEmpty() && !CandidateNames(lang).isEmpty())
         CLOG_DEBUG(Log::lang, "%s: %s: no Qt catalogue for %s in %s", kSource, "Use", CLOG_L8(lang),
-                   CLOG_L8(QLibraryInfo::location(QLibraryInfo::TranslationsPath)));
+                   CLOG_L8(QtFolders::translations()));
     QTranslator* translator = file.isEmpty() ? nullptr : loadCatalogue(file);
     if (translator && !QCoreApplication::installTranslator(translator)) {
         delete translator;

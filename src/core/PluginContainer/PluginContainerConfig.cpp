@@ -139,7 +139,7 @@ PluginInfo* PluginContainerPrivate::readPluginElement(QXmlStreamReader& xml)
         xml.readNext();
         if (!xml.isStartElement())
             continue;
-        const QStringRef tag = xml.name();
+        const auto tag = xml.name();
         if (tag == QLatin1String("plugin"))
             continue;
         if (tag == QLatin1String("name")) {
@@ -196,7 +196,7 @@ bool PluginContainerPrivate::readRules(QXmlStreamReader& xml, const QString& pat
         xml.readNext();
         if (!xml.isStartElement())
             continue;
-        const QStringRef tag = xml.name();
+        const auto tag = xml.name();
         const QString name = xml.attributes().value(QLatin1String("name")).toString();
         if (dropIn && tag == QLatin1String(kRecordsSection)) {
             xml.skipCurrentElement();

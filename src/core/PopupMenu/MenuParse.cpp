@@ -54,7 +54,7 @@ bool isNamed(const QXmlStreamReader& reader, QLatin1String name)
 int itemType(const QXmlStreamReader& reader)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
-    const QStringRef type = attributes.value(kType);
+    const auto type = attributes.value(kType);
     if (type == kPopup)
         return MENU::POPUP;
     if (type == kItemType)

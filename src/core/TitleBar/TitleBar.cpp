@@ -279,7 +279,7 @@ void TitleBar::mousePressEvent(QMouseEvent* e)
         return;
     }
     m_bPressed = true;
-    m_ptPressGlobal = e->globalPos();
+    m_ptPressGlobal = InputEvents::globalPos(e);
     QWidget* window = parentWidget();
     m_ptPressInWindow = window ? mapTo(window, e->pos()) : e->pos();
     if (isIconPressed(e->pos()))
@@ -343,7 +343,7 @@ void TitleBar::mouseMoveEvent(QMouseEvent* e)
     }
 }
 
-void TitleBar::enterEvent(QEvent*)
+void TitleBar::enterEvent(InputEvents::EnterEvent*)
 {
     unsetWindowCursor();
 }

@@ -9,6 +9,7 @@
 #define CANOPY_TITLEBAR_H
 
 #include "CoreExport.h"
+#include "InputEvents.h"
 
 #include <QFrame>
 #include <QList>
@@ -80,7 +81,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
-    void enterEvent(QEvent* e) override;
+    void enterEvent(InputEvents::EnterEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     // A language switch names the buttons again.
     void changeEvent(QEvent* e) override;

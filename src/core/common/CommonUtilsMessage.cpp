@@ -108,7 +108,11 @@ int runMessage(QWidget* dialogParent, const MessageArgs& a, const MessageVariant
         code = QMessageBox::Ok;
     else if (clicked && clicked == no)
         code = QMessageBox::No;
-    delete box;
+    // The dialog owns the box: deleting it deletes the box first, from the
+    // top down. Deleting the box on its own, while one of its buttons still
+    // held the keyboard focus inside the living dialog, made Qt 6 send that
+    // button a focus-out from within the box's destructor, whose default
+    // button search then walked the box's half-deleted children.
     delete dialog;
     return code;
 }

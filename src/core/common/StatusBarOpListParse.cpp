@@ -45,8 +45,8 @@ _ST_MCCMNC_ITEM itemOf(const QXmlStreamAttributes& attributes, const QString& re
 // mcc followed by mnc, the key of the MCC-MNC table.
 QString pairKey(const QXmlStreamAttributes& attributes)
 {
-    const QStringRef mcc = attributes.value(QLatin1String("mcc"));
-    const QStringRef mnc = attributes.value(QLatin1String("mnc"));
+    const auto mcc = attributes.value(QLatin1String("mcc"));
+    const auto mnc = attributes.value(QLatin1String("mnc"));
     QString key;
     key.reserve(mcc.size() + mnc.size());
     return key.append(mcc).append(mnc);

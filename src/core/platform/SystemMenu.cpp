@@ -1,6 +1,7 @@
 #include "SystemMenu.h"
 
 #include "Change.h"
+#include "InputEvents.h"
 #include "Log.h"
 
 #include <QAction>
@@ -135,7 +136,7 @@ bool SystemMenu::filterOpenerClick(QMouseEvent* event)
         m_bSwallowRelease = false;
         return swallow;
     }
-    if (!m_rectOpener.contains(event->globalPos()))
+    if (!m_rectOpener.contains(InputEvents::globalPos(event)))
         return false;
     m_pMenu->setAttribute(Qt::WA_NoMouseReplay);
     m_pMenu->hide();

@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStyleFactory>
 #include <QSystemTrayIcon>
 #include <QThread>
 #include <QTimer>
@@ -83,13 +84,20 @@ const QList<QPair<QString, QString>> kLanguageCommands = {
     {QStringLiteral("IDS_MENU_LANG_AR"), QStringLiteral("ar-sa")},
 };
 
-// The Look menu's built-in Qt styles.
-const QList<QPair<QString, _enStyleState>> kStyleCommands = {
-    {QStringLiteral("IDS_MENU_STYLE_WINDOWS"), STYLE_WINDOWS},
-    {QStringLiteral("IDS_MENU_STYLE_CDE"), STYLE_CDE},
-    {QStringLiteral("IDS_MENU_STYLE_MOTIF"), STYLE_MOTIF},
-    {QStringLiteral("IDS_MENU_STYLE_PLASTIQUE"), STYLE_PLASTIQUE},
-    {QStringLiteral("IDS_MENU_STYLE_CLEANLOOKS"), STYLE_CLEANLOOKS},
+// The Look menu's built-in Qt styles, with the style factory's name of
+// each: the menu offers those this Qt can create (CDE, Motif, Plastique and
+// Cleanlooks come from Qt 5's style plug-ins, which Qt 6 has not).
+struct StyleCommand {
+    const char* id;
+    _enStyleState state;
+    const char* key;
+};
+const StyleCommand kStyleCommands[] = {
+    {"IDS_MENU_STYLE_WINDOWS", STYLE_WINDOWS, "Windows"},
+    {"IDS_MENU_STYLE_CDE", STYLE_CDE, "CDE"},
+    {"IDS_MENU_STYLE_MOTIF", STYLE_MOTIF, "Motif"},
+    {"IDS_MENU_STYLE_PLASTIQUE", STYLE_PLASTIQUE, "Plastique"},
+    {"IDS_MENU_STYLE_CLEANLOOKS", STYLE_CLEANLOOKS, "Cleanlooks"},
 };
 
 // The style sheet of the default skin, for the main window and the dialogs.
@@ -274,9 +282,12 @@ void MainWindow::registerCommands()
         const QString lang = language.second;
         m_commands.addOwn(language.first, [this, lang] { switchLanguage(lang); });
     }
-    for (const auto& style : kStyleCommands) {
-        const _enStyleState state = style.second;
-        m_commands.addOwn(style.first, [state] { Change::setStyleSheetStyle(qApp, state); });
+    const QStringList styles = QStyleFactory::keys();
+    for (const StyleCommand& style : kStyleCommands) {
+        const _enStyleState state = style.state;
+        const QString id = QLatin1String(style.id);
+        m_commands.addOwn(id, [state] { Change::setStyleSheetStyle(qApp, state); });
+        m_pMenus->setCommandOffered(id, styles.contains(QLatin1String(style.key), Qt::CaseInsensitive));
     }
     const QList<QPair<const char*, CommandTable::Handler>> own = {
         {"IDS_MENU_STYLE_SKIN", [this] { applySkin(true); }},

@@ -66,6 +66,8 @@ void MenuBinder::build(const QList<Contributor>& contributors)
     retranslate();
     for (auto it = m_enabled.constBegin(); it != m_enabled.constEnd(); ++it)
         setCommandEnabled(it.key(), it.value());
+    for (const QString& id : qAsConst(m_withdrawn))
+        setCommandOffered(id, false);
 }
 
 QMenu* MenuBinder::buildMenu(MENU::QBuildMenu& builder, const QString& name, bool withShortcuts)
@@ -131,7 +133,21 @@ void MenuBinder::forEachAction(const QString& id, Apply apply) const
 void MenuBinder::setCommandEnabled(const QString& id, bool enabled)
 {
     m_enabled.insert(id, enabled);
-    forEachAction(id, [enabled](QAction* action) { action->setEnabled(enabled); });
+    const bool on = enabled && !m_withdrawn.contains(id);
+    forEachAction(id, [on](QAction* action) { action->setEnabled(on); });
+}
+
+void MenuBinder::setCommandOffered(const QString& id, bool offered)
+{
+    if (offered)
+        m_withdrawn.remove(id);
+    else
+        m_withdrawn.insert(id);
+    const bool on = offered && m_enabled.value(id, true);
+    forEachAction(id, [offered, on](QAction* action) {
+        action->setVisible(offered);
+        action->setEnabled(on);
+    });
 }
 
 void MenuBinder::setCommandState(const QString& id, const UICommandState& state)

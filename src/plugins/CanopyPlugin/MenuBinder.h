@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 
 class QAction;
 class QMainWindow;
@@ -31,6 +32,9 @@ public:
     void retranslate();
     void setCommandEnabled(const QString& id, bool enabled);
     void setCommandState(const QString& id, const UICommandState& state);
+    // An entry not offered is hidden and disabled in this build and every
+    // later one, so that neither the menus nor the command search show it.
+    void setCommandOffered(const QString& id, bool offered);
     // The plug-ins' entries by text id, with the CLSID of their plug-in.
     QHash<QString, QString> contributedCommands() const { return m_merge.commands(); }
     // Puts a menu of the window's own (not built from the files) before
@@ -59,6 +63,7 @@ private:
     QList<MENU::QActionInfo> m_barActions;
     QList<MENU::QActionInfo> m_trayActions;
     QHash<QString, bool> m_enabled;  // commands switched on or off so far
+    QSet<QString> m_withdrawn;       // commands not offered
 };
 
 #endif

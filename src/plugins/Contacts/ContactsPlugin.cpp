@@ -56,7 +56,7 @@ void ContactsPlugin::UnSDKRegisterEvent() {}
 
 bool ContactsPlugin::Init()
 {
-    qCDebug(contactsPluginLog, "%s: %s: %d contacts", kSource, "Init", m_pService->Book().Contacts().size());
+    qCDebug(contactsPluginLog, "%s: %s: %d contacts", kSource, "Init", int(m_pService->Book().Contacts().size()));
     return true;
 }
 

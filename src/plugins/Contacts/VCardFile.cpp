@@ -128,7 +128,7 @@ QStringList VCardFile::UnfoldedLines(const QByteArray& data)
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         const bool continued = !line.isEmpty() && (line.at(0) == QLatin1Char(' ') || line.at(0) == QLatin1Char('\t'));
         if (continued && !lines.isEmpty())
-            lines.last() += line.midRef(1);
+            lines.last() += line.mid(1);
         else if (!line.trimmed().isEmpty())
             lines << line;
     }

@@ -37,7 +37,7 @@ void readApn(QXmlStreamReader& xml, Provider* provider)
     apn.apn = xml.attributes().value(QLatin1String("value")).toString().trimmed();
     bool internet = false;
     while (xml.readNextStartElement()) {
-        const QStringRef name = xml.name();
+        const auto name = xml.name();
         if (name == QLatin1String("usage")) {
             internet = internet || xml.attributes().value(QLatin1String("type")) == QLatin1String("internet");
             xml.skipCurrentElement();

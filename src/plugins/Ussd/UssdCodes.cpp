@@ -34,7 +34,7 @@ QStringList readProvider(QXmlStreamReader& xml, const QString& mcc, const QStrin
         if (token != QXmlStreamReader::StartElement)
             continue;
         ++depth;
-        const QStringRef name = xml.name();
+        const auto name = xml.name();
         if (name == QLatin1String("network-id"))
             lists = lists
                 || (xml.attributes().value(QLatin1String("mcc")).trimmed() == mcc

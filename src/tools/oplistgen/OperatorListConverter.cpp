@@ -1,5 +1,7 @@
 #include "OperatorListConverter.h"
 
+#include "TextCodec.h"
+
 #include <QIODevice>
 #include <QLocale>
 #include <QRegularExpression>
@@ -11,7 +13,7 @@
 namespace {
 bool isDefaultLanguage(const QXmlStreamReader& reader)
 {
-    const QStringRef lang = reader.attributes().value(QLatin1String("xml:lang"));
+    const auto lang = reader.attributes().value(QLatin1String("xml:lang"));
     return lang.isEmpty() || lang.startsWith(QLatin1String("en"), Qt::CaseInsensitive);
 }
 
@@ -165,7 +167,7 @@ void OperatorListConverter::addNetwork(const Network& network)
 bool OperatorListConverter::readLangIds(QIODevice* device)
 {
     QTextStream in(device);
-    in.setCodec("UTF-8");
+    TextCodec::useUtf8(in);
     int lineNumber = 0;
     while (!in.atEnd()) {
         ++lineNumber;
