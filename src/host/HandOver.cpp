@@ -3,12 +3,11 @@
 #include "HostOptions.h"
 #include "InstanceLock.h"
 #include "InstanceProtocol.h"
+#include "LocalStream.h"
 #include "Screenshot.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QThread>
 #include <cstdio>
 
@@ -32,28 +31,28 @@ HandOver::HandOver(const HostOptions& options)
         m_strFile = QFileInfo(options.screenshotFile()).absoluteFilePath();
 }
 
-// The local socket works with blocking calls; a core application is all it
-// needs around it.
-int HandOver::run(InstanceLock& lock, int argc, char** argv)
+// Each step waits within its bound; no event loop is needed. A socket
+// there of another user's is none of this user's canopy: it gets no request.
+int HandOver::run(InstanceLock& lock)
 {
-    QCoreApplication app(argc, argv);
-    QLocalSocket socket;
+    LocalStream socket;
     if (!connectTo(socket, lock))
         return lock.isHeld() ? 0 : report(QByteArray());
+    if (!socket.peerIsUser())
+        return report(QByteArray());
     const InstanceProtocol::Request request =
         m_strFile.isEmpty() ? InstanceProtocol::Raise : InstanceProtocol::TakeScreenshot;
-    socket.write(InstanceProtocol::requestLine(request, m_strFile));
-    socket.waitForBytesWritten(kConnectStepMs);
+    if (!socket.send(InstanceProtocol::requestLine(request, m_strFile), kConnectStepMs))
+        return report(QByteArray());
     return report(answerTo(socket));
 }
 
-bool HandOver::connectTo(QLocalSocket& socket, InstanceLock& lock) const
+bool HandOver::connectTo(LocalStream& socket, InstanceLock& lock) const
 {
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        socket.connectToServer(lock.socketPath());
-        if (socket.waitForConnected(kConnectStepMs))
+        if (socket.connectTo(lock.socketPath(), kConnectStepMs))
             return true;
         if (lock.acquire() == InstanceLock::Held || waited.elapsed() > kConnectMs)
             return false;
@@ -62,14 +61,10 @@ bool HandOver::connectTo(QLocalSocket& socket, InstanceLock& lock) const
 }
 
 // The answer's line; empty when none came within the bound.
-QByteArray HandOver::answerTo(QLocalSocket& socket) const
+QByteArray HandOver::answerTo(LocalStream& socket) const
 {
     const int bound = m_strFile.isEmpty() ? kAnswerMs : kScreenshotAnswerMs;
-    QElapsedTimer waited;
-    waited.start();
-    while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState && waited.elapsed() < bound)
-        socket.waitForReadyRead(int(bound - waited.elapsed()));
-    return socket.canReadLine() ? socket.readLine(InstanceProtocol::kMaxLine).trimmed() : QByteArray();
+    return socket.waitForLine(InstanceProtocol::kMaxLine, bound).trimmed();
 }
 
 int HandOver::report(const QByteArray& answer) const

@@ -15,7 +15,7 @@
 
 class HostOptions;
 class InstanceLock;
-class QLocalSocket;
+class LocalStream;
 
 class HandOver {
 public:
@@ -26,11 +26,11 @@ public:
 
     // The exit code. When the running canopy ended meanwhile, this start
     // takes the lock instead (lock.isHeld()) and is to go on as the one.
-    int run(InstanceLock& lock, int argc, char** argv);
+    int run(InstanceLock& lock);
 
 private:
-    bool connectTo(QLocalSocket& socket, InstanceLock& lock) const;
-    QByteArray answerTo(QLocalSocket& socket) const;
+    bool connectTo(LocalStream& socket, InstanceLock& lock) const;
+    QByteArray answerTo(LocalStream& socket) const;
     int report(const QByteArray& answer) const;
 
     QString m_strFile;

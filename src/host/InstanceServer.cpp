@@ -2,16 +2,14 @@
 
 #include "IMainFrameUIService.h"
 #include "InstanceProtocol.h"
+#include "LocalStream.h"
 #include "LogCategories.h"
 #include "Screenshot.h"
 #include "Startup.h"
 
-#include <QFile>
-#include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <sys/stat.h>
 
 namespace {
 // A start that connects sends its request at once; one that sends nothing
@@ -34,31 +32,32 @@ QWidget* raiseMainWindow()
     return window;
 }
 
-// The answer, then the end of the connection.
-void answer(QLocalSocket* socket, const QByteArray& line)
+// The answer, then the end of the connection. The line is short and the
+// first thing sent: it fits at once, or the asker is gone.
+void answer(LocalStream* socket, const QByteArray& line)
 {
-    socket->write(line);
-    socket->disconnectFromServer();
+    socket->send(line, 0);
+    socket->close();
+    socket->deleteLater();
 }
 }
 
 InstanceServer::InstanceServer(QObject* parent)
     : QObject(parent)
 {
-    connect(&m_server, &QLocalServer::newConnection, this, &InstanceServer::accept);
+    connect(&m_server, &LocalListener::newConnection, this, &InstanceServer::accept);
 }
 
 // The folder is the user's alone (InstanceLock); the socket is made 0600 as
-// well, as every file of the user's.
+// well, as every file of the user's, and a start of another user's is not
+// answered.
 void InstanceServer::listen(const QString& path)
 {
-    QLocalServer::removeServer(path);
     if (!m_server.listen(path)) {
         qCWarning(Log::host, "canopy: other starts cannot hand over to this one: %s: %s", qPrintable(path),
                  qPrintable(m_server.errorString()));
         return;
     }
-    ::chmod(QFile::encodeName(path).constData(), S_IRUSR | S_IWUSR);
     qCInfo(Log::host, "canopy: starts for this user data hand over to this one at %s", qPrintable(path));
 }
 
@@ -69,32 +68,33 @@ void InstanceServer::close()
 
 void InstanceServer::accept()
 {
-    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+    while (LocalStream* socket = m_server.nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &LocalStream::closed, socket, &QObject::deleteLater);
+        connect(socket, &LocalStream::readyRead, this, [this, socket] { read(socket); });
         auto* idle = new QTimer(socket);
         idle->setSingleShot(true);
-        connect(idle, &QTimer::timeout, socket, &QLocalSocket::abort);
+        connect(idle, &QTimer::timeout, socket, &QObject::deleteLater);
         idle->start(kIdleMs);
-        read(socket);
+        socket->watch(InstanceProtocol::kMaxLine + 1);
     }
 }
 
 // One line a connection; a line too long, or no request, ends it unanswered.
-void InstanceServer::read(QLocalSocket* socket)
+void InstanceServer::read(LocalStream* socket)
 {
     if (!socket->canReadLine()) {
         if (socket->bytesAvailable() > InstanceProtocol::kMaxLine)
-            socket->abort();
+            socket->deleteLater();
         return;
     }
-    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    disconnect(socket, &LocalStream::readyRead, this, nullptr);
     qDeleteAll(socket->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly));
     QString file;
     const InstanceProtocol::Request request =
-        InstanceProtocol::parseRequest(socket->readLine(InstanceProtocol::kMaxLine).trimmed(), &file);
+        InstanceProtocol::parseRequest(socket->readLine().trimmed(), &file);
     if (request == InstanceProtocol::BadRequest) {
-        socket->abort();
+        socket->deleteLater();
         return;
     }
     const bool shown = raiseMainWindow() != nullptr;
@@ -112,10 +112,10 @@ void InstanceServer::read(QLocalSocket* socket)
 }
 
 // The answer waits for the picture; the start that asked may be gone by then.
-void InstanceServer::takeScreenshot(QLocalSocket* socket, const QString& file)
+void InstanceServer::takeScreenshot(LocalStream* socket, const QString& file)
 {
     auto* shot = new Screenshot(file, this);
-    QPointer<QLocalSocket> asker(socket);
+    QPointer<LocalStream> asker(socket);
     connect(shot, &Screenshot::finished, this, [shot, asker, file](int result) {
         qCInfo(Log::host, "%s%s", kHandedOver, qPrintable(Screenshot::Describe(result, file)));
         if (asker)

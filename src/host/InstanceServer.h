@@ -7,11 +7,12 @@
 #ifndef CANOPY_INSTANCESERVER_H
 #define CANOPY_INSTANCESERVER_H
 
-#include <QLocalServer>
+#include "LocalListener.h"
+
 #include <QObject>
 #include <QString>
 
-class QLocalSocket;
+class LocalStream;
 
 class InstanceServer : public QObject {
     Q_OBJECT
@@ -27,10 +28,10 @@ public:
 
 private:
     void accept();
-    void read(QLocalSocket* socket);
-    void takeScreenshot(QLocalSocket* socket, const QString& file);
+    void read(LocalStream* socket);
+    void takeScreenshot(LocalStream* socket, const QString& file);
 
-    QLocalServer m_server;
+    LocalListener m_server;
 };
 
 #endif

@@ -49,11 +49,11 @@ bool noDisplay(const HostOptions& options)
 // False when another canopy runs for the user data: this start has handed
 // over to it and ends with *exitCode. Where no lock can be had, this start
 // runs without one.
-bool becomeTheOne(InstanceLock& instance, const HostOptions& options, int argc, char** argv, int* exitCode)
+bool becomeTheOne(InstanceLock& instance, const HostOptions& options, int* exitCode)
 {
     const InstanceLock::Status status = instance.acquire();
     if (status == InstanceLock::Busy) {
-        *exitCode = HandOver(options).run(instance, argc, argv);
+        *exitCode = HandOver(options).run(instance);
         return instance.isHeld();
     }
     if (status == InstanceLock::Unavailable)
@@ -78,7 +78,7 @@ int main(int argc, char** argv)
         return options.exitCode();
     InstanceLock instance;
     int handedOver = 0;
-    if (!becomeTheOne(instance, options, argc, argv, &handedOver))
+    if (!becomeTheOne(instance, options, &handedOver))
         return handedOver;
     if (noDisplay(options)) {
         std::fprintf(stderr, "canopy: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "

@@ -27,6 +27,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QtTest>
@@ -277,6 +278,7 @@ private slots:
     void pageTitlesFollowTheLanguage();
     void aBuildReadsEachLanguageFileOnce();
     void editedMenuFileShowsAtTheNextBuild();
+    void unchangedMenusStayAtTheNextBuild();
     void deviceRulesDecideAtTheRebuild_data();
     void deviceRulesDecideAtTheRebuild();
     void operatorCustomizationRemovesAnEntry();
@@ -600,6 +602,36 @@ void TestContributions::aBuildReadsEachLanguageFileOnce()
     const QStringList reads = log.matching(QStringLiteral("LoadLangFile: loading "))
                                   .filter(QStringLiteral("/plugins/FixCmdA/FixCmdA_en-us.lang"));
     QCOMPARE(reads.size(), builds);
+}
+
+// A build whose menu files and customization are those of the last one
+// keeps its menus (the toolbar is built again: the data-only modem drops
+// the call plug-in); the View menu stays once, before Help.
+void TestContributions::unchangedMenusStayAtTheNextBuild()
+{
+    CommonUtils::SetSettings(QStringLiteral("callui"), QStringLiteral("callvoice"), QStringLiteral("1"));
+    DropIn dropIn({m_a.get()});
+    QVERIFY(dropIn.installed());
+    START();
+    const QPointer<QMenu> tools = menu(QStringLiteral("IDS_MENU_TOOLS"));
+    QVERIFY(tools);
+    QVERIFY(DemoWindow::button(m_window, "IDS_TOOL_CALL"));
+    auto menuNames = [this] {
+        QStringList names;
+        for (QAction* action : m_window->menuBar()->actions())
+            names << (action->menu() ? action->menu()->objectName() : QString());
+        return names;
+    };
+    const QStringList before = menuNames();
+    QCOMPARE(before.count(QStringLiteral("IDS_MENU_VIEW")), 1);
+    QCOMPARE(before.indexOf(QStringLiteral("IDS_MENU_VIEW")) + 1, before.indexOf(QStringLiteral("IDS_MENU_HELP")));
+
+    reportDevice("K5160");
+    QTRY_VERIFY_WITH_TIMEOUT(!DemoWindow::button(m_window, "IDS_TOOL_CALL"), kWaitMs);
+    QVERIFY(tools);
+    QCOMPARE(menu(QStringLiteral("IDS_MENU_TOOLS")), tools.data());
+    QVERIFY(entry(tools, "IDS_FIXCMDA_TOOL"));
+    QCOMPARE(menuNames(), before);
 }
 
 // The menu file as it stands at each build: one edited in place to the same

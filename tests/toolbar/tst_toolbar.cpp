@@ -462,6 +462,45 @@ private slots:
         QVERIFY(bar.label->pixmap(Qt::ReturnByValue).isNull());
     }
 
+    // A button's image file that stays as it is is decoded once: the next
+    // toolbar shows the same picture, the search box's too. One rewritten
+    // meanwhile shows as it is now.
+    void iconFileIsDecodedOnceWhileUnchanged_data()
+    {
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("unchanged") << false;
+        QTest::newRow("rewritten") << true;
+    }
+
+    void iconFileIsDecodedOnceWhileUnchanged()
+    {
+        QFETCH(bool, rewritten);
+        const QString relative = QStringLiteral("plugins/%1/a_on.png").arg(kFolder);
+        // Files last written long ago, as an installation's are.
+        auto age = [](const QString& name, int seconds) {
+            QFile f(AppFolder::path() + QStringLiteral("/plugins/%1/").arg(kFolder) + name);
+            return f.open(QIODevice::ReadWrite)
+                && f.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime);
+        };
+        QVERIFY(age("a_on.png", 3600) && age("s_on.png", 3600));
+        Bar first;
+        read(first);
+        QVERIFY(first.create());
+        if (rewritten) {
+            m_app->write(relative, png(pattern(99)));
+            QVERIFY(age("a_on.png", 1800));
+        }
+        Bar second;
+        read(second);
+        QVERIFY(second.create());
+        const QIcon before = first.item(1).m_pButton->icon();
+        const QIcon after = second.item(1).m_pButton->icon();
+        QCOMPARE(shown(after, QIcon::Active), argb(rewritten ? pattern(99) : icon("a_on.png")));
+        QCOMPARE(after.pixmap(QSize(7, 5), QIcon::Active).cacheKey() == before.pixmap(QSize(7, 5), QIcon::Active).cacheKey(),
+                 !rewritten);
+        QCOMPARE(second.label->pixmap(Qt::ReturnByValue).cacheKey(), first.label->pixmap(Qt::ReturnByValue).cacheKey());
+    }
+
     void createToolBarWithoutSearchBox()
     {
         Bar bar;

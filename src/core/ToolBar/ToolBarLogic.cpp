@@ -1,10 +1,10 @@
 #include "ToolBarLogic.h"
 
 #include "CommonUtils.h"
+#include "ImageFileCache.h"
 #include "IPluginContainer.h"
 #include "Log.h"
 #include "PluginFolder.h"
-#include "ScaledImage.h"
 #include "SearchLineEdit.h"
 #include "Startup.h"
 #include "ToolBarSource.h"
@@ -23,6 +23,21 @@
 
 namespace {
 const char* const kSource = ToolBarSource::kName;
+
+ImageFileCache* s_pImages = nullptr;
+
+// The buttons' pictures, kept until the application ends.
+ImageFileCache& toolImages()
+{
+    if (!s_pImages) {
+        s_pImages = new ImageFileCache;
+        qAddPostRoutine([] {
+            delete s_pImages;
+            s_pImages = nullptr;
+        });
+    }
+    return *s_pImages;
+}
 
 const int kButtonSize = 30;
 const int kSearchWidth = 300;
@@ -225,7 +240,7 @@ bool ToolBarLogic::createSearchBox(QHBoxLayout** ppLayout, SearchLineEdit** ppEd
 
     pLayout->setSpacing(1);
     pLayout->setContentsMargins(0, 0, 0, 3);
-    pLabel->setPixmap(QPixmap::fromImage(ScaledImage::load(strIconPath, pLabel->devicePixelRatioF())));
+    pLabel->setPixmap(toolImages().scaled(strIconPath, pLabel->devicePixelRatioF()));
     pEdit->setAcceptDrops(false);
     pEdit->clear();
     pEdit->setFocus(Qt::OtherFocusReason);
@@ -304,17 +319,19 @@ void ToolBarLogic::setMirrorIcon(QToolButton* pButton, bool bEnabled, QString st
     if (!pButton)
         return;
     // The @2x image on a screen with more than one device pixel to a pixel;
-    // the icon's size stays the 1x image's.
-    QImage image = ScaledImage::load(strImagePath, pButton->devicePixelRatioF());
-    const qreal ratio = image.devicePixelRatio();
+    // the icon's size stays the 1x image's. Each file is decoded once while
+    // it stays as it is.
+    QPixmap picture = toolImages().scaled(strImagePath, pButton->devicePixelRatioF());
+    const qreal ratio = picture.devicePixelRatio();
     if (bMirror) {
-        image = image.mirrored(true, false);
+        QImage image = picture.toImage().mirrored(true, false);
         image.setDevicePixelRatio(ratio);
+        picture = QPixmap::fromImage(image);
     }
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(image), bEnabled ? QIcon::Active : QIcon::Disabled, QIcon::Off);
+    icon.addPixmap(picture, bEnabled ? QIcon::Active : QIcon::Disabled, QIcon::Off);
     pButton->setIcon(icon);
-    pButton->setIconSize(image.size() / ratio);
+    pButton->setIconSize(picture.size() / ratio);
 }
 
 void ToolBarLogic::DestroyToolButtonGroup(QList<ToolItem>& items, QButtonGroup** ppGroup)

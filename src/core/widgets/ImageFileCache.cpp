@@ -1,5 +1,7 @@
 #include "ImageFileCache.h"
 
+#include "ScaledImage.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QImage>
@@ -21,17 +23,31 @@ bool settled(const QString& file)
 // stamp in whole seconds and would keep an image rewritten within a second.
 QPixmap ImageFileCache::pixmap(const QString& file, qreal ratio)
 {
+    return lookUp(m_entries, file, ratio, [&file, ratio] {
+        QImage image(file);
+        image.setDevicePixelRatio(ratio);
+        return QPixmap::fromImage(image);
+    });
+}
+
+QPixmap ImageFileCache::scaled(const QString& file, qreal ratio)
+{
+    return lookUp(m_scaled, ScaledImage::fileFor(file, ratio), ratio,
+                  [&file, ratio] { return QPixmap::fromImage(ScaledImage::load(file, ratio)); });
+}
+
+template <typename Read>
+QPixmap ImageFileCache::lookUp(QHash<QString, Entry>& entries, const QString& file, qreal ratio, Read read)
+{
     const sdk::FileStamp stamp = sdk::FileStamp::of(file);
-    const auto it = m_entries.constFind(file);
-    if (it != m_entries.constEnd() && it->stamp == stamp && it->ratio == ratio)
+    const auto it = entries.constFind(file);
+    if (it != entries.constEnd() && it->stamp == stamp && it->ratio == ratio)
         return it->pixmap;
 
-    QImage image(file);
-    image.setDevicePixelRatio(ratio);
-    const QPixmap picture = QPixmap::fromImage(image);
+    const QPixmap picture = read();
     if (stamp.known() && (!stamp.exists() || settled(file)))
-        m_entries.insert(file, Entry{stamp, ratio, picture});
+        entries.insert(file, Entry{stamp, ratio, picture});
     else
-        m_entries.remove(file);
+        entries.remove(file);
     return picture;
 }

@@ -16,6 +16,9 @@ public:
     // The picture of the file, with the device pixel ratio it was drawn
     // for; null when the file is missing or cannot be read.
     QPixmap pixmap(const QString& file, qreal ratio = 1.0);
+    // The picture ScaledImage::load reads for the ratio: the @2x file's,
+    // where there is one, above ratio 1.
+    QPixmap scaled(const QString& file, qreal ratio);
 
 private:
     struct Entry {
@@ -23,7 +26,12 @@ private:
         qreal ratio;
         QPixmap pixmap;
     };
+    // The picture of the file as read, kept while its stamp stays.
+    template <typename Read>
+    QPixmap lookUp(QHash<QString, Entry>& entries, const QString& file, qreal ratio, Read read);
+
     QHash<QString, Entry> m_entries;
+    QHash<QString, Entry> m_scaled;  // by the file read
 };
 
 #endif

@@ -23,6 +23,14 @@ QList<Contributor> Contributors::enabled()
     return out;
 }
 
+QStringList Contributors::clsids(const QList<Contributor>& of)
+{
+    QStringList out;
+    for (const Contributor& contributor : of)
+        out << contributor.clsid;
+    return out;
+}
+
 void Contributors::loadTexts(const QList<Contributor>& from, const QStringList& files)
 {
     for (const Contributor& plugin : from) {

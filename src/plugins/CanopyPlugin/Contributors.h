@@ -16,6 +16,7 @@ struct Contributor {
 class Contributors {
 public:
     static QList<Contributor> enabled();
+    static QStringList clsids(const QList<Contributor>& of);
     // Reads the language file of each plug-in whose folder holds one of
     // `files`, once: the bars translate their entries without reading files.
     static void loadTexts(const QList<Contributor>& from, const QStringList& files);

@@ -616,7 +616,8 @@ void MainWindow::rebuildBars()
     m_bBarsBeforeStep = !deviceStepEnded();
     m_strBarsCustomization = customization();
     // A build loads plug-ins (the toolbar's buttons and the pages ask for
-    // theirs), and every loaded plug-in contributes: built until none joins.
+    // theirs), and every loaded plug-in contributes: they are loaded first,
+    // as builds would load them, and the bars built once with them all.
     do
         buildBars();
     while (contributorsChanged());
@@ -625,22 +626,41 @@ void MainWindow::rebuildBars()
     retranslate();
 }
 
+// What a build loads, in the order a build loads it: read again while the
+// plug-ins it loaded take part. The contributors it was read with.
+QList<Contributor> MainWindow::loadContributors()
+{
+    QList<Contributor> contributors = Contributors::enabled();
+    for (;;) {
+        m_pToolBar->read(contributors);
+        m_pPages->update();
+        trafficService();
+        const QList<Contributor> now = Contributors::enabled();
+        if (Contributors::clsids(now) == Contributors::clsids(contributors))
+            return contributors;
+        contributors = now;
+    }
+}
+
+QObject* MainWindow::trafficService()
+{
+    IPluginContainer* c = container();
+    return c ? c->GetPlugin(QStringLiteral("Traffic"), InterfaceNo::Service) : nullptr;
+}
+
 // The menus and the toolbar with the contributing plug-ins' entries, whose
 // language files are read once for both.
 void MainWindow::buildBars()
 {
-    const QList<Contributor> contributors = Contributors::enabled();
-    m_barsPlugins.clear();
-    for (const Contributor& contributor : contributors)
-        m_barsPlugins << contributor.clsid;
+    const QList<Contributor> contributors = loadContributors();
+    m_barsPlugins = Contributors::clsids(contributors);
     Contributors::loadTexts(contributors, {QLatin1String(MenuMerge::kFile), QLatin1String(ToolBarPane::kFile)});
     m_pMenus->build(contributors);
-    m_pToolBar->build(contributors);
+    m_pToolBar->build();
     bindContributions();
-    placePages();
+    m_pMenus->addWindowMenu(m_pPages->menu());
     // The traffic plug-in's speed in the status bar while connected.
-    IPluginContainer* c = container();
-    QObject* traffic = c ? c->GetPlugin(QStringLiteral("Traffic"), InterfaceNo::Service) : nullptr;
+    QObject* traffic = trafficService();
     if (auto* speed = qobject_cast<ITraffic*>(traffic)) {
         connect(traffic, SIGNAL(speedChanged(QString)), m_pStatus, SLOT(setTraffic(QString)), Qt::UniqueConnection);
         m_pStatus->setTraffic(speed->SpeedLine());
@@ -665,10 +685,7 @@ void MainWindow::settleLayout()
 
 bool MainWindow::contributorsChanged() const
 {
-    QStringList loaded;
-    for (const Contributor& contributor : Contributors::enabled())
-        loaded << contributor.clsid;
-    return loaded != m_barsPlugins;
+    return Contributors::clsids(Contributors::enabled()) != m_barsPlugins;
 }
 
 // The plug-ins' entries of the bars just built become their commands.
@@ -681,12 +698,6 @@ void MainWindow::bindContributions()
             m_commands.addPlugin(it.key(), it.value());
     }
     refreshCommandStates();
-}
-
-void MainWindow::placePages()
-{
-    m_pPages->update();
-    m_pMenus->addWindowMenu(m_pPages->menu());
 }
 
 // The plug-ins' entries show the state their owners tell.

@@ -8,6 +8,7 @@
 
 #include "CommandSearch.h"
 #include "CommandTable.h"
+#include "Contributors.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -82,8 +83,6 @@ private slots:
 private:
     void registerCommands();
     void bindContributions();
-    // The pages of the enabled UI plug-ins, the View menu among the menus.
-    void placePages();
     void leaveSubscriptionPanel();
     void playArrivalSound();
     // The chime once the event loop has handled what waits now.
@@ -93,7 +92,10 @@ private:
     // with a device manager that does not tell of plug-in changes.
     static QString customization();
     void rebuildBars();
+    QList<Contributor> loadContributors();
     void buildBars();
+    // The traffic plug-in's service, loaded when it is not yet.
+    static QObject* trafficService();
     bool contributorsChanged() const;
     // The subscription-type panel is embedded while no type is recorded or
     // while the user chooses again; otherwise the profile is shown.

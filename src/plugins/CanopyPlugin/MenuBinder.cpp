@@ -37,6 +37,7 @@ MenuBinder::MenuBinder(QMainWindow* window)
 void MenuBinder::clear()
 {
     m_pWindow->menuBar()->clear();
+    m_pWindowMenu = nullptr;
     qDeleteAll(m_menus);
     m_menus.clear();
     delete m_pTrayMenu;
@@ -52,6 +53,11 @@ void MenuBinder::clear()
 
 void MenuBinder::build(const QList<Contributor>& contributors)
 {
+    const MenuMerge::Sources sources = MenuMerge::sources(contributors);
+    if (m_bBuilt && sources == m_sources)
+        return;
+    m_sources = sources;
+    m_bBuilt = true;
     clear();
     MENU::MenuParse* tree = m_merge.build(contributors);
     const QStringList names = barMenus(*tree);
@@ -162,6 +168,11 @@ void MenuBinder::setCommandState(const QString& id, const UICommandState& state)
 
 void MenuBinder::addWindowMenu(QMenu* menu)
 {
+    if (menu == m_pWindowMenu)
+        return;
+    if (m_pWindowMenu)
+        m_pWindow->menuBar()->removeAction(m_pWindowMenu->menuAction());
+    m_pWindowMenu = menu;
     if (!menu)
         return;
     QAction* before = nullptr;

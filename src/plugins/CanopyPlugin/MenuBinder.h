@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 
 class QAction;
@@ -27,7 +28,8 @@ public:
 
     // Builds the menus afresh from the definition files of the main frame
     // and of the contributing plug-ins (their texts read); the customization
-    // is the one the device reports now.
+    // is the one the device reports now. Menus built from the same files
+    // as they stand now, for the same customization, stay as they are.
     void build(const QList<Contributor>& contributors);
     void retranslate();
     void setCommandEnabled(const QString& id, bool enabled);
@@ -38,7 +40,7 @@ public:
     // The plug-ins' entries by text id, with the CLSID of their plug-in.
     QHash<QString, QString> contributedCommands() const { return m_merge.commands(); }
     // Puts a menu of the window's own (not built from the files) before
-    // Help until the next build; null puts none.
+    // Help, in place of the one put there before; null takes that away.
     void addWindowMenu(QMenu* menu);
     QMenu* trayMenu() const { return m_pTrayMenu; }
     // The menu bar's actions that run a command, in menu order.
@@ -58,6 +60,9 @@ private:
 
     QMainWindow* m_pWindow;
     MenuMerge m_merge;
+    MenuMerge::Sources m_sources;  // of the menus built
+    bool m_bBuilt = false;
+    QPointer<QMenu> m_pWindowMenu;  // lent by the window
     QList<QMenu*> m_menus;  // the menu bar's, in order
     QMenu* m_pTrayMenu = nullptr;
     QList<MENU::QActionInfo> m_barActions;

@@ -6,7 +6,7 @@
 
 const MENU::MenuParse* MenuFileCache::file(const QString& folder, const QString& file)
 {
-    const QString path = PluginFolder::BaseOf(folder) + QLatin1Char('/') + IdClaims::fileOf(folder, file);
+    const QString path = pathOf(folder, file);
     // Taken before the read: a change made while reading shows at the next build.
     const sdk::FileStamp stamp = sdk::FileStamp::of(path);
     if (!stamp.exists()) {
@@ -21,4 +21,9 @@ const MENU::MenuParse* MenuFileCache::file(const QString& folder, const QString&
         tree.reset();
     m_reads.insert(path, Read{stamp, tree});
     return tree.get();
+}
+
+QString MenuFileCache::pathOf(const QString& folder, const QString& file)
+{
+    return PluginFolder::BaseOf(folder) + QLatin1Char('/') + IdClaims::fileOf(folder, file);
 }

@@ -21,6 +21,8 @@ public:
     // plugins/<folder>/<file> of the application folder as it stands now;
     // null when it is missing or not well formed.
     const MENU::MenuParse* file(const QString& folder, const QString& file);
+    // plugins/<folder>/<file> of the application folder.
+    static QString pathOf(const QString& folder, const QString& file);
 
 private:
     struct Read {

@@ -1,5 +1,6 @@
 #include "MenuMerge.h"
 
+#include "CommonUtils.h"
 #include "MenuParse.h"
 #include "MenuXmlInfo.h"
 #include "STMENUINFO.h"
@@ -23,9 +24,36 @@ QString frameFile()
 {
     return IdClaims::fileOf(QLatin1String(kFrame), QLatin1String(kFrameFile));
 }
+
+// The file's path and stamp.
+QPair<QString, sdk::FileStamp> stamped(const QString& folder, const QString& file)
+{
+    const QString path = MenuFileCache::pathOf(folder, file);
+    return {path, sdk::FileStamp::of(path)};
+}
 }
 
 const char MenuMerge::kFile[] = "Menu.xml";
+
+bool MenuMerge::Sources::operator==(const Sources& o) const
+{
+    return files == o.files && customization == o.customization && separator == o.separator;
+}
+
+MenuMerge::Sources MenuMerge::sources(const QList<Contributor>& contributors)
+{
+    Sources out;
+    out.files << stamped(QLatin1String(kFrame), QLatin1String(kFrameFile));
+    // A plug-in without a menu file merges nothing.
+    for (const Contributor& from : contributors) {
+        const QPair<QString, sdk::FileStamp> file = stamped(from.name, QLatin1String(kFile));
+        if (file.second.exists() || !file.second.known())
+            out.files << file;
+    }
+    out.customization = MENU::MenuParse().GetOperator();
+    out.separator = CommonUtils::GetSMSSeperatorConfigValue();
+    return out;
+}
 
 MENU::MenuParse* MenuMerge::build(const QList<Contributor>& contributors)
 {

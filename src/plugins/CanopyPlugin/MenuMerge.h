@@ -10,6 +10,7 @@
 #define CANOPY_MENUMERGE_H
 
 #include "Contributors.h"
+#include "FileStamp.h"
 #include "IdClaims.h"
 #include "MenuFileCache.h"
 
@@ -27,6 +28,18 @@ class MenuMerge {
 public:
     // The file a plug-in's folder may hold.
     static const char kFile[];
+
+    // What a merge is made of as it stands now: the main frame's file, the
+    // contributors' menu files, the operator and the builder's setting.
+    // Equal sources give an equal tree.
+    struct Sources {
+        QList<QPair<QString, sdk::FileStamp>> files;  // by path, in merge order
+        QString customization;
+        bool separator = false;
+        bool operator==(const Sources& o) const;
+        bool operator!=(const Sources& o) const { return !(*this == o); }
+    };
+    static Sources sources(const QList<Contributor>& contributors);
 
     // The merged tree, for a MENU::QBuildMenu to take. The plug-ins' texts
     // are to be read by then (Contributors::loadTexts).

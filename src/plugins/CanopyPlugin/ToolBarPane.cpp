@@ -73,11 +73,12 @@ void ToolBarPane::destroy()
     m_items.clear();
 }
 
-void ToolBarPane::build(const QList<Contributor>& contributors)
+void ToolBarPane::build()
 {
     const bool searchWasShown = m_bSearchShown;
     destroy();
-    readItems(contributors);
+    m_items = m_read;
+    m_owners = m_readOwners;
     m_pButtons = new QWidget;
     m_pButtons->setObjectName(ToolBarLogic::GetObjectName(QLatin1String(kPlugin)));
     if (!ToolBarLogic::CreateToolBar(QLatin1String(kPlugin), m_pButtons, m_items, &m_pGroup, &m_pSearchLayout,
@@ -113,15 +114,15 @@ void ToolBarPane::build(const QList<Contributor>& contributors)
 }
 
 // The main frame's items, then the plug-ins' in registry order.
-void ToolBarPane::readItems(const QList<Contributor>& contributors)
+void ToolBarPane::read(const QList<Contributor>& contributors)
 {
     bool groupInGroup = false;
-    ToolBarLogic::GetXmlData(toolbarFile(QLatin1String(kPlugin)), m_items, groupInGroup, QString());
+    ToolBarLogic::GetXmlData(toolbarFile(QLatin1String(kPlugin)), m_read, groupInGroup, QString());
     IdClaims claims;
     const QString own = IdClaims::fileOf(QLatin1String(kPlugin), QLatin1String(kFile));
-    for (const ToolItem& item : qAsConst(m_items))
+    for (const ToolItem& item : qAsConst(m_read))
         claims.claim(item.m_strResource, own);
-    m_owners.clear();
+    m_readOwners.clear();
     QStringList late;
     for (const Contributor& from : contributors)
         appendContributed(from, claims, late);
@@ -144,7 +145,7 @@ void ToolBarPane::appendContributed(const Contributor& from, IdClaims& claims, Q
         return;
     const QString folder = QStringLiteral("../") + from.name + QLatin1Char('/');
     int nextId = 1;
-    for (const ToolItem& item : qAsConst(m_items))
+    for (const ToolItem& item : qAsConst(m_read))
         nextId = qMax(nextId, item.m_nId + 1);
     QString lastAfter;
     int lastIndex = -1;
@@ -154,22 +155,22 @@ void ToolBarPane::appendContributed(const Contributor& from, IdClaims& claims, Q
         item.m_nId = nextId++;
         item.m_strEnabledIcon.prepend(folder);
         item.m_strDisabledIcon.prepend(folder);
-        m_owners.insert(item.m_strResource, from);
+        m_readOwners.insert(item.m_strResource, from);
         // Buttons after the same named button keep their order.
-        int at = m_items.size();
+        int at = m_read.size();
         if (!item.m_strAfter.isEmpty() && item.m_strAfter == lastAfter && lastIndex >= 0)
             at = lastIndex + 1;
         else if (!item.m_strAfter.isEmpty())
             at = indexOf(item.m_strAfter) + 1;
         const bool placed = at > 0;
         if (!placed) {
-            at = m_items.size();
+            at = m_read.size();
             if (!item.m_strAfter.isEmpty())
                 late << item.m_strResource;
         }
         lastAfter = item.m_strAfter;
         lastIndex = placed ? at : -1;
-        m_items.insert(at, item);
+        m_read.insert(at, item);
     }
 }
 
@@ -182,24 +183,24 @@ void ToolBarPane::placeLate(const QStringList& late)
     int lastIndex = -1;
     for (const QString& resource : late) {
         const int from = indexOf(resource);
-        const QString after = m_items.at(from).m_strAfter;
+        const QString after = m_read.at(from).m_strAfter;
         if (indexOf(after) < 0)
             continue;
-        const ToolItem item = m_items.takeAt(from);
+        const ToolItem item = m_read.takeAt(from);
         int at = after == lastAfter && lastIndex >= 0 ? lastIndex + 1 : indexOf(after) + 1;
         // The taken button may have stood before the place found.
         if (after == lastAfter && from < at)
             --at;
         lastAfter = after;
         lastIndex = at;
-        m_items.insert(at, item);
+        m_read.insert(at, item);
     }
 }
 
 int ToolBarPane::indexOf(const QString& resource) const
 {
-    for (int i = 0; i < m_items.size(); ++i) {
-        if (m_items.at(i).m_strResource == resource)
+    for (int i = 0; i < m_read.size(); ++i) {
+        if (m_read.at(i).m_strResource == resource)
             return i;
     }
     return -1;

@@ -35,9 +35,12 @@ public:
     explicit ToolBarPane(QWidget* parent = nullptr);
     ~ToolBarPane() override;
 
-    // Builds the buttons afresh: the contributing plug-ins (their texts
-    // read) and the call settings decide which buttons there are.
-    void build(const QList<Contributor>& contributors);
+    // Reads the toolbar files of the main frame and the contributing
+    // plug-ins; reading loads the plug-ins that buttons name. The call
+    // settings and those plug-ins decide which buttons there are.
+    void read(const QList<Contributor>& contributors);
+    // Builds the buttons read last afresh (the contributors' texts read).
+    void build();
     void retranslate();
     void setCommandEnabled(const QString& id, bool enabled);
     void setCommandState(const QString& id, const UICommandState& state);
@@ -65,7 +68,6 @@ signals:
 
 private:
     void destroy();
-    void readItems(const QList<Contributor>& contributors);
     void appendContributed(const Contributor& from, IdClaims& claims, QStringList& late);
     void placeLate(const QStringList& late);
     int indexOf(const QString& resource) const;
@@ -90,6 +92,9 @@ private:
     };
     QHash<QString, Picture> m_pictures;  // command -> its drawn picture
     QHash<QString, Contributor> m_owners;  // the plug-ins' buttons by resource id
+    // As read for the next build.
+    QList<ToolItem> m_read;
+    QHash<QString, Contributor> m_readOwners;
 };
 
 #endif
