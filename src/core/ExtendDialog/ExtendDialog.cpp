@@ -259,6 +259,20 @@ void ExtendDialog::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
 }
 
+// Not every window manager gives the keyboard back when the focused window
+// goes (the focus may stay on the root window or follow the pointer): the
+// dialog that had it activates its owner's window, which then has it as the
+// user expects. A dialog hidden while another window is active leaves the
+// activation alone.
+void ExtendDialog::setVisible(bool visible)
+{
+    const bool handBack = !visible && isVisible() && isActiveWindow();
+    QDialog::setVisible(visible);
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (handBack && owner && owner->isVisible())
+        owner->activateWindow();
+}
+
 void ExtendDialog::hideEvent(QHideEvent* e)
 {
     CLOG_DEBUG(Log::ui, "%s, %s : entered", kSource, "hideEvent");
