@@ -2,14 +2,15 @@
 // events on the shown window: every menu opens with its Alt key in every
 // language, Tab reaches every button of the window and of its dialogs, the
 // close question is answered No and then Yes, About opens from the Help
-// menu and Escape closes it, and the page selector and the View menu move
-// between the pages.
+// menu and Escape closes it (the keyboard back in the main window), and the
+// page selector and the View menu move between the pages.
 #include "DemoWindow.h"
 #include "IPluginContainer.h"
 #include "IUIPlugin.h"
 #include "InstalledFixture.h"
 #include "InstalledTexts.h"
 #include "MessageAnswer.h"
+#include "RealX.h"
 #include "Startup.h"
 #include "TestEnv.h"
 
@@ -334,6 +335,10 @@ void TestKeyboard::aboutOpensAndEscapeClosesIt()
         // Closed, not only hidden: it goes.
         QTRY_VERIFY_WITH_TIMEOUT(about.isNull(), kWaitMs);
         QVERIFY(m_window->isVisible());
+        // The keyboard is back in the main window, in the server and for Qt.
+        const QByteArray closed = "after About closed in round " + QByteArray::number(round);
+        QVERIFY2(RealX::waitFocused(m_window->winId(), kWaitMs), closed.constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(QApplication::activeWindow() == m_window, closed.constData(), kWaitMs);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Startup.h"
 #include "TitleBar.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -257,6 +258,25 @@ void ExtendDialog::showEvent(QShowEvent* e)
     if (!m_bCloseEnabled && QWidget::keyboardGrabber() != this)
         CLOG_DEBUG(Log::ui, "%s, %s : grabKeyBoard() called", kSource, "showEvent");
     QDialog::showEvent(e);
+}
+
+// Not every window manager gives the keyboard back when the focused window
+// goes (the focus may stay on the root window or follow the pointer): the
+// dialog that had it activates its owner's window, which then has it as the
+// user expects. Qt learns of an activation from the window system's focus
+// events only, and gets none when the owner's window has kept or regained
+// the focus before the dialog went: the owner is also made Qt's active
+// window at once, or its keys would go nowhere. A dialog hidden while
+// another window is active leaves the activation alone.
+void ExtendDialog::setVisible(bool visible)
+{
+    const bool handBack = !visible && isVisible() && isActiveWindow();
+    QDialog::setVisible(visible);
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!handBack || !owner || !owner->isVisible())
+        return;
+    owner->activateWindow();
+    QApplication::setActiveWindow(owner);
 }
 
 void ExtendDialog::hideEvent(QHideEvent* e)

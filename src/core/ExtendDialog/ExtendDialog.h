@@ -51,6 +51,10 @@ public:
     void getFrameValue();
     void getCornerRegion(QRegion& left, QRegion& right);
 
+    // Hiding the dialog that has the keyboard hands it to the window the
+    // dialog belongs to.
+    void setVisible(bool visible) override;
+
 public slots:
     void changeSize(QSize widgetSize);
 
