@@ -12,16 +12,8 @@ runs=${2:-15}
 probe="$build/bench/arrival_probe"
 [ -x "$probe" ] || { echo "build first: $probe"; exit 1; }
 
-# On an Xvfb server of its own, whatever display there is.
-if [ -z "${CANOPY_BENCH_XVFB:-}" ]; then
-  CANOPY_BENCH_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
-export QT_XCB_GL_INTEGRATION=none QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-unset QT_LOGGING_RULES DBUS_SESSION_BUS_ADDRESS
+. "$(dirname "$0")/own_xvfb.sh" "$0" "$@"
 export CANOPY_SOUND_OUTPUT=standin
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
 
 # One arrival; its time in ms appended to $tmp/<name>.txt.
 run() {  # name

@@ -18,16 +18,8 @@ app="$build/app/canopy"
 bare="$build/bench/bare_mainwindow"
 [ -x "$app" ] && [ -x "$bare" ] || { echo "build first: $app and $bare"; exit 1; }
 
-# On an Xvfb server of its own, whatever display there is.
-if [ -z "${CANOPY_BENCH_XVFB:-}" ]; then
-  CANOPY_BENCH_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
-export QT_XCB_GL_INTEGRATION=none QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-unset QT_LOGGING_RULES DBUS_SESSION_BUS_ADDRESS
+. "$(dirname "$0")/own_xvfb.sh" "$0" "$@"
 export CANOPY_SOUND_OUTPUT=standin
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
 # The demo's user data: its simulated modem, present from the start.
 export CANOPY_USER_DATA="$tmp/userdata"
 mkdir -p "$CANOPY_USER_DATA"

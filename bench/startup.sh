@@ -19,18 +19,7 @@ probe="$build/bench/damage_probe"
 quiet_ms=300
 [ -x "$app" ] && [ -x "$bare" ] && [ -x "$probe" ] || { echo "build first: $app, $bare and $probe"; exit 1; }
 
-# On an Xvfb server of its own, whatever display there is.
-if [ -z "${CANOPY_BENCH_XVFB:-}" ]; then
-  CANOPY_BENCH_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
-export QT_XCB_GL_INTEGRATION=none QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-# The same on every machine: no desktop's session bus (Qt's accessibility
-# bridge looks for one when the first widget gets its text; here both
-# programs find the bus that D-Bus starts for the Xvfb display).
-unset QT_LOGGING_RULES DBUS_SESSION_BUS_ADDRESS
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/own_xvfb.sh" "$0" "$@"
 # The demo's user data: its simulated modem and SIM.
 export CANOPY_USER_DATA="$tmp/userdata"
 mkdir -p "$CANOPY_USER_DATA"
