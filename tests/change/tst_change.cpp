@@ -397,6 +397,61 @@ private slots:
         QCOMPARE(Change::tr("IDS_1", kA), QStringLiteral("One"));
     }
 
+    // A plug-in's file read as it stands now is not read again; one read
+    // for the first time, edited since, or whose table was cleared is.
+    void loadIfChangedReadsANewOrChangedFileOnly()
+    {
+        m_files->writeItems(kA, "en-us", {{"IDS_1", "One"}});
+        LogCapture log;
+        QVERIFY(Change::LoadLangFileIfChanged(kA));
+        QCOMPARE(log.count(loadingLine(kA, "en-us")), 1);
+        QVERIFY(Change::LoadLangFileIfChanged(kA));
+        QCOMPARE(log.count(loadingLine(kA, "en-us")), 1);
+        QCOMPARE(Change::tr("IDS_1", kA), QStringLiteral("One"));
+
+        m_files->writeItems(kA, "en-us", {{"IDS_1", "Uno"}, {"IDS_2", "Two"}});
+        QVERIFY(Change::LoadLangFileIfChanged(kA));
+        QCOMPARE(log.count(loadingLine(kA, "en-us")), 2);
+        QCOMPARE(Change::m_languageHash.value(kA).value("IDS_2"), QStringLiteral("Two"));
+
+        Change::m_languageHash.clear();
+        QVERIFY(Change::LoadLangFileIfChanged(kA));
+        QCOMPARE(log.count(loadingLine(kA, "en-us")), 3);
+        QCOMPARE(Change::m_languageHash.value(kA).value("IDS_1"), QStringLiteral("Uno"));
+
+        QVERIFY(!Change::LoadLangFileIfChanged(kB));
+        QCOMPARE(log.count(missingLine(kB, "en-us")), 1);
+    }
+
+    // A switch of the language or of the shortcut switch since the read
+    // reads the file again, prepared as a first read would be.
+    void loadIfChangedFollowsLanguageAndSwitch()
+    {
+        m_files->writeItems(kA, "en-us", {{"IDS_OPEN", "&amp;Open(Ctrl+O)"}});
+        m_files->writeItems(kA, "de-de", {{"IDS_OPEN", "&amp;Öffnen(Strg+O)"}});
+        QVERIFY(Change::LoadLangFileIfChanged(kA));
+        QCOMPARE(Change::m_languageHash.value(kA).value("IDS_OPEN"), QStringLiteral("&Open(Ctrl+O)"));
+
+        // Read again by the switch with the shortcuts still on.
+        useLanguage("en-us", "false");
+        QCOMPARE(Change::m_languageHash.value(kA).value("IDS_OPEN"), QStringLiteral("&Open(Ctrl+O)"));
+        QVERIFY(Change::LoadLangFileIfChanged(kA));
+        QCOMPARE(Change::m_languageHash.value(kA).value("IDS_OPEN"), QStringLiteral("&Open"));
+
+        // Switched while its table was away, then given a table of other
+        // origin: the file of the new language is read into it.
+        Change::m_languageHash.remove(kA);
+        Change::SetLangName("de-de");
+        QByteArray other("<items><item name=\"IDS_OTHER\">Other</item></items>");
+        QBuffer buffer(&other);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QVERIFY(Change::readXmlFile(&buffer, kA));
+        LogCapture log;
+        QVERIFY(Change::LoadLangFileIfChanged(kA));
+        QCOMPARE(log.count(loadingLine(kA, "de-de")), 1);
+        QCOMPARE(Change::m_languageHash.value(kA).value("IDS_OPEN"), QString::fromUtf8("&Öffnen"));
+    }
+
     // Once per process: the plug-ins here are used by no other test.
     void unparsableFileWarnsOncePerPluginAndLanguage()
     {

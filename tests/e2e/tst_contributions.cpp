@@ -278,6 +278,7 @@ private slots:
     void pageTitlesFollowTheLanguage();
     void aBuildReadsEachLanguageFileOnce();
     void editedMenuFileShowsAtTheNextBuild();
+    void editedLanguageFileShowsAtTheNextBuild();
     void unchangedMenusStayAtTheNextBuild();
     void deviceRulesDecideAtTheRebuild_data();
     void deviceRulesDecideAtTheRebuild();
@@ -588,9 +589,10 @@ void TestContributions::pageTitlesFollowTheLanguage()
 }
 
 // The menus and the toolbar of one build take the plug-in's texts from one
-// reading of its language file. The toolbar's file reader says when it
-// starts, once for the main frame's file, once for the plug-in's and once
-// for the installation's contacts plug-in's.
+// reading of its language file, and a later build reads it only when it
+// changed: the start's builds read it once. The toolbar's file reader says
+// when it starts, once for the main frame's file, once for the plug-in's
+// and once for the installation's contacts plug-in's.
 void TestContributions::aBuildReadsEachLanguageFileOnce()
 {
     DropIn dropIn({m_a.get()});
@@ -598,10 +600,32 @@ void TestContributions::aBuildReadsEachLanguageFileOnce()
     LogCapture log;
     START();
     const int builds = log.matching(QStringLiteral("GetXmlData: Enter")).size() / 3;
-    QVERIFY(builds > 0);
+    QVERIFY(builds > 1);
     const QStringList reads = log.matching(QStringLiteral("LoadLangFile: loading "))
                                   .filter(QStringLiteral("/plugins/FixCmdA/FixCmdA_en-us.lang"));
-    QCOMPARE(reads.size(), builds);
+    QCOMPARE(reads.size(), 1);
+}
+
+// A language file edited since the last build is read again at the next.
+void TestContributions::editedLanguageFileShowsAtTheNextBuild()
+{
+    CommonUtils::SetSettings(QStringLiteral("callui"), QStringLiteral("callvoice"), QStringLiteral("1"));
+    DropIn dropIn({m_a.get()});
+    QVERIFY(dropIn.installed());
+    START();
+    const QAction* tool = entry(menu("IDS_MENU_TOOLS"), "IDS_FIXCMDA_TOOL");
+    QVERIFY(tool);
+    const QString before = tool->text();
+    QVERIFY2(before.contains(QLatin1String("Fixture")), qPrintable(before));
+    const QByteArray edited = QByteArray(kLangA).replace("Fixture &amp;tool", "Mixture &amp;tool");
+    QCOMPARE(edited.size(), int(qstrlen(kLangA)));
+    QVERIFY(writeAppFile(QStringLiteral("plugins/FixCmdA/FixCmdA_en-us.lang"), edited));
+
+    reportDevice("K5160");
+    QTRY_VERIFY_WITH_TIMEOUT(!DemoWindow::button(m_window, "IDS_TOOL_CALL"), kWaitMs);
+    tool = entry(menu("IDS_MENU_TOOLS"), "IDS_FIXCMDA_TOOL");
+    QVERIFY(tool);
+    QCOMPARE(tool->text(), QString(before).replace(QLatin1String("Fixture"), QLatin1String("Mixture")));
 }
 
 // A build whose menu files and customization are those of the last one

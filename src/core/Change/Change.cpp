@@ -163,6 +163,7 @@ struct FileRead {
     QString lang;
     sdk::FileStamp stamp;
     qint64 checkedMs = -1;  // when a miss last found the file unchanged; -1: not since the read
+    QString shortCut;       // the shortcut switch the texts were prepared with
 };
 
 const qint64 kRecheckMs = 100;
@@ -191,6 +192,18 @@ bool unchangedSinceRead(const QString& plugin, const QString& lang)
         return false;
     it->checkedMs = now;
     return true;
+}
+
+// The plug-in's table holds its file as it stands now, read for the current
+// language and prepared with the current shortcut switch.
+bool tableIsCurrent(const QString& plugin)
+{
+    const auto it = s_reads.constFind(plugin);
+    if (it == s_reads.constEnd() || !Change::m_languageHash.contains(plugin))
+        return false;
+    const LanguageState state = languageState();
+    return it->lang == state.lang && it->shortCut == state.shortCut
+        && sdk::FileStamp::of(langFilePath(plugin, state.lang)) == it->stamp;
 }
 
 // Adds the items of the document to the plug-in's table; false when the
@@ -269,7 +282,8 @@ bool Change::SplitShortcut(const QString& text, const QString& lang, QString& ba
 
 bool Change::LoadLangFile(const QString& plugin)
 {
-    const QString lang = languageState().lang;
+    const LanguageState state = languageState();
+    const QString lang = state.lang;
     const QString path = langFilePath(plugin, lang);
     CLOG_DEBUG(Log::lang, "%s: %s: loading %s", kSource, "LoadLangFile", CLOG_L8(path));
     s_reads.remove(plugin);
@@ -293,8 +307,14 @@ bool Change::LoadLangFile(const QString& plugin)
                      CLOG_L8(error));
     }
     file.close();
-    s_reads.insert(plugin, {lang, stamp});
+    s_reads.insert(plugin, {lang, stamp, -1, state.shortCut});
     return true;
+}
+
+bool Change::LoadLangFileIfChanged(const QString& plugin)
+{
+    QMutexLocker lock(&g_mutex);
+    return tableIsCurrent(plugin) || LoadLangFile(plugin);
 }
 
 // An item holding markup ends the reading there; that item is not stored.

@@ -52,6 +52,9 @@ public:
 
     // Reads plugins/<plugin>/<plugin>_<language>.lang of the application folder.
     static bool LoadLangFile(const QString& plugin);
+    // The same, unless the plug-in's texts were read from the file as it
+    // stands now, in the current language and shortcut switch.
+    static bool LoadLangFileIfChanged(const QString& plugin);
     // Adds the items of the document to the table of `plugin`; false only
     // for a null device.
     static bool readXmlFile(QIODevice* device, QString plugin);

@@ -37,7 +37,7 @@ void Contributors::loadTexts(const QList<Contributor>& from, const QStringList& 
         const QString folder = PluginFolder::BaseOf(plugin.name) + QLatin1Char('/');
         for (const QString& file : files) {
             if (QFile::exists(folder + IdClaims::fileOf(plugin.name, file))) {
-                Change::LoadLangFile(plugin.name);
+                Change::LoadLangFileIfChanged(plugin.name);
                 break;
             }
         }

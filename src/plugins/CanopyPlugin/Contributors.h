@@ -18,7 +18,8 @@ public:
     static QList<Contributor> enabled();
     static QStringList clsids(const QList<Contributor>& of);
     // Reads the language file of each plug-in whose folder holds one of
-    // `files`, once: the bars translate their entries without reading files.
+    // `files`, unless its texts were read from the file as it stands: the
+    // bars translate their entries without reading files.
     static void loadTexts(const QList<Contributor>& from, const QStringList& files);
 };
 
