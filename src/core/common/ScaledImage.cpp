@@ -61,17 +61,13 @@ QPixmap ScaledImage::fitted(const QString& path, const QSize& size, qreal ratio,
 QIcon ScaledImage::icon(const QString& path, const char* format)
 {
     QIcon icon;
-    const QImage image = read(path, format);
+    const QImage image = load(path, 1.0, format);
     if (image.isNull())
         return icon;
     icon.addPixmap(QPixmap::fromImage(image));
-    const QString twice = fileFor(path, 2.0);
-    if (twice != path) {
-        QImage large = read(twice, format);
-        if (!large.isNull()) {
-            large.setDevicePixelRatio(2.0);
-            icon.addPixmap(QPixmap::fromImage(large));
-        }
-    }
+    // Only the @2x file comes back with a device pixel ratio of 2.
+    const QImage large = load(path, 2.0, format);
+    if (large.devicePixelRatio() == 2.0)
+        icon.addPixmap(QPixmap::fromImage(large));
     return icon;
 }
