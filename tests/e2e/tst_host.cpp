@@ -74,6 +74,7 @@ private slots:
     void standardErrorGetsWarningsUnlessAskedForAll();
     void firstStartWritesNothingOfOursToStandardError();
     void brokenInstallationSaysSoOnStandardError();
+    void pluginWithoutItsLibrarySaysSoOnce_data();
     void pluginWithoutItsLibrarySaysSoOnce();
     void logFileThatCannotBeOpenedFallsBackToStandardError();
 
@@ -281,9 +282,19 @@ void TestHost::brokenInstallationSaysSoOnStandardError()
 
 // A registered plug-in whose library is gone is left out of the window, and
 // standard error says so once, with what the loader found.
+// One asked for by the main frame, one the container loads as an active
+// plug-in after the window is shown.
+void TestHost::pluginWithoutItsLibrarySaysSoOnce_data()
+{
+    QTest::addColumn<QString>("plugin");
+    QTest::newRow("asked for") << "Tierpick";
+    QTest::newRow("loaded as active") << "Contacts";
+}
+
 void TestHost::pluginWithoutItsLibrarySaysSoOnce()
 {
-    QVERIFY(QFile::remove(m_run->appFile(QStringLiteral("Tierpick.so"))));
+    QFETCH(QString, plugin);
+    QVERIFY(QFile::remove(m_run->appFile(plugin + QStringLiteral(".so"))));
     QProcessEnvironment env = m_run->environment();
     env.remove(QStringLiteral("QT_LOGGING_RULES"));
     const QString picture = m_run->userData() + QStringLiteral("/shot.png");
@@ -292,7 +303,7 @@ void TestHost::pluginWithoutItsLibrarySaysSoOnce()
     QCOMPARE(m_proc->exitCode(), 0);
     QByteArrayList lines;
     for (const QByteArray& line : m_run->errorOutput().split('\n')) {
-        if (line.contains("the plug-in Tierpick is left out: "))
+        if (line.contains("the plug-in " + plugin.toUtf8() + " is left out: "))
             lines << line;
     }
     QCOMPARE(lines.size(), 1);

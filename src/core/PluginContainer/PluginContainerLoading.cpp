@@ -213,17 +213,7 @@ QObject* PluginContainer::getPlugin(QString id, bool bInit, int nInterface)
         QObject* plugin = info->m_bLoaded ? info->m_pPlugin : loadPlugin(info, info->m_strUrl);
         if (!plugin) {
             CLOG_DEBUG(Log::container, "%s: %s: %s plugin NOT LOADED !!!,,,", kSource, "getPlugin", CLOG_L8(info->m_strUrl));
-            // A registered plug-in without a loadable library is a broken
-            // installation: said once, for a person to act on. The main
-            // frame's own failure is reported by the start-up.
-            if (id != m_strMainPlugin && !info->m_strUrl.isEmpty() && !d->m_setLoadFailSaid.contains(id)) {
-                d->m_setLoadFailSaid.insert(id);
-                const QString why = info->m_strLoadError.isEmpty()
-                                        ? QStringLiteral("no library %1 in %2").arg(info->m_strUrl, m_dirPlugins.absolutePath())
-                                        : info->m_strLoadError;
-                CLOG_WARNING(Log::install, "%s: %s: the plug-in %s is left out: %s", kSource, "getPlugin",
-                             CLOG_L8(info->m_strName), CLOG_L8(why));
-            }
+            d->sayLeftOut(info);
             return nullptr;
         }
         CLOG_DEBUG(Log::container, "%s: %s: %s plugin loaded,,,", kSource, "getPlugin", CLOG_L8(info->m_strUrl));
@@ -265,6 +255,21 @@ bool PluginContainer::IsPluginAvailable(QString strPluginClsid)
 }
 
 // Loads a record's library when it is not loaded yet; true when loaded.
+// A registered plug-in without a loadable library is a broken
+// installation: said once, for a person to act on, whichever load found it.
+// The main frame's own failure is reported by the start-up.
+void PluginContainerPrivate::sayLeftOut(const PluginInfo* info)
+{
+    if (isMainFrame(info) || info->m_strUrl.isEmpty() || m_setLoadFailSaid.contains(info->m_strClsid))
+        return;
+    m_setLoadFailSaid.insert(info->m_strClsid);
+    const QString why = info->m_strLoadError.isEmpty()
+                            ? QStringLiteral("no library %1 in %2").arg(info->m_strUrl, q->m_dirPlugins.absolutePath())
+                            : info->m_strLoadError;
+    CLOG_WARNING(Log::install, "%s: %s: the plug-in %s is left out: %s", kSource, "getPlugin", CLOG_L8(info->m_strName),
+                 CLOG_L8(why));
+}
+
 bool PluginContainerPrivate::loadRecord(PluginInfo* info)
 {
     if (info->m_bLoaded)
@@ -272,8 +277,10 @@ bool PluginContainerPrivate::loadRecord(PluginInfo* info)
     if (m_setLeftOut.contains(info->m_strClsid))
         return false;
     QObject* plugin = q->loadPlugin(info, info->m_strUrl);
-    if (!plugin)
+    if (!plugin) {
+        sayLeftOut(info);
         return false;
+    }
     info->SetLoaded(true);
     info->SetPlugin(plugin);
     return true;

@@ -69,6 +69,7 @@ public:
     // it, else those whose names start with it.
     static QFileInfoList matchingLibraries(const QFileInfoList& files, const QString& url);
     bool loadRecord(PluginInfo* info);
+    void sayLeftOut(const PluginInfo* info);
     PluginInfo* findRecord(const QString& clsidOrName);
     IBasePlugin* initialisedPlugin(const QString& clsid);
     IBasePlugin* notifiablePlugin(const QString& clsid, PluginInfo** info);
