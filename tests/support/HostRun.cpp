@@ -102,10 +102,17 @@ QString HostRun::logFile() const
     return userData() + QStringLiteral("/canopy.log");
 }
 
+// The files the log was rotated into first (oldest first), then the file in
+// use: a run that logs much still reads as one log.
 QByteArray HostRun::logged() const
 {
-    QFile f(logFile());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QByteArray all;
+    for (int n = 9; n >= 0; --n) {
+        QFile f(n == 0 ? logFile() : logFile() + QLatin1Char('.') + QString::number(n));
+        if (f.open(QIODevice::ReadOnly))
+            all += f.readAll();
+    }
+    return all;
 }
 
 QString HostRun::tail() const
